@@ -1,0 +1,184 @@
+#include "platform/midi/midi_file.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "platform/midi/byte_reader.h"
+
+namespace platform::midi {
+
+namespace {
+constexpr uint8_t kMetaEvent = 0xFF;
+constexpr uint8_t kSysExStart = 0xF0;
+constexpr uint8_t kSysExEscape = 0xF7;
+constexpr uint8_t kMetaSetTempo = 0x51;
+constexpr uint8_t kMetaEndOfTrack = 0x2F;
+
+bool IsChunk(std::span<const uint8_t> id, const char* name) {
+    return std::memcmp(id.data(), name, 4) == 0;
+}
+
+int DataBytesOf(uint8_t status) {
+    const int kind = status & 0xF0;
+    return kind == 0xC0 || kind == 0xD0 ? 1 : 2;
+}
+}  // namespace
+
+// Walks the chunks of one file. Each method returns false with `error` set at the first problem.
+class FileParser {
+  public:
+    FileParser(std::span<const uint8_t> bytes, MidiFile& file) : reader_(bytes), file_(file) {}
+
+    bool Parse() {
+        uint16_t trackCount = 0;
+        if (!ParseHeader(trackCount)) return false;
+        while (!reader_.atEnd()) {
+            std::span<const uint8_t> id, body;
+            uint32_t length = 0;
+            if (!reader_.Take(4, id) || !reader_.ReadUint32(length))
+                return Fail("truncated chunk header at byte " + std::to_string(reader_.position()));
+            const size_t start = reader_.position();
+            if (!reader_.Take(length, body))
+                return Fail("chunk at byte " + std::to_string(start - 8) + " declares " +
+                            std::to_string(length) + " bytes but only " +
+                            std::to_string(reader_.remaining()) + " are left (truncated file)");
+            // Chunks of unknown kinds are allowed by the format and skipped.
+            if (IsChunk(id, "MTrk") && !ParseTrack(body, start)) return false;
+        }
+        if (file_.tracks_.size() < trackCount)
+            return Fail("the header announces " + std::to_string(trackCount) +
+                        " tracks but the file holds " + std::to_string(file_.tracks_.size()) +
+                        " (truncated file)");
+        return true;
+    }
+
+    const std::string& error() const { return error_; }
+
+  private:
+    bool Fail(std::string message) {
+        error_ = std::move(message);
+        return false;
+    }
+
+    bool ParseHeader(uint16_t& trackCount) {
+        std::span<const uint8_t> id;
+        uint32_t length = 0;
+        if (!reader_.Take(4, id) || !IsChunk(id, "MThd"))
+            return Fail("not a Standard MIDI File (no \"MThd\" header)");
+        if (!reader_.ReadUint32(length) || length < 6 || reader_.remaining() < length)
+            return Fail("truncated or malformed MIDI header");
+        uint16_t format = 0, division = 0;
+        reader_.ReadUint16(format);
+        reader_.ReadUint16(trackCount);
+        reader_.ReadUint16(division);
+        reader_.Skip(length - 6);
+        if (format > 1)
+            return Fail("MIDI format " + std::to_string(format) +
+                        " is not supported (only 0 and 1)");
+        if (division & 0x8000) return Fail("SMPTE time division is not supported");
+        if (division == 0) return Fail("the header gives 0 ticks per quarter note");
+        file_.format_ = format;
+        file_.ticksPerQuarterNote_ = division;
+        return true;
+    }
+
+    bool ParseTrack(std::span<const uint8_t> body, size_t offset) {
+        ByteReader r(body);
+        Track track;
+        int64_t tick = 0;
+        uint8_t runningStatus = 0;
+        const std::string where = "track " + std::to_string(file_.tracks_.size());
+        auto fail = [&](const std::string& what) {
+            return Fail(where + ", byte " + std::to_string(offset + r.position()) + ": " + what);
+        };
+        while (!r.atEnd()) {
+            uint32_t delta = 0;
+            if (!r.ReadVariableLength(delta)) return fail("bad or truncated delta time");
+            tick += delta;
+            uint8_t status = 0;
+            if (!r.PeekByte(status)) return fail("event missing after its delta time");
+            if (status & 0x80) {
+                r.Skip(1);
+            } else {
+                // Running status: the data bytes of another message of the last kind. Meta and
+                // system-exclusive events in between leave it in effect, as most writers expect.
+                if (!runningStatus) return fail("data byte without a status byte");
+                status = runningStatus;
+            }
+
+            if (status == kMetaEvent) {
+                uint8_t type = 0;
+                uint32_t length = 0;
+                std::span<const uint8_t> data;
+                if (!r.ReadByte(type) || !r.ReadVariableLength(length) || !r.Take(length, data))
+                    return fail("truncated meta event");
+                if (type == kMetaSetTempo) {
+                    if (length != 3)
+                        return fail("set-tempo event of length " + std::to_string(length));
+                    const int64_t micros = data[0] << 16 | data[1] << 8 | data[2];
+                    track.tempoChanges.push_back({tick, micros});
+                } else if (type == kMetaEndOfTrack) {
+                    break;
+                }
+            } else if (status == kSysExStart || status == kSysExEscape) {
+                uint32_t length = 0;
+                if (!r.ReadVariableLength(length) || !r.Skip(length))
+                    return fail("truncated system-exclusive message");
+            } else if (status >= 0xF0) {
+                return fail("system message " + std::to_string(status) +
+                            " is not allowed in a file");
+            } else {
+                runningStatus = status;
+                ChannelEvent e{tick, status, 0, 0};
+                if (!r.ReadByte(e.data1) || (DataBytesOf(status) == 2 && !r.ReadByte(e.data2)))
+                    return fail("truncated channel message");
+                if ((e.data1 | e.data2) & 0x80) return fail("data byte above 127");
+                track.events.push_back(e);
+            }
+        }
+        file_.tracks_.push_back(std::move(track));
+        return true;
+    }
+
+    ByteReader reader_;
+    MidiFile& file_;
+    std::string error_;
+};
+
+std::optional<MidiFile> MidiFile::ReadBytes(std::span<const uint8_t> bytes, std::string* error) {
+    MidiFile file;
+    FileParser parser(bytes, file);
+    if (!parser.Parse()) {
+        if (error) *error = parser.error();
+        return std::nullopt;
+    }
+    return file;
+}
+
+std::optional<MidiFile> MidiFile::Read(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = path + ": cannot be opened";
+        return std::nullopt;
+    }
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        if (error) *error = path + ": read error";
+        return std::nullopt;
+    }
+    std::string message;
+    auto file = ReadBytes(bytes, &message);
+    if (!file && error) *error = path + ": " + message;
+    return file;
+}
+
+TempoMap MidiFile::GetTempoMap() const {
+    std::vector<TempoChange> changes;
+    for (const Track& t : tracks_)
+        changes.insert(changes.end(), t.tempoChanges.begin(), t.tempoChanges.end());
+    return TempoMap(ticksPerQuarterNote_, std::move(changes));
+}
+
+}  // namespace platform::midi

@@ -1,0 +1,63 @@
+#include "platform/midi/tempo_map.h"
+
+#include <gtest/gtest.h>
+
+namespace platform::midi {
+namespace {
+
+TEST(TempoMapTest, ConvertsTicksToExactMicroseconds) {
+    struct Case {
+        const char* name;
+        int ticksPerQuarter;
+        std::vector<TempoChange> changes;
+        int64_t tick;
+        int64_t micros;
+    };
+    const std::vector<Case> cases = {
+        {"120 bpm before any set-tempo", 480, {}, 480, 500000},
+        {"negative ticks are the start", 480, {}, -5, 0},
+        {"set-tempo at zero replaces the default", 96, {{0, 600000}}, 96 * 3, 1800000},
+        {"default until the first change", 96, {{192, 1000000}}, 192 + 48, 1000000 + 500000},
+        {"segments add up",
+         100,
+         {{0, 400000}, {100, 800000}, {300, 250000}},
+         350,
+         400000 + 1600000 + 125000},
+        // 1 tick of 500001 µs per 96 ticks is 5208.34 µs: the sum is exact and rounded down once.
+        {"rounded down once, not per segment", 96, {{0, 500001}, {1, 500003}}, 2, 10416},
+        {"changes listed out of order",
+         100,
+         {{300, 250000}, {0, 400000}, {100, 800000}},
+         350,
+         2125000},
+        {"last of two changes at one tick wins",
+         100,
+         {{100, 123}, {100, 800000}},
+         200,
+         500000 + 800000},
+        {"beyond 32 bits of microseconds", 1, {{0, 0xFFFFFF}}, 1'000'000, 16777215LL * 1'000'000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TempoMap(c.ticksPerQuarter, c.changes).ToMetric(c.tick).totalMicroseconds,
+                  c.micros);
+    }
+}
+
+TEST(TempoMapTest, MetricComponentsAreThoseOfAClock) {
+    const MetricTime t{((1LL * 60 + 2) * 60 + 3) * 1'000'000 + 456'789};
+    EXPECT_EQ(t.hours(), 1);
+    EXPECT_EQ(t.minutes(), 2);
+    EXPECT_EQ(t.seconds(), 3);
+    EXPECT_EQ(t.milliseconds(), 456);
+}
+
+TEST(TempoMapTest, KeepsOneChangePerTickInOrder) {
+    const TempoMap map(96, {{50, 1}, {0, 2}, {50, 3}});
+    ASSERT_EQ(map.changes().size(), 2u);
+    EXPECT_EQ(map.changes()[0].microsecondsPerQuarterNote, 2);
+    EXPECT_EQ(map.changes()[1].microsecondsPerQuarterNote, 3);
+}
+
+}  // namespace
+}  // namespace platform::midi
