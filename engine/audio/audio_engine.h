@@ -1,0 +1,59 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+
+namespace engine {
+
+// One playing sound as the mixer sees it. The game side (AudioSource) changes it under the
+// engine's lock; the mixer reads it from the audio thread.
+struct Voice {
+    AudioClipPtr clip;
+    bool playing = false;
+    bool loop = false;
+    float volume = 1;
+    std::string mixerGroup;  // "" or a group of the mixer ("Music")
+    int64_t position = 0;    // sample frames mixed so far
+    bool oneShot = false;    // removed once it ends
+};
+
+// Where sound goes: the headless engine only advances positions by simulated time; the device
+// engine mixes voices into an audio device and knows what the player hears.
+class AudioEngine {
+public:
+    virtual ~AudioEngine() = default;
+    void Add(const std::shared_ptr<Voice>& v);
+    void Remove(const std::shared_ptr<Voice>& v);
+    // The position in sample frames the listener hears now. Monotonic while playing.
+    virtual int64_t HeardPosition(const Voice& v);
+    // Called after a voice's position was set or playing changed, so a smoothed clock can restart.
+    virtual void Restarted(const Voice&) {}
+    // Headless: simulated time passes.
+    virtual void Advance(double /*seconds*/) {}
+    // Gain of a mixer group, linear.
+    void SetGroupGain(const std::string& group, float gain);
+    float GroupGain(const std::string& group) const;
+
+    std::mutex mutex;  // guards voices and their fields against the audio thread
+
+protected:
+    std::vector<std::shared_ptr<Voice>> voices_;
+    std::vector<std::pair<std::string, float>> groupGains_;
+};
+
+class HeadlessAudio : public AudioEngine {
+public:
+    void Advance(double seconds) override;
+
+private:
+    // Fractions of a sample frame carried over between frames, so that 60 frames of 1/60 s give
+    // exactly one second of samples.
+    std::vector<std::pair<const Voice*, double>> carry_;
+};
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// Positions are screen pixels with the origin at the bottom left, y up.
+struct Touch {
+    int fingerId = 0;
+    Vec2 position;
+    Vec2 deltaPosition;
+    TouchPhase phase = TouchPhase::Began;
+};
+
+// Touches and mouse buttons as the game reads them in one frame. Backends queue raw events at any
+// time; BeginFrame turns them into this frame's phases: a touch that went down shows Began for one
+// frame, a lifted one Ended for one frame and is gone in the next. A touch that goes down and up
+// between two frames still shows Began first and Ended in the following frame.
+class InputState {
+public:
+    enum class Kind { Down, Move, Up, Cancel };
+    void QueueTouch(int fingerId, Vec2 screenPosition, Kind kind);
+    void QueueMouse(int button, bool down, Vec2 screenPosition);
+    void QueueMouseMove(Vec2 screenPosition);
+    void QueueText(const std::string& utf8);
+
+    void BeginFrame();
+
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    const Touch& GetTouch(int index) const { return touches_[index]; }
+    const std::vector<Touch>& touches() const { return touches_; }
+    bool GetMouseButton(int button) const;
+    bool GetMouseButtonDown(int button) const;
+    bool GetMouseButtonUp(int button) const;
+    Vec2 mousePosition() const { return mousePosition_; }
+    // Text typed this frame (UTF-8), for the focused input field.
+    const std::string& inputString() const { return text_; }
+
+private:
+    struct Pending {
+        bool isMouse;
+        int id;
+        Vec2 position;
+        Kind kind;
+        std::string text;
+    };
+    std::deque<Pending> queue_;
+    std::vector<Touch> touches_;
+    bool held_[3] = {}, down_[3] = {}, up_[3] = {};
+    Vec2 mousePosition_;
+    std::string text_;
+};
+
+// The game's view of the current world's input.
+struct Input {
+    static int touchCount();
+    static Touch GetTouch(int index);
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    static Vec2 mousePosition();
+};
+
+}  // namespace engine

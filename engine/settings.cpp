@@ -1,0 +1,114 @@
+#include "engine/settings.h"
+
+#include <cassert>
+#include <charconv>
+#include <nlohmann/json.hpp>
+
+#include "engine/storage/atomic_file.h"
+
+namespace engine {
+namespace {
+nlohmann::json settings = nlohmann::json::object();
+
+const nlohmann::json* Find(const std::string& key) {
+    auto it = settings.find(key);
+    return it == settings.end() ? nullptr : &*it;
+}
+}  // namespace
+
+bool Settings::LoadText(const std::string& text, const std::string& sourceName,
+                        const std::vector<std::string>& overrides, std::string* error) {
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
+        if (error) *error = sourceName + ": not valid JSON";
+        return false;
+    }
+    if (!j.is_object()) {
+        if (error) *error = sourceName + ": expected one JSON object of settings";
+        return false;
+    }
+    for (auto& [key, value] : j.items()) {
+        if (!value.is_string() && !value.is_number() && !value.is_boolean()) {
+            if (error) *error = sourceName + ": setting \"" + key + "\" must be a string, number or boolean";
+            return false;
+        }
+    }
+    settings = std::move(j);
+    for (const auto& o : overrides) {
+        auto eq = o.find('=');
+        if (eq == std::string::npos || eq == 0) {
+            if (error) *error = "--set " + o + ": expected key=value";
+            return false;
+        }
+        std::string message;
+        if (!Set(o.substr(0, eq), o.substr(eq + 1), &message)) {
+            if (error) *error = "--set " + o + ": " + message;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Settings::Load(const std::string& path, const std::vector<std::string>& overrides,
+                    std::string* error) {
+    auto text = ReadFile(path);
+    if (!text) {
+        if (error) *error = path + ": cannot be read";
+        return false;
+    }
+    return LoadText(*text, path, overrides, error);
+}
+
+bool Settings::Has(const std::string& key) { return Find(key) != nullptr; }
+
+bool Settings::Set(const std::string& key, const std::string& value, std::string* error) {
+    auto* current = Find(key);
+    if (!current) {
+        if (error) *error = "unknown setting \"" + key + "\"";
+        return false;
+    }
+    if (current->is_boolean()) {
+        if (value != "true" && value != "false") {
+            if (error) *error = "setting \"" + key + "\" takes true or false";
+            return false;
+        }
+        settings[key] = value == "true";
+    } else if (current->is_number()) {
+        double d = 0;
+        auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), d);
+        if (ec != std::errc() || end != value.data() + value.size()) {
+            if (error) *error = "setting \"" + key + "\" takes a number";
+            return false;
+        }
+        if (current->is_number_integer() && d == static_cast<double>(static_cast<long long>(d)))
+            settings[key] = static_cast<long long>(d);
+        else
+            settings[key] = d;
+    } else {
+        settings[key] = value;
+    }
+    return true;
+}
+
+std::string Settings::GetString(const std::string& key) {
+    auto* v = Find(key);
+    assert(v && "setting missing from settings.json");
+    if (!v) return {};
+    return v->is_string() ? v->get<std::string>() : v->dump();
+}
+
+double Settings::GetNumber(const std::string& key) {
+    auto* v = Find(key);
+    assert(v && v->is_number());
+    return v && v->is_number() ? v->get<double>() : 0.0;
+}
+
+int Settings::GetInt(const std::string& key) { return static_cast<int>(GetNumber(key)); }
+
+bool Settings::GetBool(const std::string& key) {
+    auto* v = Find(key);
+    assert(v && v->is_boolean());
+    return v && v->is_boolean() && v->get<bool>();
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+
+namespace engine {
+
+// The world's clock. The headless backend steps it by exactly 1/60 s per frame; the window
+// backend by the measured frame time.
+struct TimeState {
+    double deltaTime = 0;            // seconds of this frame, scaled
+    double unscaledDeltaTime = 0;    // seconds of this frame
+    double time = 0;                 // seconds since the world started, scaled
+    double realtimeSinceStartup = 0; // seconds since the world started
+    double timeScale = 1;
+    int64_t frameCount = 0;
+    int targetFrameRate = 60;
+
+    void Advance(double dt) {
+        unscaledDeltaTime = dt;
+        deltaTime = dt * timeScale;
+        time += deltaTime;
+        realtimeSinceStartup += dt;
+        ++frameCount;
+    }
+};
+
+// The game's view of the current world's clock.
+struct Time {
+    static float deltaTime();
+    static float unscaledDeltaTime();
+    static double time();
+    static double realtimeSinceStartup();
+    static int64_t frameCount();
+    static double timeScale();
+    static void SetTimeScale(double scale);
+};
+
+struct Application {
+    static int targetFrameRate();
+    static void SetTargetFrameRate(int fps);
+    static const char* version();
+    // Ends the frame loop after the current frame.
+    static void Quit();
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+#include "engine/ui/graphic.h"
+
+namespace engine {
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+// A plain text. Arabic is shaped before it is written here, so the text is drawn left to right
+// exactly as it stands.
+class Text : public Graphic {
+public:
+    Text() { raycastTarget = false; }
+    std::string text;
+    float fontSize = 48;  // canvas units
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool bold = false;
+    float lineSpacing = 1;
+    bool wrap = true;  // plain texts only: shaped text is broken into lines before shaping
+};
+
+}  // namespace engine

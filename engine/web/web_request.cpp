@@ -1,0 +1,87 @@
+#include "engine/web/web_request.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/web/web_transfer.h"
+#include "engine/web/web_worker.h"
+
+namespace engine {
+namespace {
+
+const std::string kEmpty;
+
+// The clip is named after the file it came from ("songs/audio/cairo-nights.mp3" gives
+// "cairo-nights"), as the audio of a song shipped with the game is.
+std::string ClipNameOf(const std::string& url) {
+    std::string_view path(url);
+    path = path.substr(0, path.find_first_of("?#"));
+    const size_t slash = path.find_last_of('/');
+    if (slash != std::string_view::npos) path.remove_prefix(slash + 1);
+    const size_t dot = path.find_last_of('.');
+    if (dot != std::string_view::npos && dot > 0) path = path.substr(0, dot);
+    return std::string(path);
+}
+
+}  // namespace
+
+std::unique_ptr<WebRequest> WebRequest::Get(std::string url) {
+    return std::unique_ptr<WebRequest>(new WebRequest(std::move(url), false));
+}
+
+std::unique_ptr<WebRequest> WebRequest::GetAudioClip(std::string url) {
+    return std::unique_ptr<WebRequest>(new WebRequest(std::move(url), true));
+}
+
+WebRequest::WebRequest(std::string url, bool decodeAudio)
+    : url_(std::move(url)), decodeAudio_(decodeAudio) {}
+
+WebRequest::~WebRequest() {
+    if (transfer_ && !transfer_->done.load(std::memory_order_acquire)) {
+        WebWorker::Instance().Cancel(transfer_);
+    }
+}
+
+void WebRequest::SendWebRequest() {
+    if (transfer_) return;
+    auto transfer = std::make_shared<WebTransfer>();
+    transfer->url = url_;
+    transfer->timeoutMs = std::max(timeout, 0) * 1000L;
+    transfer->caFile = WebRequestSettings::caFile;
+    transfer->decodeAudio = decodeAudio_;
+    transfer->clipName = ClipNameOf(url_);
+    transfer_ = transfer;
+    WebWorker::Instance().Start(std::move(transfer));
+}
+
+bool WebRequest::isDone() const {
+    return transfer_ && transfer_->done.load(std::memory_order_acquire);
+}
+
+float WebRequest::downloadProgress() const {
+    if (!transfer_) return 0.0f;
+    if (isDone()) return 1.0f;
+    const int64_t expected = transfer_->expectedBytes.load(std::memory_order_relaxed);
+    const int64_t received = transfer_->receivedBytes.load(std::memory_order_relaxed);
+    if (expected <= 0) return 0.0f;
+    return std::clamp(static_cast<float>(static_cast<double>(received) / expected), 0.0f, 1.0f);
+}
+
+WebRequest::Result WebRequest::result() const {
+    return isDone() ? transfer_->result : Result::InProgress;
+}
+
+const std::string& WebRequest::error() const { return isDone() ? transfer_->error : kEmpty; }
+
+long WebRequest::responseCode() const { return isDone() ? transfer_->responseCode : 0; }
+
+const std::string& WebRequest::text() const { return isDone() ? transfer_->body : kEmpty; }
+
+std::span<const uint8_t> WebRequest::bytes() const {
+    const std::string& body = text();
+    return {reinterpret_cast<const uint8_t*>(body.data()), body.size()};
+}
+
+AudioClipPtr WebRequest::audioClip() const { return isDone() ? transfer_->clip : nullptr; }
+
+}  // namespace engine

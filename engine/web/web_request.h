@@ -1,0 +1,83 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "engine/audio/audio_clip.h"
+
+namespace engine {
+
+struct WebTransfer;
+
+struct WebRequestSettings {
+    // A PEM file of certificate authorities that https requests trust instead of the system's,
+    // for tests against a local server with its own certificate. Empty: the system's store.
+    static inline std::string caFile;
+};
+
+// A GET request that runs in the background while the game polls it from a routine:
+//
+//     auto request = engine::WebRequest::GetAudioClip(url);
+//     request->SendWebRequest();
+//     while (!request->isDone()) {
+//         slider->value = request->downloadProgress();
+//         co_await engine::WaitForSeconds{0.01};
+//     }
+//     if (request->result() != engine::WebRequest::Result::Success) { ... request->error() ... }
+//
+// Addresses may be http, https (certificates verified) or file://, where "file://" + an absolute
+// path works as it stands, spaces and all. Redirects are followed, but never to a local file.
+// Destroying a request that is still running cancels it; nothing waits for the network.
+class WebRequest {
+public:
+    enum class Result {
+        InProgress,
+        Success,
+        ConnectionError,      // no answer: refused, unreachable, timed out, bad certificate, no file
+        ProtocolError,        // the server answered with an error status (404, 500, ...)
+        DataProcessingError,  // the body arrived but could not be decoded (a broken MP3)
+    };
+
+    // Body kept as text and bytes.
+    static std::unique_ptr<WebRequest> Get(std::string url);
+    // Body also decoded from MPEG audio into a clip, on the background thread, so a long song does
+    // not stall a frame.
+    static std::unique_ptr<WebRequest> GetAudioClip(std::string url);
+
+    ~WebRequest();
+    WebRequest(const WebRequest&) = delete;
+    WebRequest& operator=(const WebRequest&) = delete;
+
+    // Starts the transfer; a request is sent once, later calls do nothing.
+    void SendWebRequest();
+
+    bool isDone() const;
+    // From 0 to 1: the share of the body received while its length is known, 1 once done.
+    float downloadProgress() const;
+    Result result() const;
+    // Why the request failed, empty on success.
+    const std::string& error() const;
+    // The HTTP status once done (0 for file:// and for requests that got no answer).
+    long responseCode() const;
+    // The body as received; empty until done. A server's error page is kept too.
+    const std::string& text() const;
+    std::span<const uint8_t> bytes() const;
+    // The decoded clip of GetAudioClip after success, otherwise null.
+    AudioClipPtr audioClip() const;
+
+    const std::string& url() const { return url_; }
+
+    // Whole seconds the transfer may take before it fails as a connection error; 0 waits forever.
+    // Read when the request is sent.
+    int timeout = 0;
+
+private:
+    WebRequest(std::string url, bool decodeAudio);
+
+    std::string url_;
+    bool decodeAudio_;
+    std::shared_ptr<WebTransfer> transfer_;
+};
+
+}  // namespace engine
