@@ -116,7 +116,7 @@ void Component::RunInvokes(double time) {
     // Calls made by a called method wait for the next frame.
     const size_t due = invokes_.size();
     for (size_t i = 0; i < due && i < invokes_.size(); ++i) {
-        if (invokes_[i].cancelled || invokes_[i].dueTime > time) continue;
+        if (invokes_[i].cancelled || invokes_[i].dueTime > time + 1e-9) continue;
         const std::string name = invokes_[i].name;
         if (invokes_[i].repeatSeconds > 0)
             invokes_[i].dueTime += invokes_[i].repeatSeconds;

@@ -97,8 +97,8 @@ bool Routine::Due(promise_type& p, double time, double realTime, int64_t frame, 
     switch (p.wait) {
         case Wait::None:
         case Wait::NextFrame: return true;
-        case Wait::Seconds: return time >= p.resumeAt;
-        case Wait::Realtime: return realTime >= p.resumeAt;
+        case Wait::Seconds: return time >= p.resumeAt - 1e-9;  // the fixed step adds up in binary
+        case Wait::Realtime: return realTime >= p.resumeAt - 1e-9;
         case Wait::Until: return !p.until || p.until();
         case Wait::Child: return true;  // handled by the caller
         case Wait::EndOfFrame: return false;

@@ -57,6 +57,7 @@ void World::Step(double dt) {
     for (auto& hook : beforeUpdate) hook();
     StartPending();          // components activated last frame get Start before their first Update
     UpdateComponents();      // over a snapshot: objects created now wait for the next frame
+    StartPending();          // objects activated by an update start now, and update next frame
     ResumeRoutines(false);   // waits are measured on this world's clock
     RunInvokes();
     tweens.Advance(static_cast<float>(time.deltaTime));

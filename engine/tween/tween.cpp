@@ -79,7 +79,8 @@ void TweenEngine::Advance(float dt) {
         }
         if (!t.started_) Begin(t);
         t.passed += step;
-        const float ratio = t.duration <= 0 ? 1.0f : std::min(t.passed / t.duration, 1.0f);
+        // Frame steps add up in binary: a tween within a microsecond of its end has ended.
+        const float ratio = t.duration <= 0 || t.passed >= t.duration - 1e-6f ? 1.0f : t.passed / t.duration;
         Apply(t, ratio);
         if (ratio >= 1 && !t.finished_) {
             t.finished_ = true;

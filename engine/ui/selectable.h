@@ -4,6 +4,7 @@
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/math.h"
+#include "engine/ui/text.h"
 
 namespace engine {
 
@@ -74,7 +75,7 @@ public:
 
     Event<const std::string&> onValueChanged;
     Event<const std::string&> onEndEdit;
-    Ref<class Text> textComponent;  // shows what was typed (may be empty)
+    Ref<Text> textComponent;  // shows what was typed (may be empty)
 
     void OnPointerClick() override { ActivateInputField(); }
     void Update() override;

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/json/json_utility.h"
+#include "engine/settings.h"
+#include "engine/storage/atomic_file.h"
+#include "engine/storage/paths.h"
+#include "engine/storage/player_prefs.h"
+#include "engine/testing/headless_world.h"
+
+namespace fs = std::filesystem;
+using engine::testing::HeadlessWorld;
+
+namespace {
+
+struct Inner {
+    int n = 0;
+    ZV_FIELDS(n)
+};
+
+// Keys deliberately not in alphabetical order: the output must follow the declaration.
+struct Record {
+    std::string zeta = "z";
+    float alpha = 0;
+    double mid = 0;
+    bool flag = false;
+    std::vector<int> list;
+    Inner inner;
+    ZV_FIELDS(zeta, alpha, mid, flag, list, inner)
+};
+
+TEST(Json, WritesCompactInDeclarationOrderWithShortestFloats) {
+    Record r;
+    r.alpha = 62.5f;
+    r.mid = 0.1;
+    r.flag = true;
+    r.list = {3, 1};
+    r.inner.n = 7;
+    EXPECT_EQ(engine::json::ToJson(r),
+              R"({"zeta":"z","alpha":62.5,"mid":0.1,"flag":true,"list":[3,1],"inner":{"n":7}})");
+}
+
+TEST(Json, FloatTextReadsBackToTheSameFloat) {
+    for (float v : {0.1f, 1.0f / 3.0f, 1e-7f, 123456.789f, -2.5f, 0.0f}) {
+        std::string text;
+        engine::json::AppendNumber(text, v);
+        EXPECT_EQ(std::stof(text), v) << text;
+    }
+    std::string whole;
+    engine::json::AppendNumber(whole, 3.0f);
+    EXPECT_EQ(whole, "3");
+}
+
+TEST(Json, ReadsPresentKeysAndNamesTheFaultOtherwise) {
+    Record r;
+    ASSERT_TRUE(engine::json::FromJson(R"({"alpha":2.25,"list":[4],"inner":{"n":9}})", r));
+    EXPECT_EQ(r.alpha, 2.25f);
+    EXPECT_EQ(r.list, std::vector<int>{4});
+    EXPECT_EQ(r.inner.n, 9);
+    EXPECT_EQ(r.zeta, "z");
+
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    for (const Case& c : {Case{"{", "not valid JSON"}, Case{"[1]", "document: expected an object"},
+                          Case{R"({"list":[1,"x"]})", "list[1]: expected an integer"},
+                          Case{R"({"inner":{"n":1.5}})", "inner.n: expected an integer"},
+                          Case{R"({"flag":1})", "flag: expected true or false"}}) {
+        Record bad;
+        std::string error;
+        EXPECT_FALSE(engine::json::FromJson(c.text, bad, &error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+
+TEST(Storage, AtomicWriteReplacesAndLeavesNoTemporaryFile) {
+    HeadlessWorld hw;
+    std::string path = hw.dataDir() + "/sub/file.txt";
+    ASSERT_TRUE(engine::WriteFileAtomic(path, "one"));
+    ASSERT_TRUE(engine::WriteFileAtomic(path, "two"));
+    EXPECT_EQ(engine::ReadFile(path).value_or(""), "two");
+    int files = 0;
+    for (auto& e : fs::directory_iterator(hw.dataDir() + "/sub")) files += e.is_regular_file();
+    EXPECT_EQ(files, 1);
+    EXPECT_FALSE(engine::ReadFile(hw.dataDir() + "/missing").has_value());
+}
+
+TEST(Storage, MoveAsideKeepsEveryUnreadableCopy) {
+    HeadlessWorld hw;
+    std::string path = hw.dataDir() + "/save.dat";
+    ASSERT_TRUE(engine::WriteFileAtomic(path, "first"));
+    std::string a = engine::MoveAside(path, "unreadable");
+    ASSERT_TRUE(engine::WriteFileAtomic(path, "second"));
+    std::string b = engine::MoveAside(path, "unreadable");
+    EXPECT_NE(a, b);
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(engine::ReadFile(a).value_or(""), "first");
+    EXPECT_EQ(engine::ReadFile(b).value_or(""), "second");
+}
+
+TEST(Storage, PlayerPrefsSurviveAReload) {
+    HeadlessWorld hw;
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("music"));
+    EXPECT_EQ(engine::PlayerPrefs::GetFloat("music", 0.75f), 0.75f);
+    engine::PlayerPrefs::SetFloat("music", 0.3f);
+    engine::PlayerPrefs::Reload();
+    EXPECT_TRUE(engine::PlayerPrefs::HasKey("music"));
+    EXPECT_EQ(engine::PlayerPrefs::GetFloat("music"), 0.3f);
+    engine::PlayerPrefs::DeleteAll();
+    engine::PlayerPrefs::Reload();
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("music"));
+}
+
+TEST(Settings, OverridesApplyAndFaultsNameTheFileAndTheProblem) {
+    const std::string doc = R"({"content.baseUrl":"http://a","log.enabled":true})";
+    std::string error;
+    ASSERT_TRUE(engine::Settings::LoadText(doc, "s.json", {"content.baseUrl=http://b"}, &error))
+        << error;
+    EXPECT_EQ(engine::Settings::GetString("content.baseUrl"), "http://b");
+    EXPECT_TRUE(engine::Settings::GetBool("log.enabled"));
+
+    struct Case {
+        std::string text;
+        std::vector<std::string> overrides;
+        std::string mentions;
+    };
+    for (const Case& c :
+         {Case{"{\"content.baseUrl\":", {}, "s.json"}, Case{"{\"a\":{\"b\":1}}", {}, "a"},
+          Case{doc, {"nope.key=1"}, "nope.key"}, Case{doc, {"log.enabled=maybe"}, "log.enabled"},
+          Case{doc, {"novalue"}, "novalue"}}) {
+        error.clear();
+        EXPECT_FALSE(engine::Settings::LoadText(c.text, "s.json", c.overrides, &error));
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics2d.h"
+#include "engine/testing/headless_world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/selectable.h"
+
+using engine::Vec2;
+using engine::testing::HeadlessWorld;
+
+namespace {
+
+TEST(Physics, PointQueryOnNestedAndScaledObjectsReturnsTheTopMost) {
+    HeadlessWorld hw;
+    auto& lane = hw.world().CreateObject("Lane");
+    lane.transform.localPosition = {1, 0, 0};
+    lane.transform.localScale = {2, 2, 1};
+    auto& note = hw.world().CreateObject("Note", &lane);
+    note.transform.localPosition = {0, 1, 0};  // world (1, 2)
+    auto* box = note.AddComponent<engine::BoxCollider2D>();
+    box->size = {0.5f, 0.5f};  // 1 x 1 world units after the lane's scale
+
+    EXPECT_EQ(engine::Physics2D::OverlapPoint({1.45f, 2.45f}), box);
+    EXPECT_EQ(engine::Physics2D::OverlapPoint({1.55f, 2}), nullptr);
+
+    auto& above = hw.world().CreateObject("Above", &lane);  // later in the hierarchy: on top
+    above.transform.localPosition = {0, 1, 0};
+    auto* top = above.AddComponent<engine::BoxCollider2D>();
+    EXPECT_EQ(engine::Physics2D::OverlapPoint({1, 2}), top);
+    top->enabled = false;
+    EXPECT_EQ(engine::Physics2D::OverlapPoint({1, 2}), box);
+    note.SetActive(false);
+    EXPECT_EQ(engine::Physics2D::OverlapPoint({1, 2}), nullptr);
+}
+
+TEST(Camera, CanvasMapsOntoTheLetterboxedScreen) {
+    HeadlessWorld hw;
+    hw.world().screen = {1000, 1000};  // wider than the canvas: bars left and right
+    EXPECT_FLOAT_EQ(hw.world().screen.pixelsPerCanvasUnit(), 1000 / 1920.0f);
+    const engine::Vec3 top = engine::Camera::ScreenToWorldPoint({500, 1000, 0});
+    EXPECT_NEAR(top.y, 5, 1e-5) << "the camera's half-height is 5 world units";
+    const Vec2 c = engine::Camera::ScreenToCanvas({500 + 540 * 1000 / 1920.0f, 500});
+    EXPECT_NEAR(c.x, 540, 1e-3);
+    EXPECT_NEAR(c.y, 0, 1e-3);
+}
+
+struct Ui {
+    engine::GameObject* canvas;
+    engine::Button* button;
+};
+
+Ui MakeButton(HeadlessWorld& hw) {
+    auto& canvas = hw.world().CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    canvas.transform.localScale = {1 / 192.0f, 1 / 192.0f, 1};
+    auto& b = hw.world().CreateObject("Start", &canvas);
+    b.transform.localPosition = {0, -600, 0};
+    b.transform.size = {400, 150};
+    b.AddComponent<engine::Image>();
+    return {&canvas, b.AddComponent<engine::Button>()};
+}
+
+TEST(Ui, ATouchThatBeginsAndEndsOnAButtonClicksIt) {
+    HeadlessWorld hw;
+    auto ui = MakeButton(hw);
+    int clicks = 0;
+    ui.button->onClick.AddListener([&] { ++clicks; });
+    hw.Tap({0, -600});
+    EXPECT_EQ(clicks, 1);
+    hw.Tap({0, 600});
+    EXPECT_EQ(clicks, 1) << "a tap elsewhere";
+
+    hw.BeginTouch(0, {0, -600});  // slides off before lifting
+    hw.Step();
+    hw.MoveTouch(0, {0, 300});
+    hw.Step();
+    hw.EndTouch(0);
+    hw.Step();
+    EXPECT_EQ(clicks, 1);
+
+    ui.button->interactable = false;
+    hw.Tap({0, -600});
+    EXPECT_EQ(clicks, 1);
+    ui.button->interactable = true;
+    ui.canvas->AddComponent<engine::CanvasGroup>()->interactable = false;
+    hw.Tap({0, -600});
+    EXPECT_EQ(clicks, 1) << "a canvas group above locks it";
+}
+
+TEST(Ui, APanelInFrontBlocksAndListenersCanAllBeRemoved) {
+    HeadlessWorld hw;
+    auto ui = MakeButton(hw);
+    int clicks = 0;
+    ui.button->onClick.AddListener([&] { ++clicks; });
+    ui.button->onClick.AddListener([&] { ++clicks; });
+    auto& panel = hw.world().CreateObject("Panel", ui.canvas);
+    panel.transform.size = {1080, 1920};
+    panel.AddComponent<engine::Image>();
+    hw.Tap({0, -600});
+    EXPECT_EQ(clicks, 0);
+    panel.SetActive(false);
+    hw.Tap({0, -600});
+    EXPECT_EQ(clicks, 2);
+    ui.button->onClick.RemoveAllListeners();
+    hw.Tap({0, -600});
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST(Ui, ToggleSliderAndInputField) {
+    HeadlessWorld hw;
+    auto& canvas = hw.world().CreateObject("Canvas");
+    canvas.transform.localScale = {1 / 192.0f, 1 / 192.0f, 1};
+    auto& t = hw.world().CreateObject("Toggle", &canvas);
+    t.transform.size = {100, 100};
+    t.transform.localPosition = {-300, 0, 0};
+    t.AddComponent<engine::Image>();
+    auto* toggle = t.AddComponent<engine::Toggle>();
+    std::vector<bool> heard;
+    toggle->onValueChanged.AddListener([&](bool on) { heard.push_back(on); });
+    hw.Tap({-300, 0});
+    EXPECT_TRUE(toggle->isOn());
+    EXPECT_EQ(heard, std::vector<bool>{true});
+
+    auto& s = hw.world().CreateObject("Slider", &canvas);
+    s.transform.size = {400, 40};
+    s.transform.localPosition = {200, 300, 0};
+    s.AddComponent<engine::Image>();
+    auto* slider = s.AddComponent<engine::Slider>();
+    slider->minValue = 0;
+    slider->maxValue = 100;
+    slider->wholeNumbers = true;
+    hw.BeginTouch(1, {100, 300});  // a quarter of the way along
+    hw.Step();
+    EXPECT_FLOAT_EQ(slider->value(), 25);
+    hw.MoveTouch(1, {400, 300});  // past the end: clamped
+    hw.Step();
+    EXPECT_FLOAT_EQ(slider->value(), 100);
+    hw.EndTouch(1);
+    hw.Step();
+
+    auto& f = hw.world().CreateObject("Word", &canvas);
+    f.transform.size = {600, 100};
+    f.transform.localPosition = {0, -300, 0};
+    f.AddComponent<engine::Image>();
+    auto* field = f.AddComponent<engine::InputField>();
+    field->characterLimit = 4;
+    std::string ended;
+    field->onEndEdit.AddListener([&](const std::string& v) { ended = v; });
+    hw.Tap({0, -300});
+    ASSERT_TRUE(field->isFocused());
+    hw.world().input.QueueText("زرفلو\b\b!\n");
+    hw.Step();
+    EXPECT_EQ(field->text(), "زر!");
+    EXPECT_EQ(ended, "زر!");
+}
+
+}  // namespace

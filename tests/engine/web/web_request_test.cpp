@@ -1,0 +1,264 @@
+#include "engine/web/web_request.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "engine/storage/atomic_file.h"
+#include "tests/engine/web/test_server.h"
+
+namespace engine {
+namespace {
+
+using namespace std::chrono_literals;
+using Result = WebRequest::Result;
+
+const std::string kFixtures = ZARVELLO_TEST_FIXTURES;
+
+std::string ReadFixture(const std::string& name) {
+    return ReadFile(kFixtures + "/" + name).value_or("");
+}
+
+// Polls as a routine would, once a millisecond; gives up after 15 s so a hung request fails the
+// test instead of the run.
+bool WaitUntilDone(const WebRequest& request, std::vector<float>* progress = nullptr) {
+    for (int i = 0; i < 15000; ++i) {
+        if (progress) progress->push_back(request.downloadProgress());
+        if (request.isDone()) return true;
+        std::this_thread::sleep_for(1ms);
+    }
+    return false;
+}
+
+std::unique_ptr<WebRequest> Finished(std::unique_ptr<WebRequest> request) {
+    request->SendWebRequest();
+    EXPECT_TRUE(WaitUntilDone(*request)) << request->url();
+    return request;
+}
+
+class WebRequestTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto& routes = server.routes();
+        routes.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("أهلاً Zarvello", "text/plain; charset=utf-8");
+        });
+        routes.Get("/bytes", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(allBytes, "application/octet-stream");
+        });
+        routes.Get("/songs/audio/tone.mp3", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(ReadFixture("tone.mp3"), "audio/mpeg");
+        });
+        routes.Get("/not-audio.mp3", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(4096, 'x'), "audio/mpeg");
+        });
+        routes.Get("/truncated.mp3", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(ReadFixture("tone.mp3").substr(0, 40), "audio/mpeg");
+        });
+        routes.Get("/hang", [this](const httplib::Request&, httplib::Response& res) {
+            server.Hold();
+            res.set_content("late", "text/plain");
+        });
+        routes.Get("/to-local-file", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("file:///etc/hostname");
+        });
+        routes.Get("/redirected", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("/hello");
+        });
+        // 256 KiB with a known length, sent in 64 slices with pauses, so the client sees it arrive.
+        routes.Get("/slow-large", [](const httplib::Request&, httplib::Response& res) {
+            constexpr size_t kSize = 256 * 1024, kSlice = 4096;
+            res.set_content_provider(kSize, "application/octet-stream",
+                                     [](size_t offset, size_t, httplib::DataSink& sink) {
+                                         std::this_thread::sleep_for(3ms);
+                                         const std::string slice(std::min(kSlice, kSize - offset),
+                                                                 'z');
+                                         return sink.write(slice.data(), slice.size());
+                                     });
+        });
+        ASSERT_TRUE(server.Start());
+        for (int i = 0; i < 256; ++i) allBytes.push_back(static_cast<char>(i));
+    }
+
+    engine::testing::TestServer server;
+    std::string allBytes;
+};
+
+TEST_F(WebRequestTest, TextArrivesWithStatusAndFullProgress) {
+    auto request = Finished(WebRequest::Get(server.Url("/hello")));
+    EXPECT_EQ(request->result(), Result::Success);
+    EXPECT_EQ(request->responseCode(), 200);
+    EXPECT_EQ(request->text(), "أهلاً Zarvello");
+    EXPECT_EQ(request->error(), "");
+    EXPECT_EQ(request->downloadProgress(), 1.0f);
+    EXPECT_EQ(request->audioClip(), nullptr);
+}
+
+TEST_F(WebRequestTest, BinaryBodyKeepsEveryByte) {
+    auto request = Finished(WebRequest::Get(server.Url("/bytes")));
+    ASSERT_EQ(request->result(), Result::Success);
+    ASSERT_EQ(request->bytes().size(), 256u);
+    for (int i = 0; i < 256; ++i) EXPECT_EQ(request->bytes()[i], i);
+}
+
+TEST_F(WebRequestTest, RedirectIsFollowed) {
+    auto request = Finished(WebRequest::Get(server.Url("/redirected")));
+    EXPECT_EQ(request->result(), Result::Success);
+    EXPECT_EQ(request->text(), "أهلاً Zarvello");
+}
+
+TEST_F(WebRequestTest, Mp3BodyBecomesAClip) {
+    auto request = Finished(WebRequest::GetAudioClip(server.Url("/songs/audio/tone.mp3")));
+    ASSERT_EQ(request->result(), Result::Success) << request->error();
+    AudioClipPtr clip = request->audioClip();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->name, "tone");
+    EXPECT_EQ(clip->frequency, 44100);
+    EXPECT_EQ(clip->channels, 2);
+    // Half a second of tone: decoded gapless, without the encoder's padding.
+    EXPECT_EQ(clip->samples, 22050);
+    EXPECT_EQ(clip->data.size(), 22050u * 2);
+    // The bytes stay available, so the game can write them to its cache.
+    EXPECT_EQ(request->bytes().size(), ReadFixture("tone.mp3").size());
+}
+
+TEST_F(WebRequestTest, MissingPageIsAProtocolError) {
+    for (bool audio : {false, true}) {
+        SCOPED_TRACE(audio ? "audio clip" : "text");
+        const std::string url = server.Url(audio ? "/missing.mp3" : "/missing");
+        auto request = Finished(audio ? WebRequest::GetAudioClip(url) : WebRequest::Get(url));
+        EXPECT_EQ(request->result(), Result::ProtocolError);
+        EXPECT_EQ(request->responseCode(), 404);
+        EXPECT_NE(request->error().find("404"), std::string::npos) << request->error();
+        EXPECT_EQ(request->audioClip(), nullptr);
+    }
+}
+
+TEST_F(WebRequestTest, BrokenMp3IsADataErrorWithoutAClip) {
+    for (const char* path : {"/not-audio.mp3", "/truncated.mp3"}) {
+        SCOPED_TRACE(path);
+        auto request = Finished(WebRequest::GetAudioClip(server.Url(path)));
+        EXPECT_EQ(request->result(), Result::DataProcessingError);
+        EXPECT_EQ(request->responseCode(), 200);
+        EXPECT_FALSE(request->error().empty());
+        EXPECT_EQ(request->audioClip(), nullptr);
+    }
+}
+
+TEST_F(WebRequestTest, RefusedConnectionIsAConnectionError) {
+    engine::testing::TestServer closed;
+    ASSERT_TRUE(closed.Start());
+    const std::string url = closed.Url("/hello");
+    closed.Stop();
+    auto request = Finished(WebRequest::Get(url));
+    EXPECT_EQ(request->result(), Result::ConnectionError);
+    EXPECT_EQ(request->responseCode(), 0);
+    EXPECT_FALSE(request->error().empty());
+}
+
+TEST_F(WebRequestTest, SilentServerTimesOut) {
+    auto request = WebRequest::Get(server.Url("/hang"));
+    request->timeout = 1;
+    request = Finished(std::move(request));
+    EXPECT_EQ(request->result(), Result::ConnectionError);
+    EXPECT_NE(request->error().find("timeout"), std::string::npos) << request->error();
+}
+
+TEST_F(WebRequestTest, ProgressRisesToOne) {
+    auto request = WebRequest::Get(server.Url("/slow-large"));
+    EXPECT_EQ(request->downloadProgress(), 0.0f);
+    request->SendWebRequest();
+    std::vector<float> progress;
+    ASSERT_TRUE(WaitUntilDone(*request, &progress));
+    ASSERT_EQ(request->result(), Result::Success);
+    EXPECT_EQ(request->text().size(), 256u * 1024);
+    int between = 0;
+    for (size_t i = 0; i < progress.size(); ++i) {
+        EXPECT_GE(progress[i], 0.0f);
+        EXPECT_LE(progress[i], 1.0f);
+        if (i > 0) EXPECT_GE(progress[i], progress[i - 1]) << "at poll " << i;
+        if (progress[i] > 0.0f && progress[i] < 1.0f) ++between;
+    }
+    EXPECT_GT(between, 0) << "no partial progress seen";
+    EXPECT_EQ(progress.back(), 1.0f);
+}
+
+TEST_F(WebRequestTest, RequestDestroyedInFlightIsDropped) {
+    for (int i = 0; i < 8; ++i) {
+        auto request = WebRequest::Get(server.Url("/hang"));
+        request->SendWebRequest();
+        if (i % 2 == 1) std::this_thread::sleep_for(20ms);
+    }
+    // Never sent at all.
+    WebRequest::Get(server.Url("/hang"));
+    auto after = Finished(WebRequest::Get(server.Url("/hello")));
+    EXPECT_EQ(after->result(), Result::Success);
+}
+
+TEST_F(WebRequestTest, ServerCannotRedirectToALocalFile) {
+    auto request = Finished(WebRequest::Get(server.Url("/to-local-file")));
+    EXPECT_EQ(request->result(), Result::ConnectionError);
+    EXPECT_EQ(request->text(), "");
+}
+
+class FileUrlTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder =
+            std::filesystem::temp_directory_path() /
+            ("zarvello web " + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        std::filesystem::create_directories(folder / "Downloads" / "Audio");
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    std::filesystem::path folder;  // has a space in its name, as a player's folder may
+};
+
+TEST_F(FileUrlTest, LocalFilesAreReadByPath) {
+    const std::string chart = (folder / "أغنية 100%.json").string();
+    ASSERT_TRUE(WriteFileAtomic(chart, "{\"list\":[]}"));
+    auto text = Finished(WebRequest::Get("file://" + chart));
+    EXPECT_EQ(text->result(), Result::Success) << text->error();
+    EXPECT_EQ(text->text(), "{\"list\":[]}");
+
+    const std::string audio = (folder / "Downloads" / "Audio" / "tone.mp3").string();
+    ASSERT_TRUE(WriteFileAtomic(audio, ReadFixture("tone.mp3")));
+    auto clip = Finished(WebRequest::GetAudioClip("file://" + audio));
+    ASSERT_EQ(clip->result(), Result::Success) << clip->error();
+    ASSERT_NE(clip->audioClip(), nullptr);
+    EXPECT_EQ(clip->audioClip()->samples, 22050);
+}
+
+TEST_F(FileUrlTest, MissingFileIsAConnectionError) {
+    auto request = Finished(WebRequest::Get("file://" + (folder / "nothing.json").string()));
+    EXPECT_EQ(request->result(), Result::ConnectionError);
+    EXPECT_FALSE(request->error().empty());
+}
+
+TEST(HttpsTest, CertificateIsVerified) {
+    engine::testing::TestServer server(kFixtures + "/localhost.pem", kFixtures + "/localhost.key");
+    server.routes().Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("secure", "text/plain");
+    });
+    ASSERT_TRUE(server.Start());
+
+    // Our own certificate is in no system store: curl must refuse it.
+    WebRequestSettings::caFile = "";
+    auto untrusted = Finished(WebRequest::Get(server.Url("/hello")));
+    EXPECT_EQ(untrusted->result(), Result::ConnectionError);
+    EXPECT_EQ(untrusted->text(), "");
+
+    WebRequestSettings::caFile = kFixtures + "/localhost.pem";
+    auto trusted = Finished(WebRequest::Get(server.Url("/hello")));
+    WebRequestSettings::caFile = "";
+    EXPECT_EQ(trusted->result(), Result::Success) << trusted->error();
+    EXPECT_EQ(trusted->text(), "secure");
+}
+
+}  // namespace
+}  // namespace engine
