@@ -30,12 +30,12 @@ struct WebRequestSettings {
 // path works as it stands, spaces and all. Redirects are followed, but never to a local file.
 // Destroying a request that is still running cancels it; nothing waits for the network.
 class WebRequest {
-public:
+  public:
     enum class Result {
         InProgress,
         Success,
-        ConnectionError,      // no answer: refused, unreachable, timed out, bad certificate, no file
-        ProtocolError,        // the server answered with an error status (404, 500, ...)
+        ConnectionError,  // no answer: refused, unreachable, timed out, bad certificate, no file
+        ProtocolError,    // the server answered with an error status (404, 500, ...)
         DataProcessingError,  // the body arrived but could not be decoded (a broken MP3)
     };
 
@@ -72,7 +72,7 @@ public:
     // Read when the request is sent.
     int timeout = 0;
 
-private:
+  private:
     WebRequest(std::string url, bool decodeAudio);
 
     std::string url_;

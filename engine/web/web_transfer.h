@@ -26,7 +26,7 @@ struct WebTransfer {
 
     std::string body;
     std::array<char, 256> curlError{};  // curl's detailed message (CURL_ERROR_SIZE)
-    std::string statusLine;  // the last "HTTP/..." line, after any redirects
+    std::string statusLine;             // the last "HTTP/..." line, after any redirects
     WebRequest::Result result = WebRequest::Result::InProgress;
     std::string error;
     long responseCode = 0;

@@ -15,7 +15,7 @@ namespace engine {
 // requests costs one thread, and a cancelled request is dropped between two steps of the loop
 // without the game waiting for it. Started on first use, stopped and joined at exit.
 class WebWorker {
-public:
+  public:
     static WebWorker& Instance();
 
     void Start(std::shared_ptr<WebTransfer> transfer);
@@ -24,7 +24,7 @@ public:
 
     ~WebWorker();
 
-private:
+  private:
     WebWorker();
     void Run();
     void TakeQueued();

@@ -71,7 +71,7 @@ class WebRequestTest : public ::testing::Test {
         });
         // 256 KiB with a known length, sent in 64 slices with pauses, so the client sees it arrive.
         routes.Get("/slow-large", [](const httplib::Request&, httplib::Response& res) {
-            constexpr size_t kSize = 256 * 1024, kSlice = 4096;
+            static constexpr size_t kSize = 256 * 1024, kSlice = 4096;
             res.set_content_provider(kSize, "application/octet-stream",
                                      [](size_t offset, size_t, httplib::DataSink& sink) {
                                          std::this_thread::sleep_for(3ms);
