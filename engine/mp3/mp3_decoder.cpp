@@ -1,0 +1,84 @@
+#include "engine/mp3/mp3_decoder.h"
+
+#include <mpg123.h>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace engine {
+namespace {
+
+constexpr long kRate = 44100;
+
+struct HandleDeleter {
+    void operator()(mpg123_handle* handle) const {
+        mpg123_close(handle);
+        mpg123_delete(handle);
+    }
+};
+using Handle = std::unique_ptr<mpg123_handle, HandleDeleter>;
+
+AudioClipPtr Fail(std::string* error, std::string message) {
+    if (error) *error = std::move(message);
+    return nullptr;
+}
+
+}  // namespace
+
+AudioClipPtr DecodeMp3(const std::string& bytes, const std::string& name, std::string* error) {
+    // Needed once per process by libmpg123 before 1.27, harmless after.
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { mpg123_init(); });
+
+    int status = MPG123_OK;
+    Handle handle(mpg123_new(nullptr, &status));
+    if (!handle) return Fail(error, std::string("MP3 decoder: ") + mpg123_plain_strerror(status));
+    mpg123_handle* mh = handle.get();
+    // Added to the defaults, which include resampling to an allowed rate.
+    mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0.0);
+    // Only 44.1 kHz float output is allowed, so libmpg123 resamples anything else to it.
+    mpg123_format_none(mh);
+    if (mpg123_format(mh, kRate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32) != MPG123_OK ||
+        mpg123_open_feed(mh) != MPG123_OK) {
+        return Fail(error, std::string("MP3 decoder: ") + mpg123_strerror(mh));
+    }
+    if (mpg123_feed(mh, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) !=
+        MPG123_OK) {
+        return Fail(error, std::string("MP3 decoder: ") + mpg123_strerror(mh));
+    }
+
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = name;
+    clip->frequency = static_cast<int>(kRate);
+    clip->channels = 0;
+    std::vector<float> buffer(16384);
+    while (true) {
+        size_t decodedBytes = 0;
+        status = mpg123_read(mh, buffer.data(), buffer.size() * sizeof(float), &decodedBytes);
+        if (status == MPG123_NEW_FORMAT) {
+            long rate = 0;
+            int channels = 0, encoding = 0;
+            mpg123_getformat(mh, &rate, &channels, &encoding);
+            // A stream that changes its channel count midway cannot be one interleaved clip.
+            if (clip->channels != 0 && clip->channels != channels) {
+                return Fail(error, "MP3 \"" + name + "\" changes its channel count");
+            }
+            clip->channels = channels;
+        }
+        clip->data.insert(clip->data.end(), buffer.data(),
+                          buffer.data() + decodedBytes / sizeof(float));
+        if (status == MPG123_NEED_MORE || status == MPG123_DONE) break;
+        if (status != MPG123_OK && status != MPG123_NEW_FORMAT) {
+            return Fail(error, "MP3 \"" + name + "\" cannot be decoded: " + mpg123_strerror(mh));
+        }
+    }
+    if (clip->channels == 0 || clip->data.empty()) {
+        return Fail(error, "\"" + name + "\" holds no MPEG audio");
+    }
+    clip->samples = static_cast<int64_t>(clip->data.size()) / clip->channels;
+    clip->data.resize(static_cast<size_t>(clip->samples) * clip->channels);
+    return clip;
+}
+
+}  // namespace engine
