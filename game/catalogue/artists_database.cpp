@@ -1,0 +1,57 @@
+#include "game/catalogue/artists_database.h"
+
+#include <cassert>
+
+#include "engine/json/json_utility.h"
+#include "engine/resources.h"
+#include "engine/storage/atomic_file.h"
+#include "game/catalogue/database_assets.h"
+
+ArtistsSystem::Artist ArtistsDatabase::GetArtist(int index) const {
+    assert(index >= 0 && index < artistsCount());
+    return artists[static_cast<size_t>(index)];
+}
+
+bool ArtistsDatabase::LoadFromText(std::string_view json, ArtistsDatabase& out,
+                                   std::string* error) {
+    catalogue_assets::ArtistsAsset asset;
+    std::string message;
+    if (!engine::json::FromJson(json, asset, &message)) {
+        if (error) *error = "artists database: " + message;
+        return false;
+    }
+    ArtistsDatabase db;
+    for (size_t i = 0; i < asset.artists.size(); ++i) {
+        catalogue_assets::ArtistAsset& a = asset.artists[i];
+        const std::string where =
+            "artists database: artists[" + std::to_string(i) + "] \"" + a.slug + "\"";
+        ArtistsSystem::Artist artist{
+            std::move(a.slug),       std::move(a.name), std::move(a.channelLink), a.isProducer, {},
+            std::move(a.description)};
+        for (const std::string& path : a.Icon)
+            if (auto sprite = catalogue_assets::LoadPicture(path, where))
+                artist.Icon.push_back(sprite);
+        db.artists.push_back(std::move(artist));
+    }
+    out = std::move(db);
+    return true;
+}
+
+bool ArtistsDatabase::LoadFromFile(const std::string& path, ArtistsDatabase& out,
+                                   std::string* error) {
+    auto text = engine::ReadFile(path);
+    if (!text) {
+        if (error) *error = path + ": cannot be read";
+        return false;
+    }
+    std::string message;
+    if (!LoadFromText(*text, out, &message)) {
+        if (error) *error = path + ": " + message;
+        return false;
+    }
+    return true;
+}
+
+bool ArtistsDatabase::LoadShipped(ArtistsDatabase& out, std::string* error) {
+    return LoadFromFile(engine::Resources::root() + "/Databases/ArtistsDatabase.json", out, error);
+}

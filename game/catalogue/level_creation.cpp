@@ -1,0 +1,70 @@
+#include "game/catalogue/level_creation.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/log.h"
+#include "engine/storage/atomic_file.h"
+#include "engine/storage/paths.h"
+#include "game/catalogue/chart_time.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+bool Fail(const std::string& message, std::string* error) {
+    engine::LogError(message);
+    if (error) *error = message;
+    return false;
+}
+}  // namespace
+
+bool LevelCreation::Read(std::string* error) {
+    const std::string folder = engine::Paths::streamingAssetsPath();
+    engine::Log("Streaming Assets Path: " + folder);
+
+    std::error_code ec;
+    std::vector<std::string> names;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec) && it->path().extension() == ".midi")
+            names.push_back(it->path().filename().string());
+    if (ec) return Fail("MIDI import: cannot list " + folder + ": " + ec.message(), error);
+    // Name order, so that which of two files with one slug wins does not depend on the disk.
+    std::sort(names.begin(), names.end());
+
+    for (const std::string& name : names) {
+        engine::Log(name);
+        std::string message;
+        midiFile = platform::midi::MidiFile::Read(folder + "/" + name, &message);
+        if (!midiFile) return Fail("MIDI import stopped at " + name + ": " + message, error);
+        const std::string stem = fs::path(name).stem().string();
+        const std::string slug = stem.substr(0, stem.find(' '));
+        if (!GetDataFromMidi(slug, error)) return false;
+    }
+    return true;
+}
+
+Level LevelCreation::MakeLevel(const platform::midi::MidiFile& file, const std::string& slug) {
+    Level level;
+    level.slug = slug;
+    const platform::midi::TempoMap tempoMap = file.GetTempoMap();
+    for (const platform::midi::Note& note : file.GetNotes()) {
+        level.noteNumbers.push_back(note.noteNumber);
+        level.timeStamps.push_back(ChartSeconds(tempoMap.ToMetric(note.time)));
+        // The length is converted as if it were a time counted from the start of the file.
+        level.lengths.push_back(ChartSeconds(tempoMap.ToMetric(note.length)) * 10);
+    }
+    return level;
+}
+
+bool LevelCreation::GetDataFromMidi(const std::string& slug, std::string* error) {
+    if (!midiFile) return Fail("MIDI import: no MIDI file to convert for \"" + slug + "\"", error);
+    const std::string folder = engine::Paths::dataPath() + "/Resources/Levels";
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec))
+        return Fail("MIDI import: the chart folder " + folder + " does not exist", error);
+    const std::string path = folder + "/" + slug + ".json";
+    std::string message;
+    if (!engine::WriteFileAtomic(path, WriteLevelJson(MakeLevel(*midiFile, slug)), &message))
+        return Fail("MIDI import: " + message, error);
+    return true;
+}

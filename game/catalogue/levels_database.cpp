@@ -1,0 +1,57 @@
+#include "game/catalogue/levels_database.h"
+
+#include <cassert>
+
+#include "engine/json/json_utility.h"
+#include "engine/resources.h"
+#include "engine/storage/atomic_file.h"
+#include "game/catalogue/database_assets.h"
+
+Menu::Game LevelsDatabase::GetLevel(int index) const {
+    assert(index >= 0 && index < levelsCount());
+    return levels[static_cast<size_t>(index)];
+}
+
+bool LevelsDatabase::LoadFromText(std::string_view json, LevelsDatabase& out, std::string* error) {
+    catalogue_assets::LevelsAsset asset;
+    std::string message;
+    if (!engine::json::FromJson(json, asset, &message)) {
+        if (error) *error = "levels database: " + message;
+        return false;
+    }
+    LevelsDatabase db;
+    for (size_t i = 0; i < asset.levels.size(); ++i) {
+        catalogue_assets::GameAsset& a = asset.levels[i];
+        const std::string where = "levels[" + std::to_string(i) + "] \"" + a.slug + "\"";
+        // Everything downstream indexes label tables by these two values.
+        if (!Menu::IsValid(a.difficulty) || !Menu::IsValid(a.mood)) {
+            if (error) *error = "levels database: " + where + ": difficulty or mood out of range";
+            return false;
+        }
+        db.levels.push_back({std::move(a.slug), std::move(a.Name), std::move(a.Description),
+                             catalogue_assets::LoadPicture(a.Icon, "levels database: " + where),
+                             a.duration, a.bpm, a.isAd, a.isCoin, a.isGem, a.online, a.difficulty,
+                             a.mood, std::move(a.artists), std::move(a.artistsSlugs)});
+    }
+    out = std::move(db);
+    return true;
+}
+
+bool LevelsDatabase::LoadFromFile(const std::string& path, LevelsDatabase& out,
+                                  std::string* error) {
+    auto text = engine::ReadFile(path);
+    if (!text) {
+        if (error) *error = path + ": cannot be read";
+        return false;
+    }
+    std::string message;
+    if (!LoadFromText(*text, out, &message)) {
+        if (error) *error = path + ": " + message;
+        return false;
+    }
+    return true;
+}
+
+bool LevelsDatabase::LoadShipped(LevelsDatabase& out, std::string* error) {
+    return LoadFromFile(engine::Resources::root() + "/Databases/LevelsDatabase.json", out, error);
+}
