@@ -85,6 +85,8 @@ TEST(Routines, StopWhenTheirComponentIsDisabledOrDestroyed) {
     EXPECT_EQ(w->called, 4);
 
     w->StartCoroutine(w->Forever());
+    // Keeps the component's memory so its counter can be read after the world lets it go.
+    auto keep = std::static_pointer_cast<Waiter>(w->shared_from_this());
     engine::Destroy(obj);
     hw.Step(3);  // the frame of the destroy still runs it once
     EXPECT_EQ(w->called, 5);
