@@ -1,0 +1,97 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_source.h"
+#include "engine/component.h"
+#include "engine/game_object.h"
+#include "engine/ref.h"
+#include "engine/routine.h"
+#include "engine/ui/image.h"
+#include "game/catalogue/game.h"
+#include "game/catalogue/level.h"
+#include "game/catalogue/levels_database.h"
+#include "platform/midi/midi_file.h"
+
+class Lane;
+
+// Runs one song of the game scene: loads its audio and chart, hands the chart to the lanes, owns
+// the song clock, shows the countdown, fills the progress bar, pauses and resumes, and at the end
+// folds the song into the profile and opens the end-of-song popup.
+class SongManager : public engine::Component {
+  public:
+    static inline SongManager* Instance = nullptr;  // the running controller, set when it starts
+    // True whenever the song is not running: before the start button, while paused, after a loss
+    // and after the end. Lanes, notes and misses stand still while it is set.
+    static inline bool GameIsPaused = true;
+    // The MIDI file of direct MIDI loading.
+    static inline std::optional<platform::midi::MidiFile> midiFile;
+
+    // Timing settings; the scene data may change them.
+    double marginOfError = 0.6;        // seconds after a note's time at which it is missed
+    int32_t inputDelayInMilliseconds = 0;  // latency compensation subtracted from the song time
+    float noteTime = 1.0f;             // seconds from a note's spawn to its time (half its fall)
+    float noteSpawnY = 936;            // lane-local y where a falling object starts
+    float noteTapY = -400;             // lane-local y of the hit line
+    // As far below the hit line as the spawn point lies above it.
+    float noteDespawnY() const { return noteTapY - (noteSpawnY - noteTapY); }
+
+    // Song state.
+    Menu::Game game;
+    int levelId = 0;
+    std::string slug;
+    bool online = false;
+    float bpm = 0;
+    float duration = 0;        // seconds of audio, set when the clip is assigned
+    double remainingTime = 0;  // seconds of play left, counted down with frame time while running
+    bool loaded = false;       // the song's audio is ready
+    bool ended = false;
+    int count = 0;  // playable notes of the chart
+    std::vector<double> counterTimeStamps;  // seconds: when each countdown text shows
+    int spawnIndex = 0;                     // next countdown marker to show
+
+    // Scene data.
+    engine::Ref<engine::AudioSource> audioSource;
+    std::shared_ptr<const LevelsDatabase> levelsDB;
+    engine::Ref<engine::GameObject> CanvasUIElement;  // the rectangle the four lanes share
+    std::vector<engine::Ref<Lane>> lanes;               // left to right
+    std::vector<engine::Ref<engine::GameObject>> counterText;  // in countdown-marker order
+    engine::Ref<engine::GameObject> startGamePanel, pauseGamePanel, pauseGameButton, endGamePopup,
+        warningMeter;
+    engine::Ref<engine::GameObject> scoreObject, scoreTextObject;
+    engine::Ref<engine::Image> progressFill;
+
+    // The song time in seconds: the audio source's play position in samples over the clip's
+    // sample rate, read afresh on every call. It stands still while the audio is paused. Once the
+    // song has ended and its clip is gone, it stays at the moment the clip was removed.
+    static double GetAudioSourceTime();
+
+    void OnStartGameButton();
+    void OnPauseGameButton();
+    void OnResumeGameButton();
+    // Resume after a lost song (the resume advertisement).
+    void Resume();
+    void EndGame();
+    void SetLanes(const Level& level);
+
+    // Direct MIDI loading from the streaming-assets folder's slug + ".midi".
+    void ReadFromFile();
+    engine::Routine ReadFromWebsite();
+    void GetDataFromMidi();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+  private:
+    void LoadShippedSong();
+    void ScoreTween();
+    void LayOutLanes();
+    engine::Routine ProgressBar();
+
+    double timeAtEnd_ = 0;  // song time when the clip was removed
+};
