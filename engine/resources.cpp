@@ -99,6 +99,16 @@ AudioClipPtr Resources::DecodeFile(const std::string& path, std::string* error) 
     return it->second(*bytes, std::filesystem::path(path).stem().string(), error);
 }
 
+AudioClipPtr Resources::DecodeBytes(const std::string& extension, const std::string& bytes,
+                                    const std::string& name, std::string* error) {
+    auto it = Decoders().find(extension);
+    if (it == Decoders().end()) {
+        if (error) *error = "no decoder for " + extension;
+        return nullptr;
+    }
+    return it->second(bytes, name, error);
+}
+
 AudioClipPtr DecodeWav(const std::string& bytes, const std::string& name, std::string* error) {
     auto fail = [&](const char* why) -> AudioClipPtr {
         if (error) *error = why;

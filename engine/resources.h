@@ -25,6 +25,10 @@ struct Resources {
     using Decoder = std::function<AudioClipPtr(const std::string& bytes, const std::string& name, std::string* error)>;
     static void RegisterDecoder(const std::string& extension, Decoder decoder);
     static AudioClipPtr DecodeFile(const std::string& path, std::string* error);
+    // Audio held in memory (a downloaded song), decoded by the decoder of `extension`. Decoders are
+    // registered at start-up, before any download, so background threads may call this.
+    static AudioClipPtr DecodeBytes(const std::string& extension, const std::string& bytes,
+                                    const std::string& name, std::string* error);
 };
 
 // Reads a RIFF WAVE file of 16-bit or 32-bit float PCM.

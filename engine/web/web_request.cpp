@@ -1,8 +1,10 @@
 #include "engine/web/web_request.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
+#include "engine/settings.h"
 #include "engine/web/web_transfer.h"
 #include "engine/web/web_worker.h"
 
@@ -46,8 +48,9 @@ void WebRequest::SendWebRequest() {
     if (transfer_) return;
     auto transfer = std::make_shared<WebTransfer>();
     transfer->url = url_;
-    transfer->timeoutMs = std::max(timeout, 0) * 1000L;
-    transfer->caFile = WebRequestSettings::caFile;
+    // A timeout too small to count in milliseconds still times out rather than waiting forever.
+    transfer->timeoutMs = timeout > 0 ? std::max(1L, std::lround(std::min(timeout, 1e9) * 1000.0)) : 0L;
+    if (Settings::Has("content.caFile")) transfer->caFile = Settings::GetString("content.caFile");
     transfer->decodeAudio = decodeAudio_;
     transfer->clipName = ClipNameOf(url_);
     transfer_ = transfer;

@@ -10,12 +10,6 @@ namespace engine {
 
 struct WebTransfer;
 
-struct WebRequestSettings {
-    // A PEM file of certificate authorities that https requests trust instead of the system's,
-    // for tests against a local server with its own certificate. Empty: the system's store.
-    static inline std::string caFile;
-};
-
 // A GET request that runs in the background while the game polls it from a routine:
 //
 //     auto request = engine::WebRequest::GetAudioClip(url);
@@ -28,6 +22,8 @@ struct WebRequestSettings {
 //
 // Addresses may be http, https (certificates verified) or file://, where "file://" + an absolute
 // path works as it stands, spaces and all. Redirects are followed, but never to a local file.
+// https trusts the system's certificate authorities, or only those of the PEM file named by the
+// setting "content.caFile" when it is not empty (a content server with its own certificate).
 // Destroying a request that is still running cancels it; nothing waits for the network.
 class WebRequest {
   public:
@@ -42,7 +38,7 @@ class WebRequest {
     // Body kept as text and bytes.
     static std::unique_ptr<WebRequest> Get(std::string url);
     // Body also decoded from MPEG audio into a clip, on the background thread, so a long song does
-    // not stall a frame.
+    // not stall a frame. The decoder is the one registered for ".mp3" with Resources.
     static std::unique_ptr<WebRequest> GetAudioClip(std::string url);
 
     ~WebRequest();
@@ -68,9 +64,9 @@ class WebRequest {
 
     const std::string& url() const { return url_; }
 
-    // Whole seconds the transfer may take before it fails as a connection error; 0 waits forever.
+    // Seconds the transfer may take before it fails as a connection error; 0 waits forever.
     // Read when the request is sent.
-    int timeout = 0;
+    double timeout = 0;
 
   private:
     WebRequest(std::string url, bool decodeAudio);

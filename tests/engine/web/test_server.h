@@ -13,11 +13,16 @@ namespace engine::testing {
 // A real HTTP (or HTTPS) server on 127.0.0.1 and a free port, serving from its own thread for the
 // life of the object. Handlers that must hang (timeouts, cancelled requests) wait on Hold(), which
 // the destructor releases so the server can stop.
+//
+// Every answer closes its connection: curl keeps idle connections open for reuse, and the server
+// would otherwise sit out its keep-alive wait (5 s) on each of them before it could stop.
 class TestServer {
   public:
-    TestServer() : server_(std::make_unique<httplib::Server>()) {}
+    TestServer() : server_(std::make_unique<httplib::Server>()) { CloseAfterEachAnswer(); }
     TestServer(const std::string& certFile, const std::string& keyFile)
-        : server_(std::make_unique<httplib::SSLServer>(certFile.c_str(), keyFile.c_str())) {}
+        : server_(std::make_unique<httplib::SSLServer>(certFile.c_str(), keyFile.c_str())) {
+        CloseAfterEachAnswer();
+    }
 
     ~TestServer() { Stop(); }
 
@@ -59,6 +64,8 @@ class TestServer {
     }
 
   private:
+    void CloseAfterEachAnswer() { server_->set_keep_alive_max_count(1); }
+
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;

@@ -8,7 +8,13 @@
 #include <thread>
 #include <vector>
 
+#include "engine/mp3/mp3_decoder.h"
+#include "engine/resources.h"
+#include "engine/settings.h"
 #include "engine/storage/atomic_file.h"
+#include "engine/testing/headless_world.h"
+#include "engine/ui/image.h"
+#include "engine/ui/selectable.h"
 #include "tests/engine/web/test_server.h"
 
 namespace engine {
@@ -39,6 +45,13 @@ std::unique_ptr<WebRequest> Finished(std::unique_ptr<WebRequest> request) {
     EXPECT_TRUE(WaitUntilDone(*request)) << request->url();
     return request;
 }
+
+// Audio requests decode through the registered ".mp3" decoder, as the game registers it at start.
+class RegisterMp3Decoder : public ::testing::Environment {
+  public:
+    void SetUp() override { Resources::RegisterDecoder(".mp3", DecodeMp3); }
+};
+const auto* const kMp3Decoder = ::testing::AddGlobalTestEnvironment(new RegisterMp3Decoder);
 
 class WebRequestTest : public ::testing::Test {
   protected:
@@ -162,7 +175,7 @@ TEST_F(WebRequestTest, RefusedConnectionIsAConnectionError) {
 
 TEST_F(WebRequestTest, SilentServerTimesOut) {
     auto request = WebRequest::Get(server.Url("/hang"));
-    request->timeout = 1;
+    request->timeout = 0.2;
     request = Finished(std::move(request));
     EXPECT_EQ(request->result(), Result::ConnectionError);
     EXPECT_NE(request->error().find("timeout"), std::string::npos) << request->error();
@@ -180,7 +193,9 @@ TEST_F(WebRequestTest, ProgressRisesToOne) {
     for (size_t i = 0; i < progress.size(); ++i) {
         EXPECT_GE(progress[i], 0.0f);
         EXPECT_LE(progress[i], 1.0f);
-        if (i > 0) EXPECT_GE(progress[i], progress[i - 1]) << "at poll " << i;
+        if (i > 0) {
+            EXPECT_GE(progress[i], progress[i - 1]) << "at poll " << i;
+        }
         if (progress[i] > 0.0f && progress[i] < 1.0f) ++between;
     }
     EXPECT_GT(between, 0) << "no partial progress seen";
@@ -188,7 +203,9 @@ TEST_F(WebRequestTest, ProgressRisesToOne) {
 }
 
 TEST_F(WebRequestTest, RequestDestroyedInFlightIsDropped) {
-    for (int i = 0; i < 8; ++i) {
+    // Each hanging handler keeps one of the server's threads (at least 8) until the server stops,
+    // so fewer hang than there are threads to answer the last request.
+    for (int i = 0; i < 4; ++i) {
         auto request = WebRequest::Get(server.Url("/hang"));
         request->SendWebRequest();
         if (i % 2 == 1) std::this_thread::sleep_for(20ms);
@@ -240,7 +257,8 @@ TEST_F(FileUrlTest, MissingFileIsAConnectionError) {
     EXPECT_FALSE(request->error().empty());
 }
 
-TEST(HttpsTest, CertificateIsVerified) {
+TEST(HttpsTest, CertificateIsVerifiedAgainstTheConfiguredAuthorities) {
+    engine::testing::HeadlessWorld headless;  // the shipped settings: "content.caFile" is empty
     engine::testing::TestServer server(kFixtures + "/localhost.pem", kFixtures + "/localhost.key");
     server.routes().Get("/hello", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("secure", "text/plain");
@@ -248,16 +266,61 @@ TEST(HttpsTest, CertificateIsVerified) {
     ASSERT_TRUE(server.Start());
 
     // Our own certificate is in no system store: curl must refuse it.
-    WebRequestSettings::caFile = "";
     auto untrusted = Finished(WebRequest::Get(server.Url("/hello")));
     EXPECT_EQ(untrusted->result(), Result::ConnectionError);
     EXPECT_EQ(untrusted->text(), "");
 
-    WebRequestSettings::caFile = kFixtures + "/localhost.pem";
+    ASSERT_TRUE(Settings::Set("content.caFile", kFixtures + "/localhost.pem", nullptr));
     auto trusted = Finished(WebRequest::Get(server.Url("/hello")));
-    WebRequestSettings::caFile = "";
     EXPECT_EQ(trusted->result(), Result::Success) << trusted->error();
     EXPECT_EQ(trusted->text(), "secure");
+
+    // Trusting one file means trusting only it: a certificate it did not sign is still refused.
+    ASSERT_TRUE(Settings::Set("content.caFile", "/etc/ssl/certs/ca-certificates.crt", nullptr));
+    auto other = Finished(WebRequest::Get(server.Url("/hello")));
+    EXPECT_EQ(other->result(), Result::ConnectionError);
+    Settings::Set("content.caFile", "", nullptr);
+}
+
+// The game waits for a download in a routine, showing its progress on a slider each frame.
+class DownloadScreen : public Component {
+  public:
+    std::string url;
+    Slider* slider = nullptr;
+    std::shared_ptr<WebRequest> request;  // components are copyable
+    std::vector<float> shown;
+
+    void Start() override { StartCoroutine(Download()); }
+
+    Routine Download() {
+        request = WebRequest::GetAudioClip(url);
+        request->SendWebRequest();
+        while (!request->isDone()) {
+            slider->SetValue(request->downloadProgress());
+            shown.push_back(slider->value());
+            co_await NextFrame{};
+        }
+        slider->SetValue(request->downloadProgress());
+        shown.push_back(slider->value());
+    }
+};
+
+TEST_F(WebRequestTest, RoutinePollsADownloadFrameByFrame) {
+    engine::testing::HeadlessWorld headless;
+    GameObject& panel = headless.world().CreateObject("Loading");
+    auto* screen = panel.AddComponent<DownloadScreen>();
+    screen->url = server.Url("/songs/audio/tone.mp3");
+    screen->slider = panel.AddComponent<Slider>();
+    // Frames of the headless world take no real time; the transfer does.
+    ASSERT_TRUE(headless.StepUntil([&] {
+        std::this_thread::sleep_for(1ms);
+        return screen->request && screen->request->isDone();
+    }));
+    headless.Step();
+    ASSERT_EQ(screen->request->result(), Result::Success) << screen->request->error();
+    EXPECT_EQ(screen->request->audioClip()->samples, 22050);
+    ASSERT_FALSE(screen->shown.empty());
+    EXPECT_EQ(screen->shown.back(), 1.0f);
 }
 
 }  // namespace
