@@ -22,6 +22,14 @@ bool ReadLevelJson(std::string_view text, Level& out, std::string* error) {
                      std::to_string(level.lengths.size()) + ")";
         return false;
     }
+    for (size_t i = 0; i < n; ++i)
+        if (level.noteNumbers[i] < 0 || level.noteNumbers[i] > 127) {
+            if (error)
+                *error = "chart \"" + level.slug + "\": noteNumbers[" + std::to_string(i) +
+                         "] is " + std::to_string(level.noteNumbers[i]) +
+                         ", not a note number 0-127";
+            return false;
+        }
     out = std::move(level);
     return true;
 }

@@ -26,6 +26,7 @@ struct Level {
 // The chart document: compact JSON, the keys in field order.
 std::string WriteLevelJson(const Level& level);
 
-// Reads a chart document. Text that is not JSON, a value of the wrong type, or lists of unequal
-// length are refused: returns false, sets `error`, and leaves `out` unchanged.
+// Reads a chart document. Text that is not JSON, a value of the wrong type, lists of unequal length
+// or a note number outside 0-127 are refused: returns false, sets `error`, and leaves `out`
+// unchanged.
 bool ReadLevelJson(std::string_view text, Level& out, std::string* error = nullptr);

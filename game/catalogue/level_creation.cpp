@@ -38,6 +38,11 @@ bool LevelCreation::Read(std::string* error) {
         if (!midiFile) return Fail("MIDI import stopped at " + name + ": " + message, error);
         const std::string stem = fs::path(name).stem().string();
         const std::string slug = stem.substr(0, stem.find(' '));
+        // A name that begins with a space has no first word, and its chart would be ".json".
+        if (slug.empty())
+            return Fail("MIDI import stopped at \"" + name +
+                            "\": the name begins with a space, so it gives no slug",
+                        error);
         if (!GetDataFromMidi(slug, error)) return false;
     }
     return true;
