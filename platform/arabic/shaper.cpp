@@ -32,14 +32,36 @@ struct LineBuffers {
     std::vector<FriBidiArabicProp> joining;
 };
 
+bool IsAlefAfterLam(char32_t c) {
+    return c == 0x0622 || c == 0x0623 || c == 0x0625 || c == 0x0627;
+}
+
+// The letters of the line as FriBidi must see them. Lam and alef always join into one ligature,
+// but FriBidi only joins them when they touch, so the marks of a vowelled lam ("لَا") move behind
+// the alef and sit on the ligature; left in place they would split it into two letters.
+void CollectLetters(std::u32string_view line, bool showTashkeel, std::vector<FriBidiChar>& chars) {
+    chars.clear();
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char32_t c = line[i];
+        if (IsTashkeel(c)) {
+            if (showTashkeel) chars.push_back(static_cast<FriBidiChar>(c));
+            continue;
+        }
+        chars.push_back(static_cast<FriBidiChar>(c));
+        if (c != 0x0644) continue;
+        size_t next = i + 1;
+        while (next < line.size() && IsTashkeel(line[next])) ++next;
+        if (next == i + 1 || next == line.size() || !IsAlefAfterLam(line[next])) continue;
+        chars.push_back(static_cast<FriBidiChar>(line[next]));
+        if (showTashkeel) chars.insert(chars.end(), line.begin() + i + 1, line.begin() + next);
+        i = next;
+    }
+}
+
 void ShapeLine(std::u32string_view line, bool showTashkeel, bool useHinduNumbers,
                LineBuffers& buffers, std::u32string& out) {
     auto& chars = buffers.chars;
-    chars.clear();
-    for (char32_t c : line) {
-        if (!showTashkeel && IsTashkeel(c)) continue;
-        chars.push_back(static_cast<FriBidiChar>(c));
-    }
+    CollectLetters(line, showTashkeel, chars);
     const auto length = static_cast<FriBidiStrIndex>(chars.size());
     if (length == 0) return;
     buffers.types.resize(chars.size());
@@ -66,9 +88,7 @@ void ShapeLine(std::u32string_view line, bool showTashkeel, bool useHinduNumbers
     }
     // FriBidi fails only when it cannot allocate; the text then goes out in reading order, which
     // is still legible letter by letter, rather than not at all.
-    if (!ordered) {
-        chars.assign(line.begin(), line.end());
-    }
+    if (!ordered) CollectLetters(line, showTashkeel, chars);
     for (FriBidiChar c : chars) {
         if (IsDroppedAfterShaping(c)) continue;
         // After ordering, not before: U+0660-U+0669 are Arabic numbers to the bidi algorithm and

@@ -37,6 +37,12 @@ INSTANTIATE_TEST_SUITE_P(
         FixCase{"LamAlefIsolated", "لا", true, true, "\uFEFB"},
         FixCase{"LamAlefFinalInsideAWord", "سلام", true, true, "\uFEE1\uFEFC\uFEB3"},
         FixCase{"LamAlefWithHamza", "لأ", true, true, "\uFEF7"},
+        // A vowelled lam still joins its alef; the marks sit on the ligature.
+        FixCase{"VowelledLamAlefStaysOneLigature", "لًّا", true, true, "\uFEFB\u064B\u0651"},
+        FixCase{"VowelledWordWithLamAlef", "سَلَام", true, true,
+                "\uFEE1\uFEFC\u064E\uFEB3\u064E"},
+        FixCase{"VowelledLamAlefWithoutMarks", "أَهْلاً", false, true, "\uFEFC\uFEEB\uFE83"},
+        FixCase{"VowelledLamBeforeAnotherLetter", "لَب", true, true, "\uFE90\uFEDF\u064E"},
         FixCase{"ScoreInArabicIndicDigits", "125", true, true, "\u0661\u0662\u0665"},
         FixCase{"ScoreInEuropeanDigits", "125", true, false, "125"},
         // The number stays in its own left-to-right order at the end of the right-to-left line.
@@ -44,6 +50,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "\u0661\u0662\u0665 \uFE94\uFEA0\uFEF4\uFE98\uFEE8\uFEDF\uFE8D"},
         FixCase{"TwoNumbersInOneSentence", "لعبة 3 من 10", true, true,
                 "\u0661\u0660 \uFEE6\uFEE3 \u0663 \uFE94\uFE92\uFECC\uFEDF"},
+        FixCase{"TimerKeepsItsOrder", "الوقت 02:30", true, true,
+                "\u0660\u0662:\u0663\u0660 \uFE96\uFED7\uFEEE\uFEDF\uFE8D"},
+        // Read from the right: the number, then the percent sign, as Arabic writes it.
+        FixCase{"PercentAfterTheNumber", "خصم 50%", true, true,
+                "%\u0665\u0660 \uFEE2\uFEBC\uFEA7"},
         FixCase{"DiacriticsFollowTheirLetters", "بَيْت", true, true,
                 "\uFE96\uFEF4\u0652\uFE91\u064E"},
         FixCase{"DiacriticsRemoved", "بَيْت", false, true, "\uFE96\uFEF4\uFE91"},
@@ -55,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         // right, where the reader starts.
         FixCase{"LatinFirstStillRightToLeft", "Zarvello هيه", true, true,
                 "\uFEEA\uFEF4\uFEEB Zarvello"},
+        FixCase{"LatinWordInsideArabic", "العب Zarvello دلوقتي", true, true,
+                "\uFEF2\uFE98\uFED7\uFEEE\uFEDF\uFEA9 Zarvello \uFE90\uFECC\uFEDF\uFE8D"},
         FixCase{"ArabicCommaAndExclamation", "مرحبا، Zarvello!", true, true,
                 "!Zarvello \u060C\uFE8E\uFE92\uFEA3\uFEAE\uFEE3"},
         FixCase{"BracketsMirrored", "(ب)", true, true, "(\uFE8F)"},
