@@ -17,6 +17,22 @@ void AudioEngine::Remove(const std::shared_ptr<Voice>& v) {
 
 int64_t AudioEngine::HeardPosition(const Voice& v) { return v.position; }
 
+void AudioEngine::MixHeard(std::vector<float>& out, int channel) {
+    std::lock_guard lock(mutex);
+    const auto frames = static_cast<int64_t>(out.size());
+    for (auto& v : voices_) {
+        if (!v->playing || !v->clip || v->clip->channels <= 0) continue;
+        const AudioClip& clip = *v->clip;
+        const int c = std::clamp(channel, 0, clip.channels - 1);  // a mono clip is heard on both sides
+        const float gain = v->volume * GroupGain(v->mixerGroup);
+        const int64_t end = std::min(HeardPosition(*v), clip.samples);
+        for (int64_t i = std::max<int64_t>(0, frames - end); i < frames; ++i) {
+            const int64_t frame = end - frames + i;
+            out[static_cast<size_t>(i)] += gain * clip.data[static_cast<size_t>(frame * clip.channels + c)];
+        }
+    }
+}
+
 void AudioEngine::SetGroupGain(const std::string& group, float gain) {
     std::lock_guard lock(mutex);
     for (auto& [name, g] : groupGains_)

@@ -31,10 +31,14 @@ public:
     void Remove(const std::shared_ptr<Voice>& v);
     // The position in sample frames the listener hears now. Monotonic while playing.
     virtual int64_t HeardPosition(const Voice& v);
-    // Called after a voice's position was set or playing changed, so a smoothed clock can restart.
+    // Called, with `mutex` held, after a voice's position was set or playing changed, so a
+    // smoothed clock can restart in step with the change.
     virtual void Restarted(const Voice&) {}
     // Headless: simulated time passes.
     virtual void Advance(double /*seconds*/) {}
+    // Adds to `out` the latest out.size() frames the listener has heard on `channel` (0 left,
+    // 1 right): every playing voice's clip up to its heard position, with volume and group gain.
+    void MixHeard(std::vector<float>& out, int channel);
     // Gain of a mixer group, linear.
     void SetGroupGain(const std::string& group, float gain);
     float GroupGain(const std::string& group) const;

@@ -24,27 +24,27 @@ AudioEngine& AudioSource::Engine() const { return gameObject().world().audio(); 
 AudioClipPtr AudioSource::clip() const { return voice_->clip; }
 
 void AudioSource::SetClip(AudioClipPtr clip) {
-    std::lock_guard lock(Engine().mutex);
+    AudioEngine& e = Engine();
+    std::lock_guard lock(e.mutex);
     voice_->clip = std::move(clip);
     voice_->playing = false;
     voice_->position = 0;
     paused_ = false;
+    e.Restarted(*voice_);
 }
 
 void AudioSource::Play() {
     AudioEngine& e = Engine();
-    {
-        std::lock_guard lock(e.mutex);
-        if (!voice_->clip) return;
-        if (!paused_ && voice_->position >= voice_->clip->samples) voice_->position = 0;
-        if (voice_->playing && !paused_) voice_->position = 0;  // Play restarts a playing source
-        voice_->volume = volume;
-        voice_->loop = loop;
-        voice_->mixerGroup = outputMixerGroup;
-        voice_->playing = true;
-        paused_ = false;
-    }
-    e.Add(voice_);
+    if (!voice_->clip) return;
+    e.Add(voice_);  // first: the mixer skips it until it is set playing below
+    std::lock_guard lock(e.mutex);
+    if (!paused_ && voice_->position >= voice_->clip->samples) voice_->position = 0;
+    if (voice_->playing && !paused_) voice_->position = 0;  // Play restarts a playing source
+    voice_->volume = volume;
+    voice_->loop = loop;
+    voice_->mixerGroup = outputMixerGroup;
+    voice_->playing = true;
+    paused_ = false;
     e.Restarted(*voice_);
 }
 
@@ -57,8 +57,8 @@ void AudioSource::Pause() {
         voice_->position = e.HeardPosition(*voice_);
         voice_->playing = false;
         paused_ = true;
+        e.Restarted(*voice_);
     }
-    e.Restarted(*voice_);
 }
 
 void AudioSource::UnPause() {
@@ -73,11 +73,14 @@ void AudioSource::Stop() {
         voice_->playing = false;
         voice_->position = 0;
         paused_ = false;
+        e.Restarted(*voice_);
     }
-    e.Restarted(*voice_);
 }
 
-bool AudioSource::isPlaying() const { return voice_->playing; }
+bool AudioSource::isPlaying() const {
+    std::lock_guard lock(Engine().mutex);  // the mixer ends a voice on its own thread
+    return voice_->playing;
+}
 
 int AudioSource::timeSamples() const {
     AudioEngine& e = Engine();
@@ -91,8 +94,8 @@ void AudioSource::SetTimeSamples(int samples) {
     {
         std::lock_guard lock(e.mutex);
         voice_->position = std::max<int64_t>(0, samples);
+        e.Restarted(*voice_);
     }
-    e.Restarted(*voice_);
 }
 
 float AudioSource::time() const {
