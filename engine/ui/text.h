@@ -1,6 +1,8 @@
 #pragma once
+#include <optional>
 #include <string>
 
+#include "engine/ui/color_gradient.h"
 #include "engine/ui/graphic.h"
 
 namespace engine {
@@ -18,6 +20,8 @@ public:
     bool bold = false;
     float lineSpacing = 1;
     bool wrap = true;  // plain texts only: shaped text is broken into lines before shaping
+    // Drawn over the glyphs, times `color`, when set; otherwise the text is one flat colour.
+    std::optional<ColorGradient> colorGradientPreset;
 };
 
 }  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+#include "engine/ui/text.h"
+
+// The text widget for Arabic as it is stored (song names, quest descriptions, popup messages): it
+// takes text in reading order and shows it joined and right to left, with the diacritics kept and
+// Arabic-Indic digits, as every text of the game reads. It is drawn as a plain text whose `text`
+// holds the shaped lines, so write through SetText, never into `text`: a text written there
+// directly is drawn as it stands, letters unjoined and reversed.
+class RightToLeftText : public engine::Text {
+  public:
+    // Paragraphs of Arabic line up on the right, where reading starts.
+    RightToLeftText() { alignment = engine::TextAnchor::MiddleRight; }
+
+    // Shapes at once, so the next drawn frame shows it whichever component set it.
+    void SetText(std::string logical);
+    // The text as it was set, in reading order.
+    const std::string& GetText() const { return logical_; }
+
+  private:
+    std::string logical_;
+};
