@@ -1,0 +1,149 @@
+#include "app/game/app_options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+namespace {
+
+using Value = std::optional<std::string>;
+
+bool ParseSeconds(const std::string& text, double& out, std::string* error) {
+    double v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || v < 0) {
+        if (error) *error = "expected a number of seconds, not \"" + text + "\"";
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+bool NonEmpty(const std::string& text, std::string* error) {
+    if (!text.empty()) return true;
+    if (error) *error = "expected a value";
+    return false;
+}
+
+std::vector<OptionSpec> MakeTable() {
+    using Takes = OptionSpec::Takes;
+    return {
+        {"data-dir", Takes::Value, "DIR", "the player's data folder (save file, progress, downloads)",
+         [](AppOptions& o, const Value& v, std::string* e) { return NonEmpty(*v, e) && (o.dataDir = *v, true); }},
+        {"cache-dir", Takes::Value, "DIR", "the folder for throw-away files (shared screenshots)",
+         [](AppOptions& o, const Value& v, std::string* e) { return NonEmpty(*v, e) && (o.cacheDir = *v, true); }},
+        {"scene", Takes::Value, "NAME", "the first scene (IntroScene, MenuScene or GameScene; default IntroScene)",
+         [](AppOptions& o, const Value& v, std::string* e) { return NonEmpty(*v, e) && (o.scene = *v, true); }},
+        {"song", Takes::Value, "ID", "the song to select: its level id, counted from 0",
+         [](AppOptions& o, const Value& v, std::string* e) {
+             int id = 0;
+             auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), id);
+             if (ec != std::errc() || end != v->data() + v->size() || id < 0) {
+                 if (e) *e = "expected a level id (0, 1, 2...), not \"" + *v + "\"";
+                 return false;
+             }
+             o.song = id;
+             return true;
+         }},
+        {"headless", Takes::Nothing, "", "no window and no sound: 60 frames per simulated second, as fast as possible",
+         [](AppOptions& o, const Value&, std::string*) { return o.headless = true; }},
+        {"seconds", Takes::Value, "S", "stop after S seconds (simulated when headless)",
+         [](AppOptions& o, const Value& v, std::string* e) { return ParseSeconds(*v, o.seconds, e); }},
+        {"screenshot", Takes::Value, "FILE", "save a frame as PNG (see --at)",
+         [](AppOptions& o, const Value& v, std::string* e) { return NonEmpty(*v, e) && (o.screenshotPath = *v, true); }},
+        {"at", Takes::Value, "S", "the time of the --screenshot frame, in seconds (default: the first frame)",
+         [](AppOptions& o, const Value& v, std::string* e) {
+             o.screenshotAtGiven = true;
+             return ParseSeconds(*v, o.screenshotAtSeconds, e);
+         }},
+        {"set", Takes::Value, "key=value", "override a setting of assets/settings.json (may be repeated)",
+         [](AppOptions& o, const Value& v, std::string* e) {
+             if (v->find('=') == std::string::npos || v->front() == '=') {
+                 if (e) *e = "expected key=value, not \"" + *v + "\"";
+                 return false;
+             }
+             o.settings.push_back(*v);
+             return true;
+         }},
+        {"help", Takes::Nothing, "", "show this text",
+         [](AppOptions& o, const Value&, std::string*) { return o.help = true; }},
+    };
+}
+
+const OptionSpec* Find(const std::string& name) {
+    for (const OptionSpec& spec : OptionTable())
+        if (spec.name == name) return &spec;
+    return nullptr;
+}
+
+// Options that only make sense together.
+bool CheckTogether(const AppOptions& o, std::string* error) {
+    if (o.screenshotAtGiven && o.screenshotPath.empty()) {
+        if (error) *error = "--at needs --screenshot FILE";
+        return false;
+    }
+    if (!o.screenshotPath.empty() && o.seconds > 0 && o.screenshotAtSeconds > o.seconds) {
+        if (error) *error = "--at is after the end of the run (--seconds)";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+const std::vector<OptionSpec>& OptionTable() {
+    static const std::vector<OptionSpec> table = MakeTable();
+    return table;
+}
+
+bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& options, std::string* error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.rfind("--", 0) != 0 || arg.size() == 2) {
+            if (error) *error = "unexpected argument \"" + arg + "\"";
+            return false;
+        }
+        const size_t eq = arg.find('=');
+        const std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+        const OptionSpec* spec = Find(name);
+        if (!spec) {
+            if (error) *error = "unknown option --" + name;
+            return false;
+        }
+        Value value;
+        if (eq != std::string::npos) {
+            if (spec->takes == OptionSpec::Takes::Nothing) {
+                if (error) *error = "--" + name + " takes no value";
+                return false;
+            }
+            value = arg.substr(eq + 1);
+        } else if (spec->takes == OptionSpec::Takes::Value) {
+            if (i + 1 >= args.size()) {
+                if (error) *error = "--" + name + " needs a value (" + spec->valueName + ")";
+                return false;
+            }
+            value = args[++i];
+        }
+        std::string message;
+        if (!spec->apply(options, value, &message)) {
+            if (error) *error = "--" + name + ": " + message;
+            return false;
+        }
+    }
+    return CheckTogether(options, error);
+}
+
+std::string Usage() {
+    std::string out = "usage: zarvello [options]\n\noptions:\n";
+    for (const OptionSpec& spec : OptionTable()) {
+        std::string head = "  --" + spec.name;
+        if (spec.takes == OptionSpec::Takes::Value) head += " " + spec.valueName;
+        if (spec.takes == OptionSpec::Takes::OptionalValue) head += "[=" + spec.valueName + "]";
+        if (head.size() < 26) head.resize(26, ' ');
+        else head += "\n" + std::string(26, ' ');
+        out += head + spec.help + "\n";
+    }
+    return out;
+}
+
+}  // namespace app

@@ -1,0 +1,45 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// What the command line of `zarvello` asks for.
+struct AppOptions {
+    std::string dataDir;                // --data-dir; empty: $XDG_DATA_HOME/zarvello
+    std::string cacheDir;               // --cache-dir; empty: $XDG_CACHE_HOME/zarvello
+    std::string scene = "IntroScene";   // --scene: the first scene
+    std::optional<int> song;            // --song: the level id to set as the profile's lastSelectedLevel
+    bool headless = false;              // --headless
+    double seconds = 0;                 // --seconds; 0: until the game quits or the window closes
+    std::string screenshotPath;         // --screenshot
+    double screenshotAtSeconds = 0;     // --at
+    bool screenshotAtGiven = false;
+    std::vector<std::string> settings;  // --set key=value, in the order given
+    bool help = false;                  // --help
+};
+
+// One option of the table. A new option is one more row in OptionTable() (app_options.cpp) and,
+// when it carries a value, a field above.
+struct OptionSpec {
+    enum class Takes { Nothing, Value, OptionalValue };  // an optional value is written --name=value
+    std::string name;     // without the leading dashes
+    Takes takes = Takes::Nothing;
+    std::string valueName;  // in the usage text: FILE, S, key=value...
+    std::string help;
+    // Stores the option; false with a message (without the option's name) for a bad value.
+    std::function<bool(AppOptions& options, const std::optional<std::string>& value, std::string* error)> apply;
+};
+
+const std::vector<OptionSpec>& OptionTable();
+
+// Reads the arguments after the program's name: "--name value" or "--name=value". False with a
+// message for an unknown option, a missing or bad value, or options that do not go together.
+bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& options, std::string* error);
+
+// The usage text, one line per option.
+std::string Usage();
+
+}  // namespace app

@@ -1,0 +1,106 @@
+#include "app/game/game_run.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "app/game/assets_dir.h"
+#include "engine/backend/display.h"
+#include "engine/backend/frame_loop.h"
+#include "engine/log.h"
+#include "engine/scene_manager.h"
+#include "engine/settings.h"
+#include "engine/storage/paths.h"
+#include "engine/storage/player_prefs.h"
+#include "engine/world.h"
+#include "game/scenes/scenes.h"
+#if ZARVELLO_DEVICE_AUDIO
+#include "engine/audio_device/device_audio.h"
+#endif
+
+namespace app {
+namespace {
+
+constexpr int kWindowWidth = 540;  // pixels; portrait, a quarter of the canvas's area
+constexpr int kWindowHeight = 960;
+
+void Fail(const std::string& message) { std::fprintf(stderr, "zarvello: %s\n", message.c_str()); }
+
+bool SetUpFolders(const AppOptions& o) {
+    engine::Paths::SetDesktopDefaults(FindAssetsDir());
+    if (!o.dataDir.empty()) engine::Paths::SetPersistentDataPath(o.dataDir);
+    if (!o.cacheDir.empty()) engine::Paths::SetTemporaryCachePath(o.cacheDir);
+    for (const std::string& dir : {engine::Paths::persistentDataPath(), engine::Paths::temporaryCachePath()}) {
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        if (ec) {
+            Fail("cannot make the folder " + dir + ": " + ec.message());
+            return false;
+        }
+    }
+    engine::PlayerPrefs::Reload();
+    return true;
+}
+
+std::unique_ptr<engine::AudioEngine> OpenAudio(bool headless) {
+    if (headless) return nullptr;  // the world's silent clock, moved by simulated time
+#if ZARVELLO_DEVICE_AUDIO
+    std::string error;
+    if (auto device = engine::OpenDeviceAudio({}, &error)) return device;
+    engine::LogError("No sound: " + error);
+#endif
+    return nullptr;
+}
+
+}  // namespace
+
+int RunGame(const AppOptions& o) {
+    if (!SetUpFolders(o)) return kExitFailed;
+    std::string error;
+    const std::string settingsFile = engine::Paths::dataPath() + "/settings.json";
+    if (!engine::Settings::Load(settingsFile, o.settings, &error)) {
+        Fail(error);
+        return kExitBadInput;
+    }
+    if (engine::Settings::Has("log.enabled")) engine::LogSettings::enabled = engine::Settings::GetBool("log.enabled");
+
+    engine::SceneRegistry known;
+    scenes::RegisterScenes(known);
+    if (!known.Has(o.scene)) {
+        Fail("unknown scene \"" + o.scene + "\" (the scenes are IntroScene, MenuScene and GameScene)");
+        return kExitBadInput;
+    }
+
+    auto display = o.headless
+                       ? engine::backend::Display::OpenOffscreen(kWindowWidth, kWindowHeight, &error)
+                       : engine::backend::Display::OpenWindow("Zarvello", kWindowWidth, kWindowHeight, &error);
+    if (!display) {
+        Fail(error);
+        if (!o.headless)
+            Fail("run it with --headless (no window), or under a virtual display: xvfb-run -a zarvello ...");
+        return kExitFailed;
+    }
+
+    engine::World world(OpenAudio(o.headless));
+    scenes::RegisterScenes(world.scenes);
+    display->Attach(world);  // the first scene is built for the real screen size
+    world.LoadSceneNow(o.scene);
+
+    engine::backend::FrameLoopOptions loop;
+    loop.fixedStep = o.headless;
+    loop.seconds = o.seconds;
+    loop.screenshotPath = o.screenshotPath;
+    loop.screenshotAtSeconds = o.screenshotAtSeconds;
+    const auto result = engine::backend::RunFrameLoop(world, *display, loop);
+    if (!result.ok) {
+        Fail(result.error);
+        return kExitFailed;
+    }
+    if (!o.screenshotPath.empty() && !result.screenshotTaken) {
+        Fail("the run ended before the screenshot's time (--at)");
+        return kExitFailed;
+    }
+    return kExitOk;
+}
+
+}  // namespace app

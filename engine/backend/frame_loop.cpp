@@ -1,0 +1,65 @@
+#include "engine/backend/frame_loop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "engine/backend/display.h"
+#include "engine/world.h"
+
+namespace engine::backend {
+namespace {
+constexpr double kFixedStep = 1.0 / 60.0;
+constexpr double kLongestFrame = 0.1;  // seconds: a stall (window dragged, debugger) is not replayed at once
+constexpr double kEpsilon = 1e-9;
+}  // namespace
+
+FrameLoopResult RunFrameLoop(World& world, Display& display, const FrameLoopOptions& options) {
+    FrameLoopResult result;
+    display.Attach(world);
+    const bool wantShot = !options.screenshotPath.empty();
+    const double start = world.time.realtimeSinceStartup;
+    auto elapsed = [&] { return world.time.realtimeSinceStartup - start; };
+
+    world.endOfFrame.push_back([&] {
+        const bool shotDue = wantShot && !result.screenshotTaken && elapsed() >= options.screenshotAtSeconds - kEpsilon;
+        if (display.isWindow() || shotDue) display.Draw();
+        if (!shotDue) return;
+        result.screenshotTaken = true;
+        std::string error;
+        if (!display.SavePng(options.screenshotPath, &error)) {
+            result.ok = false;
+            result.error = options.screenshotPath + ": " + error;
+        }
+    });
+    const size_t hook = world.endOfFrame.size() - 1;
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    for (;;) {
+        if (!display.PollEvents()) break;
+        double dt = kFixedStep;
+        if (!options.fixedStep) {
+            // Hold the frame rate the game asked for; vsync, where there is one, paces us as well.
+            const int fps = std::max(1, world.time.targetFrameRate > 0 ? world.time.targetFrameRate : 60);
+            const auto frame = std::chrono::duration<double>(1.0 / fps);
+            const auto next = last + std::chrono::duration_cast<Clock::duration>(frame);
+            if (Clock::now() < next) std::this_thread::sleep_until(next);
+            const auto now = Clock::now();
+            dt = std::min(kLongestFrame, std::chrono::duration<double>(now - last).count());
+            last = now;
+        }
+        world.Step(dt);
+        ++result.frames;
+        if (display.isWindow()) display.Present();
+        if (!result.ok || world.quitRequested) break;
+        if (options.seconds > 0 && elapsed() >= options.seconds - kEpsilon) break;
+        // A headless run with nothing else to wait for ends with its screenshot.
+        if (options.fixedStep && options.seconds <= 0 && wantShot && result.screenshotTaken) break;
+    }
+    if (hook < world.endOfFrame.size()) world.endOfFrame.erase(world.endOfFrame.begin() + static_cast<long>(hook));
+    display.Detach();
+    return result;
+}
+
+}  // namespace engine::backend

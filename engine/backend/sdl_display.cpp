@@ -1,0 +1,250 @@
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+
+#include "engine/backend/display.h"
+#include "engine/backend/sdl_input.h"
+#include "engine/backend/sdl_painter.h"
+#include "engine/screen_capture.h"
+#include "engine/storage/atomic_file.h"
+#include "engine/world.h"
+
+namespace engine::backend {
+
+struct Display::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr;  // the offscreen picture
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SdlPainter> painter;
+    SdlInput input;
+
+    ~Impl() { Release(); }
+    void Release() {
+        painter.reset();  // its textures belong to the renderer
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+        if (window) SDL_DestroyWindow(window);
+        renderer = nullptr;
+        surface = nullptr;
+        window = nullptr;
+    }
+    bool MakeOffscreen(int w, int h, std::string* error) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+        if (!renderer) {
+            if (error) *error = std::string("cannot make an offscreen picture: ") + SDL_GetError();
+            return false;
+        }
+        painter = std::make_unique<SdlPainter>(renderer);
+        return true;
+    }
+    void OutputSize(int& w, int& h) const {
+        w = h = 0;
+        if (renderer) SDL_GetRendererOutputSize(renderer, &w, &h);
+    }
+};
+
+namespace {
+void StartImages() {
+    static const bool started = [] {
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+        return true;
+    }();
+    (void)started;
+}
+
+// An SDL stream that appends whatever is written to a string.
+SDL_RWops* StringWriter(std::string& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
+    rw->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* ctx, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(ctx->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* ctx) -> int {
+        SDL_FreeRW(ctx);
+        return 0;
+    };
+    return rw;
+}
+
+bool HasDisplayEnvironment() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+}  // namespace
+
+Display::Display(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Display::~Display() {
+    Detach();
+    impl_.reset();
+}
+
+std::unique_ptr<Display> Display::OpenWindow(const std::string& title, int width, int height, std::string* error) {
+    // Touches come as touches, and the mouse is turned into one by us: neither imitates the other.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (error) {
+            *error = std::string("cannot open a window: ") + SDL_GetError();
+            if (!HasDisplayEnvironment()) *error += " (no display: DISPLAY and WAYLAND_DISPLAY are not set)";
+        }
+        return nullptr;
+    }
+    // SDL falls back to its offscreen driver when it finds no display; that is no window for a
+    // player, so it counts only when asked for by name (SDL_VIDEODRIVER=offscreen or dummy).
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        if (error) *error = "cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are not set or not reachable)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    StartImages();
+    auto impl = std::make_unique<Impl>();
+    impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (impl->window) {
+        impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, 0);
+    }
+    if (!impl->renderer) {
+        if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
+        impl.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    impl->painter = std::make_unique<SdlPainter>(impl->renderer);
+    SDL_StartTextInput();
+    return std::unique_ptr<Display>(new Display(std::move(impl)));
+}
+
+std::unique_ptr<Display> Display::OpenOffscreen(int width, int height, std::string* error) {
+    StartImages();
+    auto impl = std::make_unique<Impl>();
+    if (!impl->MakeOffscreen(width, height, error)) return nullptr;
+    return std::unique_ptr<Display>(new Display(std::move(impl)));
+}
+
+bool Display::isWindow() const { return impl_->window != nullptr; }
+
+int Display::width() const {
+    int w, h;
+    impl_->OutputSize(w, h);
+    return w;
+}
+
+int Display::height() const {
+    int w, h;
+    impl_->OutputSize(w, h);
+    return h;
+}
+
+void Display::SyncScreen() {
+    if (!world_) return;
+    impl_->OutputSize(world_->screen.width, world_->screen.height);
+}
+
+void Display::Attach(World& world) {
+    Detach();
+    world_ = &world;
+    SyncScreen();
+    ScreenCapture::SetCapturer(world, [this] {
+        Draw();
+        return EncodePng(nullptr);
+    });
+}
+
+void Display::Detach() {
+    if (!world_) return;
+    ScreenCapture::ClearCapturer(*world_);
+    world_ = nullptr;
+}
+
+bool Display::PollEvents() {
+    if (!isWindow()) return true;
+    bool open = true;
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(impl_->window, &ww, &wh);
+    impl_->OutputSize(pw, ph);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) open = false;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            SDL_GetWindowSize(impl_->window, &ww, &wh);
+            impl_->OutputSize(pw, ph);
+        }
+        if (world_) impl_->input.Pass(e, world_->input, ww, wh, pw, ph);
+    }
+    SyncScreen();
+    return open;
+}
+
+void Display::Draw() {
+    if (!world_) return;
+    SyncScreen();
+    impl_->painter->Draw(*world_, world_->screen.width, world_->screen.height);
+}
+
+void Display::Present() {
+    if (isWindow()) SDL_RenderPresent(impl_->renderer);
+}
+
+void Display::Resize(int width, int height) {
+    if (isWindow()) {
+        SDL_SetWindowSize(impl_->window, width, height);
+    } else {
+        impl_->Release();
+        impl_->MakeOffscreen(width, height, nullptr);
+    }
+    SyncScreen();
+}
+
+Pixels Display::ReadPixels() const {
+    Pixels p;
+    impl_->OutputSize(p.width, p.height);
+    p.rgba.resize(static_cast<size_t>(p.width) * p.height * 4);
+    if (p.rgba.empty() ||
+        SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, p.rgba.data(), p.width * 4) != 0) {
+        return {};
+    }
+    // A frame is opaque, whatever the window's buffer keeps in its alpha channel.
+    for (size_t i = 3; i < p.rgba.size(); i += 4) p.rgba[i] = 255;
+    return p;
+}
+
+std::string Display::EncodePng(std::string* error) const {
+    Pixels p = ReadPixels();
+    if (p.rgba.empty()) {
+        if (error) *error = std::string("cannot read the drawn frame: ") + SDL_GetError();
+        return {};
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(p.rgba.data(), p.width, p.height, 32, p.width * 4,
+                                                              SDL_PIXELFORMAT_RGBA32);
+    std::string png;
+    SDL_RWops* out = surface ? StringWriter(png) : nullptr;
+    const bool ok = out && IMG_SavePNG_RW(surface, out, 1) == 0;
+    if (surface) SDL_FreeSurface(surface);
+    if (!ok) {
+        if (error) *error = std::string("cannot encode the frame as PNG: ") + SDL_GetError();
+        return {};
+    }
+    return png;
+}
+
+bool Display::SavePng(const std::string& path, std::string* error) const {
+    const std::string png = EncodePng(error);
+    return !png.empty() && WriteFileAtomic(path, png, error);
+}
+
+}  // namespace engine::backend

@@ -1,0 +1,63 @@
+#include "engine/backend/sdl_fonts.h"
+
+#include <filesystem>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/storage/paths.h"
+
+namespace engine::backend {
+
+FontLibrary& FontLibrary::Get() {
+    static FontLibrary library;
+    return library;
+}
+
+FontLibrary::FontLibrary() {
+    if (!TTF_WasInit() && TTF_Init() != 0) LogError(std::string("SDL_ttf cannot start: ") + TTF_GetError());
+}
+
+std::string FontLibrary::FindFontFile(bool bold) {
+    const std::string file = bold ? "Amiri-Bold.ttf" : "Amiri-Regular.ttf";
+    const std::vector<std::string> folders = {
+        Paths::dataPath() + "/Resources/Fonts",
+        "/usr/share/fonts/opentype/fonts-hosny-amiri",
+        "/usr/share/fonts/truetype/amiri",
+        "/usr/share/fonts/truetype/fonts-hosny-amiri",
+    };
+    std::error_code ec;
+    for (const auto& folder : folders)
+        if (std::filesystem::exists(folder + "/" + file, ec)) return folder + "/" + file;
+    return {};
+}
+
+TTF_Font* FontLibrary::Font(int pixelSize, bool bold) {
+    if (pixelSize < 1) pixelSize = 1;
+    const auto key = std::make_pair(pixelSize, bold);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    std::string path = FindFontFile(bold);
+    if (path.empty() && bold) path = FindFontFile(false);
+    TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixelSize);
+    if (!font) {
+        if (!reportedMissing_)
+            LogError(path.empty() ? std::string("No font for texts: install fonts-hosny-amiri (Amiri-Regular.ttf)")
+                                  : "Font not readable: " + path + ": " + TTF_GetError());
+        reportedMissing_ = true;
+        return fonts_[key] = nullptr;
+    }
+    TTF_SetFontDirection(font, TTF_DIRECTION_LTR);
+    TTF_SetFontScriptName(font, "Arab");
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    return fonts_[key] = font;
+}
+
+int FontLibrary::LineWidth(std::string_view line, int pixelSize, bool bold) {
+    TTF_Font* font = Font(pixelSize, bold);
+    if (!font || line.empty()) return 0;
+    int w = 0, h = 0;
+    const std::string text(line);
+    if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+}  // namespace engine::backend

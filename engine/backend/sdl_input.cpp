@@ -1,0 +1,76 @@
+#include "engine/backend/sdl_input.h"
+
+#include "engine/input.h"
+
+namespace engine::backend {
+
+int SdlInput::FingerFor(SDL_FingerID id, bool begin) {
+    if (auto it = fingers_.find(id); it != fingers_.end()) return it->second;
+    if (!begin) return -1;
+    int free = 1;
+    for (;;) {
+        bool taken = false;
+        for (auto& [sdlId, ours] : fingers_) taken = taken || ours == free;
+        if (!taken) return fingers_[id] = free;
+        ++free;
+    }
+}
+
+void SdlInput::Pass(const SDL_Event& e, InputState& input, int windowW, int windowH, int pixelsW, int pixelsH) {
+    const float sx = windowW > 0 ? static_cast<float>(pixelsW) / windowW : 1;
+    const float sy = windowH > 0 ? static_cast<float>(pixelsH) / windowH : 1;
+    auto fromWindow = [&](int x, int y) { return Vec2(x * sx, pixelsH - y * sy); };
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;  // already passed on as a touch
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            const Vec2 p = lastMouse_ = fromWindow(e.button.x, e.button.y);
+            const int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+            input.QueueMouse(button, down, p);
+            if (button != 0) break;
+            if (down && !mouseTouching_) input.QueueTouch(0, p, InputState::Kind::Down);
+            if (!down && mouseTouching_) input.QueueTouch(0, p, InputState::Kind::Up);
+            mouseTouching_ = down;
+            break;
+        }
+        case SDL_MOUSEMOTION: {
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            const Vec2 p = lastMouse_ = fromWindow(e.motion.x, e.motion.y);
+            input.QueueMouseMove(p);
+            if (mouseTouching_) input.QueueTouch(0, p, InputState::Kind::Move);
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Finger positions are fractions of the window.
+            const Vec2 p(e.tfinger.x * pixelsW, (1 - e.tfinger.y) * pixelsH);
+            const int id = FingerFor(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            if (id < 0) break;
+            if (e.type == SDL_FINGERDOWN) input.QueueTouch(id, p, InputState::Kind::Down);
+            else if (e.type == SDL_FINGERMOTION) input.QueueTouch(id, p, InputState::Kind::Move);
+            else {
+                input.QueueTouch(id, p, InputState::Kind::Up);
+                fingers_.erase(e.tfinger.fingerId);
+            }
+            break;
+        }
+        case SDL_TEXTINPUT: input.QueueText(e.text.text); break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_BACKSPACE) input.QueueText("\b");
+            else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) input.QueueText("\n");
+            break;
+        case SDL_WINDOWEVENT:
+            // A window that loses focus mid-press never sees the release: the press is cancelled.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseTouching_) {
+                input.QueueTouch(0, lastMouse_, InputState::Kind::Cancel);
+                input.QueueMouse(0, false, lastMouse_);
+                mouseTouching_ = false;
+            }
+            break;
+        default: break;
+    }
+}
+
+}  // namespace engine::backend

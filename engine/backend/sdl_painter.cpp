@@ -1,0 +1,366 @@
+#include "engine/backend/sdl_painter.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/backend/fill_geometry.h"
+#include "engine/backend/sdl_fonts.h"
+#include "engine/backend/sdl_shapes.h"
+#include "engine/backend/text_lines.h"
+#include "engine/camera.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/sprite_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
+#include "engine/world.h"
+
+namespace engine::backend {
+namespace {
+
+constexpr size_t kMaxLineTextures = 512;
+constexpr uint64_t kLineTextureFrames = 120;  // frames an unused line stays cached
+constexpr float kMaxCornerCanvasUnits = 48;   // corner radius of rounded rectangles
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+SDL_Color Tint(Color c, float alpha) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a * alpha)}; }
+
+SDL_Color White(float alpha) { return {255, 255, 255, Channel(alpha)}; }
+
+bool Usable(const Component* c) { return c && !c->destroyed() && c->enabled; }
+
+}  // namespace
+
+SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+SdlPainter::~SdlPainter() {
+    for (auto& [shape, t] : shapes_) SDL_DestroyTexture(t);
+    for (auto& [path, t] : pictures_) SDL_DestroyTexture(t);
+    for (auto& [key, line] : lines_) SDL_DestroyTexture(line.texture);
+}
+
+SDL_FPoint SdlPainter::ToPixels(Vec2 world) const {
+    return {width_ / 2.0f + world.x * pixelsPerWorldUnit_, height_ / 2.0f - world.y * pixelsPerWorldUnit_};
+}
+
+SdlPainter::Element SdlPainter::ElementOf(const GameObject& obj, Vec2 worldSize) const {
+    return {ToPixels(obj.transform.position().xy()), std::fabs(worldSize.x) * pixelsPerWorldUnit_,
+            std::fabs(worldSize.y) * pixelsPerWorldUnit_, -obj.transform.rotation()};
+}
+
+void SdlPainter::Draw(const World& world, int width, int height) {
+    world_ = &world;
+    width_ = width;
+    height_ = height;
+    ++frame_;
+    ScreenState screen;
+    screen.width = width;
+    screen.height = height;
+    pixelsPerCanvasUnit_ = screen.pixelsPerCanvasUnit();
+    pixelsPerWorldUnit_ = pixelsPerCanvasUnit_ * CanvasMetrics::kUnitsPerWorldUnit;
+    lastLineOf_.clear();
+    carets_.clear();
+
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    // Nothing is drawn into the bars beside the canvas.
+    const Vec2 origin = screen.canvasOrigin();
+    const SDL_Rect canvas{static_cast<int>(std::lround(origin.x)), static_cast<int>(std::lround(origin.y)),
+                          static_cast<int>(std::lround(CanvasMetrics::kWidth * pixelsPerCanvasUnit_)),
+                          static_cast<int>(std::lround(CanvasMetrics::kHeight * pixelsPerCanvasUnit_))};
+    SDL_RenderSetClipRect(renderer_, &canvas);
+
+    for (const auto& root : world.roots()) Visit(*root, 1);
+    // Carets last: the typed text is a child of its field and is drawn after it.
+    for (const Caret& c : carets_) DrawCaret(c);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    ForgetUnusedLines();
+}
+
+void SdlPainter::Visit(const GameObject& obj, float alpha) {
+    if (obj.destroyed() || !obj.activeSelf()) return;
+    for (auto* group : obj.GetComponents<CanvasGroup>())
+        if (group->enabled) alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+    if (alpha <= 0) return;
+    for (const auto& c : obj.components()) {
+        if (!Usable(c.get())) continue;
+        if (auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) DrawSpriteRenderer(*sr, alpha);
+        else if (auto* image = dynamic_cast<const Image*>(c.get())) DrawImage(*image, alpha);
+        else if (auto* text = dynamic_cast<const Text*>(c.get())) DrawText(*text, alpha);
+        else if (auto* slider = dynamic_cast<const Slider*>(c.get())) DrawSlider(*slider, alpha);
+        else if (auto* toggle = dynamic_cast<const Toggle*>(c.get())) DrawToggle(*toggle, alpha);
+        else if (auto* field = dynamic_cast<const InputField*>(c.get())) {
+            DrawInputFieldBox(*field, alpha);
+            if (field->isFocused()) carets_.push_back({field, alpha});
+        }
+    }
+    for (const auto& child : obj.children()) Visit(*child, alpha);
+}
+
+void SdlPainter::DrawSpriteRenderer(const SpriteRenderer& sr, float alpha) {
+    if (!sr.sprite) return;
+    const Vec3 s = sr.transform().lossyScale();
+    const Element e = ElementOf(sr.gameObject(), {sr.size.x * s.x, sr.size.y * s.y});
+    DrawSprite(sr.sprite, e, Tint(sr.color, alpha), nullptr);
+}
+
+void SdlPainter::DrawImage(const Image& image, float alpha) {
+    Element e = ElementOf(image.gameObject(), image.WorldSize());
+    if (image.preserveAspect && image.sprite && image.sprite->width > 0 && image.sprite->height > 0) {
+        const float aspect = static_cast<float>(image.sprite->width) / image.sprite->height;
+        if (e.w / e.h > aspect) e.w = e.h * aspect;
+        else e.h = e.w / aspect;
+    }
+    // An image without a sprite is a plain rectangle of its colour.
+    static const SpritePtr square = Sprite::Builtin(Sprite::Shape::Square);
+    const SpritePtr& sprite = image.sprite ? image.sprite : square;
+    if (image.type == Image::Type::Filled && image.fillAmount < 1) {
+        const auto polygon = FillPolygon(image.fillMethod, image.fillAmount, image.fillOrigin, image.fillClockwise);
+        if (!polygon.empty()) DrawSprite(sprite, e, Tint(image.color, alpha), &polygon);
+        return;
+    }
+    DrawSprite(sprite, e, Tint(image.color, alpha), nullptr);
+}
+
+void SdlPainter::DrawSprite(const SpritePtr& sprite, const Element& e, SDL_Color color, const std::vector<Vec2>* fill) {
+    if (color.a == 0 || e.w <= 0 || e.h <= 0) return;
+    if (sprite->shape == Sprite::Shape::RoundedRect && !fill) {
+        DrawRoundedRect(e, color);
+        return;
+    }
+    SDL_Texture* texture = sprite->shape == Sprite::Shape::Picture ? PictureTexture(*sprite) : ShapeTexture(sprite->shape);
+    if (!texture) return;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const SDL_FRect whole{0, 0, static_cast<float>(tw), static_cast<float>(th)};
+    if (!fill) {
+        Blit(texture, whole, {-e.w / 2, -e.h / 2, e.w, e.h}, e, color);
+        return;
+    }
+    const auto& p = *fill;
+    // An upright rectangle of the picture is copied as a rectangle (smoother scaling than triangles).
+    const bool rectangle = p.size() == 4 && p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x;
+    if (rectangle) {
+        const float u0 = std::min(p[0].x, p[2].x), u1 = std::max(p[0].x, p[2].x);
+        const float v0 = std::min(p[0].y, p[2].y), v1 = std::max(p[0].y, p[2].y);
+        const SDL_FRect src{(u0 + 0.5f) * tw, (0.5f - v1) * th, (u1 - u0) * tw, (v1 - v0) * th};
+        Blit(texture, src, {u0 * e.w, -v1 * e.h, (u1 - u0) * e.w, (v1 - v0) * e.h}, e, color);
+        return;
+    }
+    DrawPolygon(texture, whole, p, e, color);
+}
+
+void SdlPainter::Blit(SDL_Texture* texture, SDL_FRect src, SDL_FRect local, const Element& e, SDL_Color color) {
+    if (local.w <= 0 || local.h <= 0 || src.w <= 0 || src.h <= 0) return;
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    const SDL_Rect s{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
+                     std::max(1, static_cast<int>(std::lround(src.w))), std::max(1, static_cast<int>(std::lround(src.h)))};
+    const SDL_FRect d{e.centre.x + local.x, e.centre.y + local.y, local.w, local.h};
+    if (std::fabs(e.angle) < 1e-3f) {
+        SDL_RenderCopyF(renderer_, texture, &s, &d);
+    } else {
+        const SDL_FPoint pivot{-local.x, -local.y};  // the element's centre, from the copy's corner
+        SDL_RenderCopyExF(renderer_, texture, &s, &d, e.angle, &pivot, SDL_FLIP_NONE);
+    }
+}
+
+void SdlPainter::DrawPolygon(SDL_Texture* texture, SDL_FRect src, const std::vector<Vec2>& polygon,
+                             const Element& e, SDL_Color color) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const float radians = e.angle * std::numbers::pi_v<float> / 180;
+    const float c = std::cos(radians), s = std::sin(radians);
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(polygon.size());
+    for (const Vec2& p : polygon) {
+        const float x = p.x * e.w, y = -p.y * e.h;  // y down
+        SDL_Vertex v;
+        v.position = {e.centre.x + x * c - y * s, e.centre.y + x * s + y * c};
+        v.color = color;
+        v.tex_coord = {(src.x + (p.x + 0.5f) * src.w) / tw, (src.y + (0.5f - p.y) * src.h) / th};
+        vertices.push_back(v);
+    }
+    std::vector<int> indices;
+    for (size_t i = 1; i + 1 < vertices.size(); ++i) indices.insert(indices.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+void SdlPainter::DrawRoundedRect(const Element& e, SDL_Color color) {
+    SDL_Texture* texture = ShapeTexture(Sprite::Shape::RoundedRect);
+    if (!texture) return;
+    const float r = std::min({e.w / 2, e.h / 2, kMaxCornerCanvasUnits * pixelsPerCanvasUnit_});
+    const float k = kRoundedCornerPixels, mid = kShapeSize - 2 * k;
+    const float srcX[3] = {0, k, k + mid}, srcW[3] = {k, mid, k};
+    const float dstX[3] = {-e.w / 2, -e.w / 2 + r, e.w / 2 - r}, dstW[3] = {r, e.w - 2 * r, r};
+    const float dstY[3] = {-e.h / 2, -e.h / 2 + r, e.h / 2 - r}, dstH[3] = {r, e.h - 2 * r, r};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            Blit(texture, {srcX[col], srcX[row], srcW[col], srcW[row]}, {dstX[col], dstY[row], dstW[col], dstH[row]}, e, color);
+}
+
+SDL_Texture* SdlPainter::ShapeTexture(Sprite::Shape shape) {
+    if (auto it = shapes_.find(shape); it != shapes_.end()) return it->second;
+    SDL_Texture* texture = nullptr;
+    if (SDL_Surface* surface = MakeShapeSurface(shape)) {
+        texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        SDL_FreeSurface(surface);
+    }
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    return shapes_[shape] = texture;
+}
+
+SDL_Texture* SdlPainter::PictureTexture(const Sprite& sprite) {
+    if (auto it = pictures_.find(sprite.path); it != pictures_.end()) return it->second;
+    SDL_Texture* texture = sprite.path.empty() ? nullptr : IMG_LoadTexture(renderer_, sprite.path.c_str());
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    } else {
+        LogError("Picture not drawable: " + (sprite.path.empty() ? sprite.name : sprite.path) + ": " + IMG_GetError());
+    }
+    return pictures_[sprite.path] = texture;  // a broken picture is reported once
+}
+
+const SdlPainter::TextTexture* SdlPainter::LineTexture(const std::string& line, int pixelSize, bool bold) {
+    const std::string key = std::to_string(pixelSize) + (bold ? "b:" : ":") + line;
+    auto it = lines_.find(key);
+    if (it == lines_.end()) {
+        TTF_Font* font = FontLibrary::Get().Font(pixelSize, bold);
+        if (!font) return nullptr;
+        TextTexture entry;
+        if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255})) {
+            entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            entry.w = surface->w;
+            entry.h = surface->h;
+            SDL_FreeSurface(surface);
+        }
+        if (entry.texture) {
+            SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+        }
+        it = lines_.emplace(key, entry).first;
+    }
+    it->second.lastUsed = frame_;
+    return it->second.texture ? &it->second : nullptr;
+}
+
+void SdlPainter::ForgetUnusedLines() {
+    if (lines_.size() <= kMaxLineTextures) return;
+    std::erase_if(lines_, [this](auto& entry) {
+        if (frame_ - entry.second.lastUsed < kLineTextureFrames) return false;
+        SDL_DestroyTexture(entry.second.texture);
+        return true;
+    });
+}
+
+void SdlPainter::DrawText(const Text& text, float alpha) {
+    if (text.text.empty()) return;
+    const Element e = ElementOf(text.gameObject(), text.WorldSize());
+    // Laid out at the canvas's own scale (so a text that grows in a tween keeps its lines), then
+    // scaled with its object.
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * pixelsPerCanvasUnit_)));
+    const float scale = std::fabs(text.transform().lossyScale().y) * CanvasMetrics::kUnitsPerWorldUnit;
+    if (scale <= 0) return;
+    TTF_Font* font = FontLibrary::Get().Font(pixelSize, text.bold);
+    if (!font) return;
+    const float boxW = e.w / scale, boxH = e.h / scale;
+    const auto measure = [&](std::string_view line) {
+        return static_cast<float>(FontLibrary::Get().LineWidth(line, pixelSize, text.bold));
+    };
+    const std::vector<std::string> lines = BreakLines(text.text, text.wrap, boxW, measure);
+    const float lineStep = TTF_FontLineSkip(font) * text.lineSpacing;
+    const float total = lineStep * static_cast<float>(lines.size() - 1) + TTF_FontHeight(font);
+    const int a = static_cast<int>(text.alignment);
+    const int column = a % 3, row = a / 3;  // left, centre, right; upper, middle, lower
+    float top = row == 0 ? -boxH / 2 : row == 1 ? -total / 2 : boxH / 2 - total;
+    const SDL_Color color = Tint(text.color, alpha);
+    for (const std::string& line : lines) {
+        const float w = measure(line);
+        const float left = column == 0 ? -boxW / 2 : column == 1 ? -w / 2 : boxW / 2 - w;
+        const SDL_FRect local{left * scale, top * scale, w * scale, TTF_FontHeight(font) * scale};
+        if (!line.empty()) {
+            if (const TextTexture* t = LineTexture(line, pixelSize, text.bold)) {
+                const SDL_FRect src{0, 0, static_cast<float>(t->w), static_cast<float>(t->h)};
+                Blit(t->texture, src, {local.x, local.y, t->w * scale, t->h * scale}, e, color);
+            }
+        }
+        lastLineOf_[&text] = {e.centre.x + local.x, e.centre.y + local.y, local.w, local.h};
+        top += lineStep;
+    }
+}
+
+void SdlPainter::DrawSlider(const Slider& slider, float alpha) {
+    if (slider.fill.get()) return;  // the scene's own fill image shows the value
+    const Element e = ElementOf(slider.gameObject(), {slider.transform().size.x * slider.transform().lossyScale().x,
+                                                      slider.transform().size.y * slider.transform().lossyScale().y});
+    const float range = slider.maxValue - slider.minValue;
+    const float t = range == 0 ? 0 : std::clamp((slider.value() - slider.minValue) / range, 0.0f, 1.0f);
+    Element track = e;
+    track.h = e.h * 0.35f;
+    DrawRoundedRect(track, White(0.3f * alpha));
+    Element filled = track;
+    filled.w = track.w * t;
+    filled.centre.x = e.centre.x - (track.w - filled.w) / 2;  // plain sliders are drawn upright
+    if (filled.w > 0) DrawRoundedRect(filled, White(0.85f * alpha));
+    Element knob = e;
+    knob.w = knob.h = e.h;
+    knob.centre.x = e.centre.x - e.w / 2 + e.w * t;
+    DrawSprite(Sprite::Builtin(Sprite::Shape::Circle), knob, White(alpha), nullptr);
+}
+
+void SdlPainter::DrawToggle(const Toggle& toggle, float alpha) {
+    if (toggle.gameObject().childCount() > 0) return;  // the scene gave it pieces of its own
+    const Vec3 s = toggle.transform().lossyScale();
+    Element box = ElementOf(toggle.gameObject(), {toggle.transform().size.x * s.x, toggle.transform().size.y * s.y});
+    box.w = box.h = std::min(box.w, box.h);
+    DrawRoundedRect(box, White(0.3f * alpha));
+    if (!toggle.isOn()) return;
+    Element mark = box;
+    mark.w = mark.h = box.w * 0.55f;
+    DrawRoundedRect(mark, White(0.95f * alpha));
+}
+
+void SdlPainter::DrawInputFieldBox(const InputField& field, float alpha) {
+    if (field.gameObject().GetComponent<Graphic>()) return;  // the scene drew its own box
+    const Vec3 s = field.transform().lossyScale();
+    const Element e = ElementOf(field.gameObject(), {field.transform().size.x * s.x, field.transform().size.y * s.y});
+    DrawRoundedRect(e, White(0.18f * alpha));
+}
+
+void SdlPainter::DrawCaret(const Caret& caret) {
+    // The caret blinks twice a second on the world's own clock.
+    if (std::fmod(world_->time.realtimeSinceStartup, 1.0) >= 0.5) return;
+    const Text* text = caret.field->textComponent.get();
+    if (!text || !text->gameObject().activeInHierarchy()) return;
+    const Element e = ElementOf(text->gameObject(), text->WorldSize());
+    const float h = text->fontSize * pixelsPerCanvasUnit_ * std::fabs(text->transform().lossyScale().y) * CanvasMetrics::kUnitsPerWorldUnit;
+    float x;
+    auto it = lastLineOf_.find(text);
+    if (it != lastLineOf_.end() && !caret.field->text().empty()) {
+        // Typing goes on at the line's end: its left end for a right-to-left line.
+        x = HasRightToLeft(caret.field->text()) ? it->second.x - 2 : it->second.x + it->second.w + 2;
+    } else {
+        const int column = static_cast<int>(text->alignment) % 3;
+        x = column == 0 ? e.centre.x - e.w / 2 : column == 1 ? e.centre.x : e.centre.x + e.w / 2;
+    }
+    const float y = it != lastLineOf_.end() ? it->second.y + it->second.h / 2 : e.centre.y;
+    const Element bar{{x, y}, std::max(2.0f, h * 0.06f), h, 0};
+    DrawSprite(Sprite::Builtin(Sprite::Shape::Square), bar, Tint(text->color, caret.alpha), nullptr);
+}
+
+}  // namespace engine::backend

@@ -1,0 +1,95 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/math.h"
+#include "engine/sprite.h"
+
+namespace engine {
+class World;
+class GameObject;
+class Image;
+class Text;
+class InputField;
+class SpriteRenderer;
+class Slider;
+class Toggle;
+}  // namespace engine
+
+namespace engine::backend {
+
+// Draws a world's frame with an SDL renderer: the 1080 x 1920 canvas scaled to fit the target
+// and centred (black bars beside or above it), and in it every sprite renderer, image, text and
+// plain widget of the active objects, in hierarchy order (a parent before its children, children
+// in order), each faded by the canvas groups above it. The same drawing serves the window and the
+// offscreen picture; on the software renderer it gives the same pixels on every run.
+class SdlPainter {
+public:
+    explicit SdlPainter(SDL_Renderer* renderer);
+    ~SdlPainter();
+    SdlPainter(const SdlPainter&) = delete;
+    SdlPainter& operator=(const SdlPainter&) = delete;
+
+    void Draw(const World& world, int width, int height);
+
+    // Where an element lies on the target: centre and size in pixels, turned by `angle` degrees
+    // clockwise on screen.
+    struct Element {
+        SDL_FPoint centre;
+        float w, h;
+        float angle;
+    };
+
+private:
+    struct TextTexture {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        uint64_t lastUsed = 0;
+    };
+    struct Caret {
+        const InputField* field;
+        float alpha;
+    };
+
+    void Visit(const GameObject& obj, float alpha);
+    void DrawSpriteRenderer(const SpriteRenderer& sr, float alpha);
+    void DrawImage(const Image& image, float alpha);
+    void DrawText(const Text& text, float alpha);
+    void DrawSlider(const Slider& slider, float alpha);
+    void DrawToggle(const Toggle& toggle, float alpha);
+    void DrawInputFieldBox(const InputField& field, float alpha);
+    void DrawCaret(const Caret& caret);
+
+    // A sprite over the element: the whole picture, the part of it a fill shows (polygon in the
+    // element's unit square), or, for a rounded rectangle shown whole, nine slices.
+    void DrawSprite(const SpritePtr& sprite, const Element& e, SDL_Color color, const std::vector<Vec2>* fill);
+    // The texture's `src` rectangle onto `local` (pixels from the element's centre, y down).
+    void Blit(SDL_Texture* texture, SDL_FRect src, SDL_FRect local, const Element& e, SDL_Color color);
+    void DrawPolygon(SDL_Texture* texture, SDL_FRect src, const std::vector<Vec2>& polygon, const Element& e, SDL_Color color);
+    void DrawRoundedRect(const Element& e, SDL_Color color);
+
+    SDL_Texture* ShapeTexture(Sprite::Shape shape);
+    SDL_Texture* PictureTexture(const Sprite& sprite);
+    const TextTexture* LineTexture(const std::string& line, int pixelSize, bool bold);
+    void ForgetUnusedLines();
+
+    Element ElementOf(const GameObject& obj, Vec2 worldSize) const;
+    SDL_FPoint ToPixels(Vec2 world) const;
+
+    SDL_Renderer* renderer_;
+    const World* world_ = nullptr;
+    int width_ = 0, height_ = 0;
+    float pixelsPerWorldUnit_ = 1;
+    float pixelsPerCanvasUnit_ = 1;
+    uint64_t frame_ = 0;
+    std::map<Sprite::Shape, SDL_Texture*> shapes_;
+    std::map<std::string, SDL_Texture*> pictures_;
+    std::map<std::string, TextTexture> lines_;
+    std::map<const Text*, SDL_FRect> lastLineOf_;  // this frame's last drawn line of each text
+    std::vector<Caret> carets_;
+};
+
+}  // namespace engine::backend

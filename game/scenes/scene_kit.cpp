@@ -1,0 +1,56 @@
+#include "game/scenes/scene_kit.h"
+
+#include "engine/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
+#include "engine/world.h"
+#include "game/ui/arabic_text.h"
+
+namespace scenes::kit {
+
+engine::GameObject& MakeCanvas(engine::World& world) {
+    engine::GameObject& canvas = world.CreateObject("Canvas");
+    const float s = 1 / engine::CanvasMetrics::kUnitsPerWorldUnit;
+    canvas.transform.localScale = {s, s, s};
+    canvas.transform.size = {engine::CanvasMetrics::kWidth, engine::CanvasMetrics::kHeight};
+    canvas.AddComponent<engine::Canvas>();
+    return canvas;
+}
+
+engine::GameObject& MakeShape(engine::GameObject& parent, const std::string& name, engine::Sprite::Shape shape,
+                              engine::Vec2 position, engine::Vec2 size, engine::Color color) {
+    engine::GameObject& obj = parent.world().CreateObject(name, &parent);
+    obj.transform.localPosition = {position.x, position.y};
+    obj.transform.size = size;
+    auto* image = obj.AddComponent<engine::Image>();
+    image->sprite = engine::Sprite::Builtin(shape);
+    image->color = color;
+    image->raycastTarget = false;
+    return obj;
+}
+
+engine::GameObject& MakeLabel(engine::GameObject& parent, const std::string& name, const std::string& arabic,
+                              engine::Vec2 position, engine::Vec2 size, float fontSize, engine::Color color) {
+    engine::GameObject& obj = parent.world().CreateObject(name, &parent);
+    obj.transform.localPosition = {position.x, position.y};
+    obj.transform.size = size;
+    auto* text = obj.AddComponent<engine::Text>();
+    text->fontSize = fontSize;
+    text->color = color;
+    text->alignment = engine::TextAnchor::MiddleCenter;
+    auto* shaped = obj.AddComponent<ArabicText>();
+    shaped->arabicText = arabic;
+    return obj;
+}
+
+engine::Button& MakeButton(engine::GameObject& parent, const std::string& name, const std::string& arabic,
+                           engine::Vec2 position, engine::Vec2 size, engine::Color color, engine::Color labelColor) {
+    engine::GameObject& obj = MakeShape(parent, name, engine::Sprite::Shape::RoundedRect, position, size, color);
+    obj.GetComponent<engine::Image>()->raycastTarget = true;
+    MakeLabel(obj, "Label", arabic, {0, 0}, size, size.y * 0.45f, labelColor);
+    return *obj.AddComponent<engine::Button>();
+}
+
+}  // namespace scenes::kit

@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+
+#include "engine/math.h"
+#include "engine/sprite.h"
+
+namespace engine {
+class World;
+class GameObject;
+class Button;
+}  // namespace engine
+
+// Pieces the scene builders put together. Positions and sizes are canvas units (the canvas is
+// 1080 x 1920, origin at its centre, y up); colours come from the builder.
+namespace scenes::kit {
+
+// The interface root, scaled so that its children are laid out in canvas units.
+engine::GameObject& MakeCanvas(engine::World& world);
+
+// A picture-less image: a built-in shape in a colour.
+engine::GameObject& MakeShape(engine::GameObject& parent, const std::string& name, engine::Sprite::Shape shape,
+                              engine::Vec2 position, engine::Vec2 size, engine::Color color);
+
+// A plain text that shows `arabic` shaped (diacritics kept, Arabic-Indic digits).
+engine::GameObject& MakeLabel(engine::GameObject& parent, const std::string& name, const std::string& arabic,
+                              engine::Vec2 position, engine::Vec2 size, float fontSize, engine::Color color);
+
+// A rounded button with a shaped Arabic label as its child "Label".
+engine::Button& MakeButton(engine::GameObject& parent, const std::string& name, const std::string& arabic,
+                           engine::Vec2 position, engine::Vec2 size, engine::Color color, engine::Color labelColor);
+
+}  // namespace scenes::kit
