@@ -22,15 +22,31 @@ const std::string kParagraphs =
     "نصيحة: شغّل السماعات، وركّز على الإيقاع مش على الشاشة بس. بالتوفيق يا بطل، "
     "ووريّنا هتجيب كام نجمة في أول أغنية!";
 
-void BM_FixParagraphs(benchmark::State& state) {
-    const bool showTashkeel = state.range(0) != 0;
+// The same kind of screen written fully vowelled, as the tutorial's and the daily reward's lines
+// are: a mark after nearly every letter, five lines, digits and a Latin name.
+const std::string kVowelled =
+    "أَهْلاً بِيك فِي Zarvello! النُّوتَات بِتِنْزِل فِي 4 حَارَات، وَإِنْتَ تِدُوس عَلِيهَا لَمَّا "
+    "تُوصَل لِلْخَطّ اللِّي تَحْت.\n"
+    "كُلّ مَا تِدُوس فِي الوَقْت الصَّحّ، السُّكُور بِيِزِيد وِالكُومْبُو بِيِكْبَر، وَلَوْ جِبْت 3 "
+    "نُجُوم هَتَاخُد 100 عُمْلَة.\n"
+    "الحَيَاة بِتِرْجَع لِوَحْدَهَا كُلّ 30 دَقِيقَة، وَعَنْدَك 5 حَيَوَات بِالكِتِير؛ لَوْ خِلْصُوا "
+    "اسْتَنَّى شُوَيَّة أَوْ اتْفَرَّج عَلَى إِعْلَان.\n"
+    "كُلّ يُوم بِتِدْخُل فِيه اللُّعْبَة بِتَاخُد هِدِيَّة: 50 عُمْلَة، جَوْهَرَة، أَوْ 7 أَيَّام مِن "
+    "العُضْوِيَّة الدَّهَبِيَّة (VIP).\n"
+    "نَصِيحَة: شَغَّل السَّمَّاعَات وِرَكِّز عَلَى الإِيقَاع، مِش عَلَى الشَّاشَة بَسّ. بِالتَّوْفِيق "
+    "يَا بَطَل!";
+
+void BM_Fix(benchmark::State& state, const std::string& text, bool showTashkeel) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(platform::arabic::Fix(kParagraphs, showTashkeel, true));
+        benchmark::DoNotOptimize(platform::arabic::Fix(text, showTashkeel, true));
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kParagraphs.size()));
-    state.counters["chars"] = static_cast<double>(platform::arabic::DecodeUtf8(kParagraphs).size());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    state.counters["chars"] = static_cast<double>(platform::arabic::DecodeUtf8(text).size());
 }
-BENCHMARK(BM_FixParagraphs)->Arg(1)->Arg(0)->ArgName("tashkeel");
+BENCHMARK_CAPTURE(BM_Fix, tutorial/tashkeel, kParagraphs, true);
+BENCHMARK_CAPTURE(BM_Fix, tutorial/bare, kParagraphs, false);
+BENCHMARK_CAPTURE(BM_Fix, vowelled/tashkeel, kVowelled, true);
+BENCHMARK_CAPTURE(BM_Fix, vowelled/bare, kVowelled, false);
 
 // The score counter is shaped on every hit, the most frequent call in play.
 void BM_FixScoreCounter(benchmark::State& state) {
