@@ -4,7 +4,10 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
+
+#include "engine/resources.h"
 
 namespace engine {
 namespace {
@@ -77,8 +80,17 @@ AudioClipPtr DecodeMp3(const std::string& bytes, const std::string& name, std::s
         return Fail(error, "\"" + name + "\" holds no MPEG audio");
     }
     clip->samples = static_cast<int64_t>(clip->data.size()) / clip->channels;
+    // The LAME tag tells how long the song is; a file that ends before that was cut short (an
+    // interrupted download), and playing it would end the song early.
+    const off_t announced = mpg123_length(mh);
+    if (announced > 0 && clip->samples < announced) {
+        return Fail(error, "MP3 \"" + name + "\" is cut short: " + std::to_string(clip->samples) + " of " +
+                               std::to_string(announced) + " frames");
+    }
     clip->data.resize(static_cast<size_t>(clip->samples) * clip->channels);
     return clip;
 }
+
+void RegisterMp3Decoder() { Resources::RegisterDecoder(".mp3", DecodeMp3); }
 
 }  // namespace engine
