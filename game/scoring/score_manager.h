@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/component.h"
@@ -36,7 +37,7 @@ class ScoreManager : public engine::Component {
     // Scene data and the song's figures, in this order.
     const MotivationDatabase* maleMotivation = nullptr;  // every message is drawn from here
     const MotivationDatabase* femaleMotivation = nullptr;  // kept for the scene; nothing picks it
-    const LevelsDatabase* levelsDB = nullptr;
+    std::shared_ptr<const LevelsDatabase> levelsDB;  // the catalogue, shared with the song controller
     int32_t bestComboScore = 0;
     int32_t longHitsScore = 0;
     int32_t totalHits = 0;  // the song's score as shown
