@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "engine/ui/text.h"
 
@@ -8,6 +9,10 @@
 // Arabic-Indic digits, as every text of the game reads. It is drawn as a plain text whose `text`
 // holds the shaped lines, so write through SetText, never into `text`: a text written there
 // directly is drawn as it stands, letters unjoined and reversed.
+//
+// With `wrap` on, a paragraph wider than the widget's rectangle is broken between words in reading
+// order and each line shaped by itself, so the sentence starts on the first line even where it
+// holds numbers or Latin words.
 class RightToLeftText : public engine::Text {
   public:
     // Paragraphs of Arabic line up on the right, where reading starts.
@@ -18,6 +23,15 @@ class RightToLeftText : public engine::Text {
     // The text as it was set, in reading order.
     const std::string& GetText() const { return logical_; }
 
+    // Lays the text out again when its width, font or wrapping changed.
+    void Update() override;
+
   private:
+    void Layout();
+    float LineWidth(std::string_view shapedLine) const;
+
     std::string logical_;
+    // What the shown lines were laid out for.
+    float laidOutWidth_ = 0, laidOutFontSize_ = 0;
+    bool laidOutBold_ = false, laidOutWrap_ = false;
 };

@@ -4,6 +4,9 @@
 
 #include "engine/game_object.h"
 #include "engine/testing/headless_world.h"
+#include "engine/ui/text_metrics.h"
+#include "platform/arabic/shaper.h"
+#include "platform/arabic/utf8.h"
 
 namespace {
 
@@ -44,6 +47,64 @@ TEST_F(RightToLeftTextTest, CopyFromATemplateShowsTheSameTextAndChangesAlone) {
     copied->SetText("ب");
     EXPECT_EQ(copied->text, "\uFE8F");
     EXPECT_EQ(original->text, "\uFE90\uFE91");
+}
+
+std::string Shaped(const std::string& logical) { return platform::arabic::Fix(logical, true, true); }
+
+// A box of a given width in canvas units; every drawn character is 10 units wide.
+class WrappedRightToLeftTextTest : public RightToLeftTextTest {
+  protected:
+    WrappedRightToLeftTextTest() {
+        engine::TextMetrics::lineWidth = [](std::string_view shaped, float, bool) {
+            return 10.0f * static_cast<float>(platform::arabic::DecodeUtf8(shaped).size());
+        };
+    }
+    ~WrappedRightToLeftTextTest() override { engine::TextMetrics::lineWidth = nullptr; }
+
+    RightToLeftText& MakeBox(float width) {
+        engine::GameObject& box = headless.world().CreateObject("Description");
+        box.transform.size = {width, 200};
+        return *box.AddComponent<RightToLeftText>();
+    }
+};
+
+TEST_F(WrappedRightToLeftTextTest, BreaksInReadingOrderBeforeShaping) {
+    // "كسبت 50" is 7 characters; with " عملة" it would be 12.
+    RightToLeftText& widget = MakeBox(100);
+    widget.SetText("كسبت 50 عملة ذهبية");
+    EXPECT_EQ(widget.text, Shaped("كسبت 50") + "\n" + Shaped("عملة ذهبية"));
+}
+
+TEST_F(WrappedRightToLeftTextTest, LatinWordsStayWithTheirPlaceInTheSentence) {
+    // Broken after shaping, from the right of the drawn line, "Game" would come before "Zarvello".
+    RightToLeftText& widget = MakeBox(130);
+    widget.SetText("العب Zarvello Game دلوقتي");
+    EXPECT_EQ(widget.text, Shaped("العب Zarvello") + "\n" + Shaped("Game دلوقتي"));
+}
+
+TEST_F(WrappedRightToLeftTextTest, LaysOutAgainWhenTheBoxOrWrappingChanges) {
+    RightToLeftText& widget = MakeBox(1000);
+    widget.SetText("كسبت 50 عملة ذهبية");
+    headless.Step();
+    EXPECT_EQ(widget.text, Shaped("كسبت 50 عملة ذهبية"));
+
+    widget.transform().size.x = 100;
+    headless.Step();
+    EXPECT_EQ(widget.text, Shaped("كسبت 50") + "\n" + Shaped("عملة ذهبية"));
+
+    widget.wrap = false;
+    headless.Step();
+    EXPECT_EQ(widget.text, Shaped("كسبت 50 عملة ذهبية"));
+}
+
+TEST_F(RightToLeftTextTest, WithoutTheFontsMeasureLinesAreEstimatedToFit) {
+    engine::GameObject& box = headless.world().CreateObject("Description");
+    box.transform.size = {300, 200};
+    auto* widget = box.AddComponent<RightToLeftText>();
+    widget->fontSize = 40;  // 20 units a letter: 15 letters a line
+    widget->SetText("الحَيَاة بِتِرْجَع لِوَحْدَهَا كُلّ 30 دَقِيقَة");
+    EXPECT_EQ(widget->text, Shaped("الحَيَاة بِتِرْجَع") + "\n" + Shaped("لِوَحْدَهَا كُلّ 30") + "\n" +
+                                Shaped("دَقِيقَة"));
 }
 
 }  // namespace
