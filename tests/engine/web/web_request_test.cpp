@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/mp3/mp3_decoder.h"
-#include "engine/resources.h"
 #include "engine/settings.h"
 #include "engine/storage/atomic_file.h"
 #include "engine/testing/headless_world.h"
@@ -46,12 +45,12 @@ std::unique_ptr<WebRequest> Finished(std::unique_ptr<WebRequest> request) {
     return request;
 }
 
-// Audio requests decode through the registered ".mp3" decoder, as the game registers it at start.
-class RegisterMp3Decoder : public ::testing::Environment {
+// Audio requests decode through the registered ".mp3" decoder, registered as the game does at start.
+class Mp3DecoderRegistered : public ::testing::Environment {
   public:
-    void SetUp() override { Resources::RegisterDecoder(".mp3", DecodeMp3); }
+    void SetUp() override { RegisterMp3Decoder(); }
 };
-const auto* const kMp3Decoder = ::testing::AddGlobalTestEnvironment(new RegisterMp3Decoder);
+const auto* const kMp3Decoder = ::testing::AddGlobalTestEnvironment(new Mp3DecoderRegistered);
 
 class WebRequestTest : public ::testing::Test {
   protected:
