@@ -197,6 +197,27 @@ void SdlPainter::DrawPolygon(SDL_Texture* texture, SDL_FRect src, const std::vec
                        static_cast<int>(indices.size()));
 }
 
+void SdlPainter::DrawGradientLine(SDL_Texture* texture, SDL_FRect local, const Element& e, const ColorGradient& g,
+                                  Color color, float alpha) {
+    auto times = [&](Color c) { return Tint({c.r * color.r, c.g * color.g, c.b * color.b, c.a * color.a}, alpha); };
+    const SDL_Color corners[4] = {times(g.topLeft), times(g.topRight), times(g.bottomRight), times(g.bottomLeft)};
+    const SDL_FPoint at[4] = {{local.x, local.y}, {local.x + local.w, local.y}, {local.x + local.w, local.y + local.h},
+                              {local.x, local.y + local.h}};
+    const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const float radians = e.angle * std::numbers::pi_v<float> / 180;
+    const float c = std::cos(radians), s = std::sin(radians);
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+        vertices[i].position = {e.centre.x + at[i].x * c - at[i].y * s, e.centre.y + at[i].x * s + at[i].y * c};
+        vertices[i].color = corners[i];
+        vertices[i].tex_coord = uv[i];
+    }
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
+}
+
 void SdlPainter::DrawRoundedRect(const Element& e, SDL_Color color) {
     SDL_Texture* texture = ShapeTexture(Sprite::Shape::RoundedRect);
     if (!texture) return;
@@ -296,7 +317,9 @@ void SdlPainter::DrawText(const Text& text, float alpha) {
         if (!line.empty()) {
             if (const TextTexture* t = LineTexture(line, pixelSize, text.bold)) {
                 const SDL_FRect src{0, 0, static_cast<float>(t->w), static_cast<float>(t->h)};
-                Blit(t->texture, src, {local.x, local.y, t->w * scale, t->h * scale}, e, color);
+                const SDL_FRect dst{local.x, local.y, t->w * scale, t->h * scale};
+                if (text.colorGradientPreset) DrawGradientLine(t->texture, dst, e, *text.colorGradientPreset, text.color, alpha);
+                else Blit(t->texture, src, dst, e, color);
             }
         }
         lastLineOf_[&text] = {e.centre.x + local.x, e.centre.y + local.y, local.w, local.h};

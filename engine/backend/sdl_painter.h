@@ -7,6 +7,7 @@
 
 #include "engine/math.h"
 #include "engine/sprite.h"
+#include "engine/ui/color_gradient.h"
 
 namespace engine {
 class World;
@@ -70,6 +71,9 @@ private:
     void Blit(SDL_Texture* texture, SDL_FRect src, SDL_FRect local, const Element& e, SDL_Color color);
     void DrawPolygon(SDL_Texture* texture, SDL_FRect src, const std::vector<Vec2>& polygon, const Element& e, SDL_Color color);
     void DrawRoundedRect(const Element& e, SDL_Color color);
+    // A line of text whose four corners take the gradient's colours (times the text's colour).
+    void DrawGradientLine(SDL_Texture* texture, SDL_FRect local, const Element& e, const ColorGradient& gradient,
+                          Color color, float alpha);
 
     SDL_Texture* ShapeTexture(Sprite::Shape shape);
     SDL_Texture* PictureTexture(const Sprite& sprite);
