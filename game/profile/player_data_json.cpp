@@ -1,0 +1,35 @@
+#include "game/profile/player_data_json.h"
+
+#include <nlohmann/json.hpp>
+#include <type_traits>
+
+#include "engine/json/json_utility.h"
+
+namespace {
+
+template <class T>
+nlohmann::ordered_json ToNode(const T& v) {
+    if constexpr (std::is_same_v<T, std::string>) {
+        return v.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(v);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        // The shortest text that reads back to the same float, not the float widened to double
+        // (80.1f would print as 80.09999847412109).
+        std::string text;
+        engine::json::AppendNumber(text, v);
+        return nlohmann::ordered_json::parse(text);
+    } else if constexpr (std::is_arithmetic_v<T>) {
+        return v;
+    } else {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const auto& item : v) list.push_back(ToNode(item));
+        return list;
+    }
+}
+
+}  // namespace
+
+std::string PlayerDataToJson(const PlayerData& data, int indent) {
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    data.VisitFields([&](const char* name, const auto& field) { j[name] = ToNode(field); });
+    return j.dump(indent);
+}
