@@ -211,8 +211,14 @@ def BuildChart(slug, arrangement, difficulty):
         if ticks is not None:
             busyUntil[lane] = seconds(tick + ticks) + MIN_LANE_GAP_SECONDS
         placed.append((t, lane))
-        chart.notes.append((tick, ticks or tempoMap.TicksLasting(tick, TAP_SECONDS),
-                            LANE_NOTES[lane]))
+        if ticks is None:
+            ticks = tempoMap.TicksLasting(tick, TAP_SECONDS)
+        else:
+            # The import reads a note's length as if it were a time from the start of the file,
+            # at the first tempo; so that a hold lasts what the player hears after a tempo change,
+            # its MIDI length is the one that lasts as long at the start.
+            ticks = tempoMap.TicksLasting(0, seconds(tick + ticks) - seconds(tick))
+        chart.notes.append((tick, ticks, LANE_NOTES[lane]))
 
     for tick in sorted(chosen):
         t = seconds(tick)

@@ -1,0 +1,142 @@
+"""Draws the song covers and artist portraits: geometric art after Cairene wooden screens and tiles,
+coloured by the song's mood, so each picture is ours and small (256 x 256, a palette PNG).
+
+Everything is seeded by the slug, so a run again draws the same pictures.
+"""
+
+import math
+import random
+import zlib
+
+from PIL import Image, ImageDraw
+
+SIZE = 256
+SCALE = 2  # drawn larger and scaled down, for smooth edges
+
+MOOD_COLOURS = {  # background, pattern, accent, light
+    "Happy": ((242, 168, 38), (214, 92, 36), (36, 94, 140), (255, 236, 190)),
+    "Sad": ((34, 52, 92), (62, 92, 150), (170, 190, 220), (220, 230, 245)),
+    "Treason": ((60, 14, 24), (130, 26, 40), (220, 170, 60), (240, 210, 160)),
+    "Hero": ((20, 70, 60), (30, 130, 100), (240, 196, 60), (230, 245, 220)),
+    "Love": ((150, 30, 80), (210, 70, 110), (250, 200, 120), (255, 225, 235)),
+    "Play": ((70, 30, 130), (120, 60, 190), (60, 220, 200), (235, 225, 255)),
+}
+
+
+def _Rng(key):
+    return random.Random(zlib.crc32(key.encode()))
+
+
+def _Star(draw, cx, cy, radius, points, fill, outline=None, width=1, turn=0.0):
+    """A star polygon of `points` tips: the outline of two (or more) overlapping squares."""
+    inner = radius * math.cos(math.pi * 2 / points) / math.cos(math.pi / points)
+    corners = []
+    for i in range(points * 2):
+        r = radius if i % 2 == 0 else inner
+        a = turn + math.pi * i / points
+        corners.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    draw.polygon(corners, fill=fill, outline=outline, width=width)
+
+
+def _Finish(image, path):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    small = image.resize((SIZE, SIZE), Image.LANCZOS)
+    small.quantize(colors=64, method=Image.MEDIANCUT).save(path, optimize=True)
+
+
+def DrawCover(path, slug, mood):
+    background, pattern, accent, light = MOOD_COLOURS[mood]
+    rng = _Rng("cover:" + slug)
+    n = SIZE * SCALE
+    image = Image.new("RGB", (n, n), background)
+    draw = ImageDraw.Draw(image)
+
+    # a lattice of small stars, like a mashrabiya screen
+    cells = rng.choice((4, 5, 6))
+    cell = n / cells
+    tips = rng.choice((6, 8, 8, 10))
+    for row in range(cells + 1):
+        for col in range(cells + 1):
+            x = col * cell + (cell / 2 if row % 2 else 0)
+            _Star(draw, x, row * cell, cell * 0.42, tips, pattern, turn=math.pi / tips)
+    # the rosette in the middle, ringed
+    centre = n / 2
+    big = n * rng.uniform(0.30, 0.36)
+    draw.ellipse([centre - big * 1.18, centre - big * 1.18, centre + big * 1.18,
+                  centre + big * 1.18], fill=background, outline=accent, width=6 * SCALE)
+    points = rng.choice((8, 10, 12))
+    _Star(draw, centre, centre, big, points, accent, turn=rng.random())
+    _Star(draw, centre, centre, big * 0.62, points, light, turn=math.pi / points)
+    draw.ellipse([centre - big * 0.25, centre - big * 0.25, centre + big * 0.25,
+                  centre + big * 0.25], fill=pattern)
+    # a border of dots, one per beat of a bar
+    for i in range(32):
+        a = 2 * math.pi * i / 32
+        r = n * 0.47
+        d = (5 if i % 4 == 0 else 3) * SCALE
+        x, y = centre + r * math.cos(a), centre + r * math.sin(a)
+        draw.ellipse([x - d, y - d, x + d, y + d], fill=light)
+    _Finish(image, path)
+
+
+ARTIST_COLOURS = [
+    ((120, 70, 20), (250, 210, 120), (255, 245, 225)),
+    ((20, 100, 120), (250, 130, 90), (230, 250, 250)),
+    ((28, 60, 90), (230, 180, 80), (250, 240, 220)),
+    ((110, 40, 40), (240, 150, 80), (255, 235, 215)),
+    ((40, 90, 60), (200, 220, 120), (240, 250, 230)),
+    ((70, 50, 110), (240, 170, 200), (245, 235, 255)),
+    ((30, 30, 30), (220, 200, 60), (245, 245, 235)),
+]
+
+
+def DrawArtist(path, slug, variant):
+    """A portrait in shapes: head and shoulders before an arch of the old city."""
+    rng = _Rng(f"artist:{slug}:{variant}")
+    palette = ARTIST_COLOURS[zlib.crc32(f"{slug}:{variant}".encode()) % len(ARTIST_COLOURS)]
+    background, accent, light = palette
+    n = SIZE * SCALE
+    image = Image.new("RGB", (n, n), background)
+    draw = ImageDraw.Draw(image)
+
+    if variant % 2 == 0:
+        # rays behind the figure
+        for i in range(0, 24, 2):
+            a0, a1 = 2 * math.pi * i / 24, 2 * math.pi * (i + 1) / 24
+            draw.polygon([(n / 2, n * 0.45), (n / 2 + n * math.cos(a0), n * 0.45 + n * math.sin(a0)),
+                          (n / 2 + n * math.cos(a1), n * 0.45 + n * math.sin(a1))], fill=accent)
+    else:
+        # a horseshoe arch
+        draw.ellipse([n * 0.15, n * 0.08, n * 0.85, n * 0.78], fill=accent)
+        draw.rectangle([n * 0.15, n * 0.43, n * 0.85, n], fill=accent)
+        draw.ellipse([n * 0.22, n * 0.15, n * 0.78, n * 0.71], fill=background)
+        draw.rectangle([n * 0.22, n * 0.43, n * 0.78, n], fill=background)
+
+    # a frame of small stars, behind the figure
+    for i in range(12):
+        a = 2 * math.pi * i / 12
+        _Star(draw, n / 2 + n * 0.46 * math.cos(a), n / 2 + n * 0.46 * math.sin(a), 9 * SCALE, 8,
+              light)
+
+    skin = rng.choice(((196, 140, 100), (160, 110, 80), (120, 80, 60), (215, 170, 130)))
+    cloth = rng.choice(((20, 20, 40), (200, 60, 60), (40, 110, 170), (240, 240, 230)))
+    # shoulders, neck, head
+    draw.ellipse([n * 0.18, n * 0.66, n * 0.82, n * 1.25], fill=cloth)
+    draw.rectangle([n * 0.44, n * 0.55, n * 0.56, n * 0.70], fill=skin)
+    draw.ellipse([n * 0.33, n * 0.25, n * 0.67, n * 0.62], fill=skin)
+    hair = (30, 22, 18)
+    style = rng.randrange(3)
+    if style == 0:  # short hair
+        draw.chord([n * 0.32, n * 0.22, n * 0.68, n * 0.52], 180, 360, fill=hair)
+    elif style == 1:  # long hair falling to the shoulders
+        draw.chord([n * 0.30, n * 0.21, n * 0.70, n * 0.60], 160, 380, fill=hair)
+        draw.rectangle([n * 0.30, n * 0.38, n * 0.36, n * 0.68], fill=hair)
+        draw.rectangle([n * 0.64, n * 0.38, n * 0.70, n * 0.68], fill=hair)
+    else:  # a scarf
+        draw.chord([n * 0.29, n * 0.20, n * 0.71, n * 0.58], 170, 370, fill=accent)
+    # eyes and a smile
+    for x in (0.43, 0.57):
+        draw.ellipse([n * x - 7 * SCALE, n * 0.42 - 5 * SCALE, n * x + 7 * SCALE,
+                      n * 0.42 + 5 * SCALE], fill=(25, 20, 20))
+    draw.arc([n * 0.43, n * 0.44, n * 0.57, n * 0.54], 20, 160, fill=(110, 40, 40), width=4 * SCALE)
+    _Finish(image, path)
