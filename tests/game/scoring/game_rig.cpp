@@ -3,13 +3,18 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "engine/audio/audio_source.h"
 #include "engine/storage/paths.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "game/catalogue/level.h"
+#include "engine/physics2d.h"
+#include "engine/sprite_renderer.h"
+#include "game/play/input_control.h"
 #include "game/play/lane.h"
+#include "game/play/note.h"
 #include "game/scoring/tween_end_game.h"
 #include "platform/arabic/shaper.h"
 
@@ -43,6 +48,18 @@ void WriteSilentWav(const std::string& path, double seconds) {
     out << "data";
     PutLE(out, frames * 2, 4);
     for (uint32_t i = 0; i < frames * 2; ++i) out.put(0);
+}
+
+// A plain tap note: picture and touch area on the note, then its glow, afterimage and star.
+GameObject& TapNoteTemplate(World& world) {
+    GameObject& note = world.CreateTemplate("TapNote");
+    note.AddComponent<engine::SpriteRenderer>()->size = {1, 0.4f};
+    note.AddComponent<engine::BoxCollider2D>()->size = {1, 0.4f};
+    note.AddComponent<Note>();
+    note.AddComponent<InputControl>()->Colors = {engine::Color::Rgb(120, 120, 120)};
+    for (const char* child : {"Glow", "Ghost", "Star"})
+        world.CreateObject(child, &note).AddComponent<engine::SpriteRenderer>()->enabled = false;
+    return note;
 }
 
 GameObject& Child(GameObject& parent, const std::string& name, engine::Vec3 at = {}) {
@@ -86,9 +103,11 @@ void GameRig::WriteSongFiles() {
     WriteSilentWav(gameDir_ + "/Resources/Audio/" + kSlug + ".wav", spec_.seconds);
     Level level;
     level.slug = kSlug;
-    for (int i = 0; i < std::max(spec_.notes, 4); ++i) {
-        level.noteNumbers.push_back(i < spec_.notes ? 65 : 50);
-        level.timeStamps.push_back(1000.0 + i);
+    const int notes = spec_.tapNotes.empty() ? spec_.notes : static_cast<int>(spec_.tapNotes.size());
+    for (int i = 0; i < std::max(notes, 4); ++i) {
+        level.noteNumbers.push_back(i < notes ? 65 : 50);
+        level.timeStamps.push_back(i < static_cast<int>(spec_.tapNotes.size()) ? spec_.tapNotes[i]
+                                                                              : 1000.0 + i);
         level.lengths.push_back(1.0);
     }
     std::ofstream(gameDir_ + "/Resources/Levels/" + kSlug + ".json") << WriteLevelJson(level);
@@ -121,6 +140,8 @@ void GameRig::Build(World& world) {
     std::vector<engine::Ref<Lane>> laneRefs;
     for (int k = 0; k < 4; ++k)
         laneRefs.emplace_back(Child(lanes, "Lane" + std::to_string(k)).AddComponent<Lane>());
+    laneRefs[0]->noteRestrictionNumber = 65;
+    laneRefs[0]->notePrefab = &TapNoteTemplate(world);
 
     GameObject& scoreBox = Child(canvas, "Score", {-270, 75, 0});
     GameObject& scoreText = Child(scoreBox, "ScoreText", {-150, -50, 0});
@@ -203,4 +224,25 @@ void GameRig::Hits(int n) {
 
 void GameRig::Misses(int n) {
     for (int i = 0; i < n; ++i) ScoreManager::Miss();
+}
+
+void GameRig::PlayNotes(const std::function<bool(int)>& tap, double maxSeconds) {
+    std::set<int> reached;
+    bool fingerDown = false;
+    const double end = hw.world().time.time + maxSeconds;
+    while (!SongManager::GameIsPaused && hw.world().time.time < end) {
+        if (fingerDown) {
+            hw.EndTouch(0);
+            fingerDown = false;
+        }
+        for (InputControl* note : Find("Canvas/Lanes/Lane0").GetComponentsInChildren<InputControl>()) {
+            if (note->hit || SongManager::GetAudioSourceTime() < note->timeStamp) continue;
+            if (!reached.insert(note->index).second) continue;
+            if (tap(note->index) && !fingerDown) {
+                hw.BeginTouch(0, engine::testing::HeadlessWorld::CanvasOf(note->gameObject()));
+                fingerDown = true;
+            }
+        }
+        hw.Step();
+    }
 }

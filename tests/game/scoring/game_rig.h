@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,8 +25,10 @@
 struct SongSpec {
     Menu::LevelDifficulty difficulty = Menu::LevelDifficulty::Hard;
     Menu::Mood mood = Menu::Mood::Happy;
-    int notes = 0;         // playable notes of the chart (the song's count)
+    int notes = 0;         // playable notes of the chart (the song's count), out of reach
     double seconds = 6.0;  // length of the song's audio
+    // Seconds: tap notes that fall in the first lane; they replace `notes`.
+    std::vector<double> tapNotes = {};
 };
 
 class GameRig {
@@ -58,6 +61,11 @@ class GameRig {
 
     void Hits(int n);
     void Misses(int n);
+
+    // Plays the first lane's tap notes as a player would: a finger comes down on note i where it
+    // stands, in the frame in which the song time reaches the note's time, when `tap(i)` says so,
+    // and lifts in the next frame. Plays while the song runs: until it ends or is lost.
+    void PlayNotes(const std::function<bool(int)>& tap, double maxSeconds = 30);
 
   private:
     void Build(engine::World& world);

@@ -101,3 +101,46 @@ TEST(MissRatio, ATrainingSongIsNeverLost) {
 }
 
 }  // namespace
+
+namespace {
+
+// Forty notes a quarter second apart, every fourth left alone: the misses are judged 0.6 s late,
+// and the 31st note judged (note 30, hit at 8.5 s) finds 7 misses, well past 3.1.
+std::vector<double> FortyNotes() {
+    std::vector<double> times;
+    for (int i = 0; i < 40; ++i) times.push_back(1.0 + 0.25 * i);
+    return times;
+}
+bool AllButEveryFourth(int i) { return i % 4 != 3; }
+
+TEST(MissRatioThroughNotes, MissedNotesLoseTheSongAndEverythingStops) {
+    GameRig rig({.seconds = 12, .tapNotes = FortyNotes()});
+    rig.LoadGameScene();
+    rig.StartSong();
+    rig.PlayNotes(AllButEveryFourth);
+    ASSERT_TRUE(SongManager::GameIsPaused);
+    EXPECT_FALSE(rig.song().ended);
+    EXPECT_EQ(rig.score().notesIndex, 31);
+    EXPECT_EQ(ScoreManager::totalMiss, 7);
+    EXPECT_TRUE(rig.Active("Canvas/LoseGamePopup"));
+    EXPECT_LT(rig.score().inacurateScore, 2.5 / 60) << "taps land within a frame or two";
+
+    const double at = SongManager::GetAudioSourceTime();
+    rig.hw.StepSeconds(2);
+    EXPECT_EQ(rig.score().notesIndex, 31) << "no note is judged missed while the song is lost";
+    EXPECT_DOUBLE_EQ(SongManager::GetAudioSourceTime(), at);
+}
+
+TEST(MissRatioThroughNotes, ATrainingSongPlaysToItsEndWhateverTheMisses) {
+    GameRig rig({.difficulty = Menu::LevelDifficulty::Training, .seconds = 12, .tapNotes = FortyNotes()});
+    rig.LoadGameScene();
+    rig.StartSong();
+    rig.PlayNotes(AllButEveryFourth);
+    EXPECT_TRUE(rig.song().ended);
+    EXPECT_EQ(rig.score().totalHits, 30);
+    EXPECT_EQ(ScoreManager::totalMiss, 10);
+    EXPECT_FALSE(rig.Active("Canvas/LoseGamePopup"));
+    EXPECT_EQ(rig.score().bestComboScore, 5) << "notes 0, 1, 2, 4 and 5 before note 3's miss";
+}
+
+}  // namespace
