@@ -84,6 +84,13 @@ void InputState::BeginFrame() {
     queue_ = std::move(later);
 }
 
+bool InputState::BeginTouchNow(int fingerId, Vec2 p) {
+    for (const Touch& t : touches_)
+        if (t.fingerId == fingerId) return false;
+    touches_.push_back({fingerId, p, {}, TouchPhase::Began});
+    return true;
+}
+
 bool InputState::GetMouseButton(int b) const { return b >= 0 && b < 3 && held_[b]; }
 bool InputState::GetMouseButtonDown(int b) const { return b >= 0 && b < 3 && down_[b]; }
 bool InputState::GetMouseButtonUp(int b) const { return b >= 0 && b < 3 && up_[b]; }

@@ -30,6 +30,10 @@ public:
     void QueueText(const std::string& utf8);
 
     void BeginFrame();
+    // A touch that begins in the frame already under way (after BeginFrame), for a bot that
+    // decides during the frame what to press. False when that finger is already down. It ends
+    // like any touch, by an Up queued for a later frame.
+    bool BeginTouchNow(int fingerId, Vec2 screenPosition);
 
     int touchCount() const { return static_cast<int>(touches_.size()); }
     const Touch& GetTouch(int index) const { return touches_[index]; }

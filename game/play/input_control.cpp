@@ -1,0 +1,99 @@
+#include "game/play/input_control.h"
+
+#include <random>
+
+#include "engine/camera.h"
+#include "engine/world.h"
+#include "game/play/song_manager.h"
+#include "game/scoring/score_manager.h"
+
+namespace {
+engine::GameObject* ChildAt(engine::GameObject& o, int index) {
+    return index < o.childCount() ? o.GetChild(index) : nullptr;
+}
+
+std::mt19937& Random() {
+    static std::mt19937 generator{std::random_device{}()};
+    return generator;
+}
+
+// The song time that judgement compares with a note's time: latency taken off.
+double JudgedTime() {
+    const SongManager* s = SongManager::Instance;
+    return SongManager::GetAudioSourceTime() - (s ? s->inputDelayInMilliseconds / 1000.0 : 0.0);
+}
+}  // namespace
+
+void InputControl::Awake() {
+    engine::GameObject& self = gameObject();
+    collid = GetComponent<engine::BoxCollider2D>();
+    sr = GetComponent<engine::SpriteRenderer>();
+    if (engine::GameObject* glow = ChildAt(self, 0)) {
+        background = glow;
+        bg = glow->GetComponent<engine::SpriteRenderer>();
+    }
+    if (engine::GameObject* afterimage = ChildAt(self, 1))
+        ghost = afterimage->GetComponent<engine::SpriteRenderer>();
+    if (engine::GameObject* mark = ChildAt(self, 2)) star = mark;
+}
+
+void InputControl::Start() {
+    if (sr && !Colors.empty()) {
+        std::uniform_int_distribution<size_t> pick(0, Colors.size() - 1);
+        sr->color = Colors[pick(Random())];
+    }
+    if (!isStar && star) engine::Destroy(*star);
+}
+
+bool InputControl::Lands(const engine::Touch& touch) const {
+    const engine::Vec3 world = engine::Camera::ScreenToWorldPoint(engine::Vec3(touch.position.x, touch.position.y, 0));
+    engine::BoxCollider2D* found = engine::Physics2D::OverlapPoint(world.xy());
+    return found && found == collid.get();
+}
+
+void InputControl::Update() {
+    // Touches count whether or not the song runs: a tap on a note during a pause hits it.
+    const int touches = engine::Input::touchCount();
+    if (touches == 1) {
+        theTouch = engine::Input::GetTouch(0);
+        if (theTouch.phase == engine::TouchPhase::Began && Lands(theTouch) && !hit) JudgeHit();
+    } else if (touches == 2) {
+        // A new finger lets the held one count as well.
+        theTouch = engine::Input::GetTouch(0);
+        theTouch1 = engine::Input::GetTouch(1);
+        if (theTouch.phase == engine::TouchPhase::Began || theTouch1.phase == engine::TouchPhase::Began) {
+            if (Lands(theTouch)) {
+                if (!hit) JudgeHit();
+            } else if (Lands(theTouch1)) {
+                if (!hit) JudgeHit();
+            }
+        }
+    }
+
+    const SongManager* song = SongManager::Instance;
+    if (!SongManager::GameIsPaused && !hit && song && timeStamp + song->marginOfError < JudgedTime()) {
+        ScoreManager::Miss();
+        if (sr && !Colors.empty()) sr->color = Colors[0];
+        hit = true;
+    }
+}
+
+void InputControl::JudgeHit() {
+    ScoreManager::Hit(index);
+    if (sr) sr->enabled = false;
+    if (background) background->SetActive(true);
+    if (bg) bg->enabled = true;
+    if (ghost) ghost->enabled = true;
+    StartCoroutine(Tween());
+    ScoreManager::Inacurate(JudgedTime() - timeStamp);
+    hit = true;
+}
+
+// The glow and the afterimage stay where the note was hit for a fifth of a second.
+engine::Routine InputControl::Tween() {
+    co_await engine::WaitForSeconds{0.1};
+    if (bg) bg->enabled = false;
+    co_await engine::WaitForSeconds{0.1};
+    if (ghost) ghost->enabled = false;
+    engine::Destroy(gameObject());
+}

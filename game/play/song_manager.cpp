@@ -1,0 +1,173 @@
+#include "game/play/song_manager.h"
+
+#include <algorithm>
+
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/time.h"
+#include "engine/tween/tween.h"
+#include "engine/world.h"
+#include "game/play/lane.h"
+#include "game/profile/player.h"
+
+using engine::Ease;
+using engine::Tween;
+using engine::Vec3;
+
+double SongManager::GetAudioSourceTime() {
+    SongManager* s = Instance;
+    if (!s) return 0;
+    engine::AudioSource* source = s->audioSource.get();
+    if (!source) return s->timeAtEnd_;
+    engine::AudioClipPtr clip = source->clip();
+    if (!clip || clip->frequency <= 0) return s->timeAtEnd_;
+    return static_cast<double>(source->timeSamples()) / static_cast<double>(clip->frequency);
+}
+
+void SongManager::Awake() {
+    // Every game scene starts paused: nothing moves until the start button.
+    GameIsPaused = true;
+    if (Player* p = Player::instance.get()) levelId = p->lastSelectedLevel;
+    if (audioSource) audioSource->SetClip(nullptr);
+    if (levelsDB && levelId >= 0 && levelId < levelsDB->levelsCount()) {
+        game = levelsDB->GetLevel(levelId);
+        slug = game.slug;
+        bpm = game.bpm;
+        online = game.online;
+        if (!online) loaded = true;
+    } else {
+        engine::LogError("Song " + std::to_string(levelId) + " is not in the catalogue");
+    }
+    engine::LogSettings::enabled = false;
+}
+
+void SongManager::Start() {
+    Instance = this;
+    // An online song comes through the download and cache flow, which ends in the same state.
+    if (loaded) LoadShippedSong();
+}
+
+void SongManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void SongManager::LoadShippedSong() {
+    engine::AudioClipPtr clip = engine::Resources::LoadAudioClip("Audio/" + slug);
+    auto chartText = engine::Resources::LoadText("Levels/" + slug);
+    Level level;
+    std::string error;
+    // A song shipped without its audio or chart is a packaging fault: it cannot start.
+    if (!clip || !audioSource) {
+        engine::LogError("Song \"" + slug + "\": no audio resource \"Audio/" + slug + "\"");
+        loaded = false;
+        return;
+    }
+    if (!chartText || !ReadLevelJson(*chartText, level, &error)) {
+        engine::LogError("Song \"" + slug + "\": chart \"Levels/" + slug + "\" " +
+                         (chartText ? "cannot be read: " + error : "is missing"));
+        loaded = false;
+        return;
+    }
+    audioSource->SetClip(clip);
+    duration = static_cast<float>(clip->length());
+    remainingTime = clip->length();
+    SetLanes(level);
+    if (startGamePanel) startGamePanel->SetActive(true);
+}
+
+void SongManager::SetLanes(const Level& level) {
+    for (auto& lane : lanes)
+        if (lane) lane->setData(level);
+    count = static_cast<int>(std::count_if(level.noteNumbers.begin(), level.noteNumbers.end(),
+                                           [](int32_t n) { return n == 65 || n == 67 || n == 69 || n == 71; }));
+    LayOutLanes();
+    // Only the first four entries may be countdown markers.
+    for (size_t i = 0; i < std::min<size_t>(4, level.noteNumbers.size()); ++i)
+        if (level.noteNumbers[i] == 60) counterTimeStamps.push_back(level.timeStamps[i]);
+}
+
+void SongManager::LayOutLanes() {
+    if (!CanvasUIElement) return;
+    const engine::Vec2 rect = CanvasUIElement->transform.size;
+    const float w = rect.x * 0.25f;
+    const float h = rect.y;
+    static constexpr float kLaneX[] = {-1.5f, -0.5f, 0.5f, 1.5f};
+    for (size_t i = 0; i < lanes.size() && i < 4; ++i) {
+        Lane* lane = lanes[i].get();
+        if (!lane) continue;
+        lane->width = w;
+        lane->height = h;
+        lane->transform().localPosition = Vec3(kLaneX[i] * w, 0, 0);
+    }
+}
+
+void SongManager::OnStartGameButton() {
+    if (audioSource) audioSource->Play();
+    if (startGamePanel) startGamePanel->SetActive(false);
+    if (pauseGameButton) pauseGameButton->SetActive(true);
+    GameIsPaused = false;
+    ScoreTween();
+    StartCoroutine(ProgressBar());
+    if (Player* p = Player::instance.get()) {
+        p->started += 1;
+        if (p->gameNum <= 7) p->gameNum += 1;
+        if (p->gameNumAcuracy <= 7) p->gameNumAcuracy += 1;
+    }
+    if (startGamePanel) engine::Destroy(*startGamePanel);
+}
+
+void SongManager::OnPauseGameButton() {
+    if (audioSource) audioSource->Pause();
+    GameIsPaused = true;
+    if (pauseGamePanel) pauseGamePanel->SetActive(true);
+}
+
+void SongManager::OnResumeGameButton() {
+    if (audioSource) audioSource->Play();
+    if (pauseGamePanel) pauseGamePanel->SetActive(false);
+    GameIsPaused = false;
+    StartCoroutine(ProgressBar());
+}
+
+void SongManager::Resume() {
+    if (audioSource) audioSource->Play();
+    GameIsPaused = false;
+    StartCoroutine(ProgressBar());
+}
+
+void SongManager::Update() {
+    if (GameIsPaused) {
+        if (audioSource) audioSource->Pause();
+        if (warningMeter) warningMeter->SetActive(false);
+    } else {
+        remainingTime -= engine::Time::deltaTime();
+        // At most one countdown text per frame.
+        if (spawnIndex < static_cast<int>(counterTimeStamps.size()) &&
+            GetAudioSourceTime() >= counterTimeStamps[static_cast<size_t>(spawnIndex)]) {
+            if (spawnIndex < static_cast<int>(counterText.size()) && counterText[static_cast<size_t>(spawnIndex)])
+                counterText[static_cast<size_t>(spawnIndex)]->SetActive(true);
+            ++spawnIndex;
+        }
+    }
+    if (loaded && remainingTime <= 0 && !ended) {
+        GameIsPaused = true;
+        EndGame();
+        ended = true;
+    }
+}
+
+void SongManager::ScoreTween() {
+    if (scoreObject)
+        Tween::MoveLocal(*scoreObject, Vec3(0, 75, 0), 0.3f).SetEase(Ease::InOutCubic);
+    if (scoreTextObject)
+        Tween::MoveLocal(*scoreTextObject, Vec3(0, -50, 0), 0.3f).SetDelay(0.3f).SetEase(Ease::InOutCubic);
+}
+
+// The bar rises by a hundredth at once and then every hundredth of the song, and stops for good
+// at a pause; each resume starts a new routine.
+engine::Routine SongManager::ProgressBar() {
+    while (!GameIsPaused) {
+        if (engine::Image* fill = progressFill.get()) fill->fillAmount = std::min(1.0f, fill->fillAmount + 0.01f);
+        co_await engine::WaitForSeconds{duration / 100.0};
+    }
+}

@@ -1,0 +1,30 @@
+#include "engine/log.h"
+#include "game/play/song_manager.h"
+#include "game/profile/player.h"
+#include "game/scoring/score_manager.h"
+
+// Folds the finished song into the profile's lifetime figures (training songs count for
+// nothing), then saves the profile and opens the end-of-song popup.
+void SongManager::EndGame() {
+    Player* p = Player::instance.get();
+    ScoreManager* s = ScoreManager::Instance.get();
+    if (p && s && game.difficulty != Menu::LevelDifficulty::Training) {
+        if (p->adFree > 0) p->adFree -= 1;
+        const int n = p->ended;
+        p->ended = n + 1;
+        if (warningMeter) warningMeter->SetActive(false);
+        p->combo = s->bestComboScore;
+        p->all += count;
+        p->duration += duration;
+        p->bpm = (p->bpm * static_cast<float>(n) + bpm) / static_cast<float>(n + 1);
+        p->score += s->totalHits;
+        p->accuracy = (p->accuracy * n + s->inacurateScore) / (n + 1);
+    }
+    if (pauseGameButton) pauseGameButton->SetActive(false);
+    if (endGamePopup) endGamePopup->SetActive(true);
+    if (p) p->SavePlayerData();
+    if (audioSource) {
+        timeAtEnd_ = GetAudioSourceTime();
+        audioSource->SetClip(nullptr);
+    }
+}
