@@ -9,8 +9,8 @@
 #include "game/catalogue/levels_database.h"
 #include "game/profile/player.h"
 #include "game/profile/progress_manager.h"
-#include "platform/arabic/shaper.h"
 #include "game/scoring/vibration.h"
+#include "platform/arabic/shaper.h"
 
 using engine::Ease;
 using engine::Tween;
@@ -33,6 +33,8 @@ void ScoreManager::Start() {
     inacurateScore = 0;
     wrongLaneScore = 0;
     bestComboScore = 0;
+    // The profile and the store come from the intro scene and outlive every scene load.
+    assert(Player::instance && ProgressManager::instance);
     Player& player = *Player::instance;
     totalScore = player.score;
     id = player.lastSelectedLevel;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <numeric>
 
@@ -18,6 +19,7 @@ double Mean(const std::vector<double>& values) {
 // The song's thirds, measured on the moment the judgement compares with the notes. Runs after
 // every judged note, so the phase of a message is the phase of the note that earned it.
 void ScoreManager::Phase() {
+    assert(SongManager::Instance && "the score keeper plays along with a song controller");
     const SongManager& song = *SongManager::Instance;
     const double t = SongManager::GetAudioSourceTime() - song.inputDelayInMilliseconds / 1000.0;
     const float d = song.duration;
