@@ -221,14 +221,33 @@ void SdlPainter::DrawGradientLine(SDL_Texture* texture, SDL_FRect local, const E
 void SdlPainter::DrawRoundedRect(const Element& e, SDL_Color color) {
     SDL_Texture* texture = ShapeTexture(Sprite::Shape::RoundedRect);
     if (!texture) return;
-    const float r = std::min({e.w / 2, e.h / 2, kMaxCornerCanvasUnits * pixelsPerCanvasUnit_});
+    const float r = std::min({0.3f * std::min(e.w, e.h), kMaxCornerCanvasUnits * pixelsPerCanvasUnit_});
     const float k = kRoundedCornerPixels, mid = kShapeSize - 2 * k;
-    const float srcX[3] = {0, k, k + mid}, srcW[3] = {k, mid, k};
-    const float dstX[3] = {-e.w / 2, -e.w / 2 + r, e.w / 2 - r}, dstW[3] = {r, e.w - 2 * r, r};
-    const float dstY[3] = {-e.h / 2, -e.h / 2 + r, e.h / 2 - r}, dstH[3] = {r, e.h - 2 * r, r};
-    for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col)
-            Blit(texture, {srcX[col], srcX[row], srcW[col], srcW[row]}, {dstX[col], dstY[row], dstW[col], dstH[row]}, e, color);
+    const float srcX[4] = {0, k, k + mid, kShapeSize};
+    float x[4] = {-e.w / 2, -e.w / 2 + r, e.w / 2 - r, e.w / 2};
+    float y[4] = {-e.h / 2, -e.h / 2 + r, e.h / 2 - r, e.h / 2};
+    const bool upright = std::fabs(e.angle) < 1e-3f;
+    if (upright) {
+        // The slices meet on whole pixels, or the seams between them show as lines.
+        for (float& v : x) v = std::round(e.centre.x + v);
+        for (float& v : y) v = std::round(e.centre.y + v);
+    }
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const SDL_FRect src{srcX[col], srcX[row], srcX[col + 1] - srcX[col], srcX[row + 1] - srcX[row]};
+            const SDL_FRect local{x[col], y[row], x[col + 1] - x[col], y[row + 1] - y[row]};
+            if (local.w <= 0 || local.h <= 0) continue;
+            if (upright) {
+                const SDL_Rect s{static_cast<int>(src.x), static_cast<int>(src.y), static_cast<int>(src.w), static_cast<int>(src.h)};
+                const SDL_Rect d{static_cast<int>(local.x), static_cast<int>(local.y), static_cast<int>(local.w), static_cast<int>(local.h)};
+                SDL_RenderCopy(renderer_, texture, &s, &d);
+            } else {
+                Blit(texture, src, local, e, color);
+            }
+        }
+    }
 }
 
 SDL_Texture* SdlPainter::ShapeTexture(Sprite::Shape shape) {

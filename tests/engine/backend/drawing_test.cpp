@@ -6,6 +6,7 @@
 #include "engine/backend/display.h"
 #include "engine/camera.h"
 #include "engine/screen_capture.h"
+#include "engine/sprite_renderer.h"
 #include "engine/testing/headless_world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -79,6 +80,23 @@ TEST_F(DrawingTest, LaterSiblingsAndChildrenDrawOverEarlierOnes) {
     EXPECT_EQ(At(p, 0, 0), (Rgba{0, 255, 0, 255}));
     EXPECT_EQ(At(p, 150, 0), (Rgba{0, 0, 255, 255}));
     EXPECT_EQ(At(p, -150, 0), (Rgba{255, 0, 0, 255}));
+}
+
+TEST_F(DrawingTest, WorldSpritesAndTurnedImagesLieWhereTheirTransformsSay) {
+    // A sprite one world unit square at world (1, 1): canvas (192, 192).
+    engine::GameObject& note = headless.world().CreateObject("Note");
+    note.transform.localPosition = {1, 1};
+    auto* sr = note.AddComponent<engine::SpriteRenderer>();
+    sr->sprite = engine::Sprite::Builtin(engine::Sprite::Shape::Square);
+    sr->color = Color::Rgb(0, 0, 255);
+    // A bar 400 wide and 40 high, turned a quarter: it stands upright.
+    AddImage(*canvas, {-200, -300}, {400, 40}, Color::White()).gameObject().transform.localRotation = 90;
+    const Pixels p = Frame();
+    EXPECT_EQ(At(p, 192, 192), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(At(p, 192 + 80, 192 - 80), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(At(p, 192 + 110, 192), kBlack);
+    EXPECT_EQ(At(p, -200, -300 + 150), kWhite);
+    EXPECT_EQ(At(p, -200 + 150, -300), kBlack);
 }
 
 TEST_F(DrawingTest, InactiveObjectsAndDisabledImagesAreNotDrawn) {
