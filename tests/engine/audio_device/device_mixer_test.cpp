@@ -19,6 +19,9 @@ using engine::DeviceAudio;
 namespace {
 
 constexpr int kBuffer = 1024;
+// Four buffers queued in the device: a test preempted for a moment still reads a clock that has
+// not moved since the buffer it just mixed.
+constexpr int kLatency = 4 * kBuffer;
 constexpr float kStep = 1e-5f;  // a ramp's value per frame
 
 // Frame i of a ramp reads (i + 1) × kStep on the left and the negative on the right, so the
@@ -50,7 +53,7 @@ int RampFrame(float sample) { return static_cast<int>(std::lround(sample / kStep
 
 class DeviceMixer : public ::testing::Test {
 protected:
-    DeviceMixer() : device(new DeviceAudio(44100, kBuffer)), world(std::unique_ptr<DeviceAudio>(device)) {}
+    DeviceMixer() : device(new DeviceAudio(44100, kBuffer, kLatency)), world(std::unique_ptr<DeviceAudio>(device)) {}
 
     AudioSource& Source(AudioClipPtr clip, const char* group = "") {
         auto* s = world.CreateObject("Source").AddComponent<AudioSource>();
@@ -101,14 +104,14 @@ TEST_F(DeviceMixer, PlaysFromASetPositionAndResumesAPauseWhereItWasHeard) {
     auto out = Render();
     EXPECT_EQ(RampFrame(out[0]), 1000);
     EXPECT_EQ(RampFrame(-out[1]), 1000) << "right channel";
-    EXPECT_EQ(song.timeSamples(), 1000) << "the buffer just mixed waits behind one still playing";
+    EXPECT_EQ(song.timeSamples(), 1000) << "the buffer just mixed waits behind those still queued";
 
     Render();
     Render();
     song.Pause();
     const int pausedAt = song.timeSamples();
     EXPECT_GE(pausedAt, 1000);
-    EXPECT_LE(pausedAt, 1000 + 3 * kBuffer) << "never ahead of what was mixed";
+    EXPECT_LE(pausedAt, 1000 + 3 * kBuffer - kLatency + kBuffer) << "never ahead of what was heard";
     out = Render();
     EXPECT_EQ(out[0], 0.0f) << "a paused source is silent";
     EXPECT_EQ(song.timeSamples(), pausedAt);
@@ -125,11 +128,13 @@ TEST_F(DeviceMixer, ASourceStopsWhenItsLastFrameHasBeenHeard) {
     auto out = Render();
     EXPECT_EQ(RampFrame(out[2 * 475]), 1499);
     EXPECT_EQ(out[2 * 476], 0.0f) << "silence after the end";
-    EXPECT_TRUE(jingle.isPlaying()) << "the end is still in the device";
-    Render();
-    EXPECT_TRUE(jingle.isPlaying());
-    Render();
-    EXPECT_FALSE(jingle.isPlaying());
+    // The end is still in the device's queue: the source plays on until it has been heard.
+    int buffersAfterTheEnd = 0;
+    while (jingle.isPlaying() && buffersAfterTheEnd < 20) {
+        Render();
+        ++buffersAfterTheEnd;
+    }
+    EXPECT_EQ(buffersAfterTheEnd, kLatency / kBuffer + 1);
     EXPECT_EQ(jingle.timeSamples(), 1500);
 }
 
@@ -161,8 +166,7 @@ TEST_F(DeviceMixer, AOneShotIsFreedOnTheMainThreadAfterItEnds) {
     source.PlayOneShot(clip, 0.5f);
     auto out = Render();
     EXPECT_FLOAT_EQ(out[0], 0.5f * kStep);
-    Render();
-    Render();
+    for (int i = 0; i <= kLatency / kBuffer; ++i) Render();  // until its end has been heard
     EXPECT_EQ(clip.use_count(), 2) << "kept by the mixer until the main thread lets it go";
     world.Step(1.0 / 60);
     EXPECT_EQ(clip.use_count(), 1);

@@ -39,10 +39,16 @@ int64_t PeakFrame(const AudioClip& clip, int channel, int64_t from, int64_t to) 
     return best;
 }
 
-TEST(Mp3Decoder, DecodesAStereoSongGaplessAtItsSourceLength) {
+engine::AudioClipPtr Decoded(const std::string& path, const std::string& name) {
     std::string error;
-    auto clip = DecodeMp3(Bytes(kStereo), "sine_stereo", &error);
-    ASSERT_TRUE(clip) << error;
+    auto clip = DecodeMp3(Bytes(path), name, &error);
+    if (!clip) ADD_FAILURE() << error;
+    return clip;
+}
+
+TEST(Mp3Decoder, DecodesAStereoSongGaplessAtItsSourceLength) {
+    auto clip = Decoded(kStereo, "sine_stereo");
+    ASSERT_TRUE(clip);
     EXPECT_EQ(clip->frequency, 44100);
     EXPECT_EQ(clip->channels, 2);
     EXPECT_EQ(clip->name, "sine_stereo");
@@ -55,16 +61,15 @@ TEST(Mp3Decoder, DecodesAStereoSongGaplessAtItsSourceLength) {
     float leading = 0;
     for (int64_t i = 0; i < 4400; ++i) leading = std::max(leading, std::abs(Sample(*clip, i, 0)));
     EXPECT_LT(leading, 0.02f) << "sound before the song starts";
-    EXPECT_NEAR(static_cast<double>(PeakFrame(*clip, 0, 4410, 4460)), 4435, 2);
     const int64_t peak = PeakFrame(*clip, 0, 4410, 4460);
+    EXPECT_NEAR(static_cast<double>(peak), 4435, 2);
     EXPECT_NEAR(Sample(*clip, peak, 0), 0.5f, 0.05f) << "left";
     EXPECT_NEAR(Sample(*clip, peak, 1), 0.25f, 0.05f) << "right, not the left again";
 }
 
 TEST(Mp3Decoder, ResamplesAMonoSongToTheGamesRate) {
-    std::string error;
-    auto clip = DecodeMp3(Bytes(kMono22k), "sine_mono_22k", &error);
-    ASSERT_TRUE(clip) << error;
+    auto clip = Decoded(kMono22k, "sine_mono_22k");
+    ASSERT_TRUE(clip);
     EXPECT_EQ(clip->frequency, 44100);
     EXPECT_EQ(clip->channels, 1);
     EXPECT_NEAR(clip->length(), 0.5, 0.002);
