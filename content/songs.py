@@ -161,6 +161,7 @@ SONGS = [
         "artists": ["shokry", "fawzy"],
         "music": {
             "tempo": 461538, "rhythm": "fallahi", "kit": "electro", "maqam": "hijaz", "tonic": 64,
+            "drumVolume": 92,
             "lead": {"program": 80, "volume": 92}, "answer": {"program": 111},
             "bass": {"program": 38},
             "phrases": {
@@ -184,6 +185,7 @@ SONGS = [
         "artists": ["shokry", "hamada", "fawzy"],
         "music": {
             "tempo": 476190, "rhythm": "baladi", "kit": "electro", "maqam": "rast", "tonic": 60,
+            "drumVolume": 96,
             "lead": {"program": 81, "volume": 90}, "answer": {"program": 21},
             "bass": {"program": 38},
             "phrases": {

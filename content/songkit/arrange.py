@@ -263,6 +263,7 @@ def Arrange(slug, music):
         raise ValueError("the form has no outro")
 
     arrangement.melodyRange = (min(melodyCents), max(melodyCents))
+    arrangement.melodyPitches = sorted(melodyCents)  # the pitch of every melody note, low to high
     return arrangement
 
 

@@ -75,15 +75,18 @@ def _DrumWeight(hit):
     return weight + (2 if hit.phraseStart else 0)
 
 
-def _MelodyLane(cents, low, high):
-    if high <= low:
+def _MelodyLane(cents, pitches):
+    """Low notes left, high notes right, by where the note stands among all the melody's notes
+    (its percentile), so a melody that dwells on a few low notes still spreads over the lanes."""
+    if len(pitches) < 2:
         return 2
-    return 1 + min(3, int((cents - low) / (high - low + 1) * 4))
+    middle = (bisect.bisect_left(pitches, cents) + bisect.bisect_right(pitches, cents)) / 2
+    return 1 + min(3, int(middle * 4 / len(pitches)))
 
 
 def _Candidates(arrangement):
     first = arrangement.firstPhraseTick
-    low, high = arrangement.melodyRange
+    pitches = arrangement.melodyPitches
     candidates = {}
     dumHand, tekHand = 0, 0
     for hit in arrangement.drumHits:
@@ -104,7 +107,7 @@ def _Candidates(arrangement):
             continue
         weight = 5 + (2 if note.onBeat else 0) + (1 if note.ticks >= 480 else 0)
         weight += 2 if note.phraseStart else 0
-        lane = _MelodyLane(note.cents, low, high)
+        lane = _MelodyLane(note.cents, pitches)
         if note.tick in candidates:
             c = candidates[note.tick]
             c.weight = max(c.weight, weight) + 1  # drum and melody together: a strong accent
