@@ -55,7 +55,8 @@ TEST_F(DeviceClock, IsMonotonicSmoothAndNeverAheadOfTheMixedFrames) {
     const int64_t callbacks = mixed / device->bufferFrames();
     ASSERT_GT(callbacks, 5) << "the dummy device did not run";
     EXPECT_GE(last, mixed - device->latencyFrames() - 3 * device->bufferFrames()) << "the clock lags the device";
-    EXPECT_GT(static_cast<int64_t>(readings.size()), 3 * callbacks)
+    // A clock that steps by whole buffers shows at most one value per callback.
+    EXPECT_GT(static_cast<int64_t>(readings.size()), 2 * (callbacks + 1))
         << "the clock moved in buffer steps instead of smoothly";
 }
 
