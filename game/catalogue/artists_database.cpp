@@ -4,7 +4,6 @@
 
 #include "engine/json/json_utility.h"
 #include "engine/resources.h"
-#include "engine/storage/atomic_file.h"
 #include "game/catalogue/database_assets.h"
 
 ArtistsSystem::Artist ArtistsDatabase::GetArtist(int index) const {
@@ -39,17 +38,7 @@ bool ArtistsDatabase::LoadFromText(std::string_view json, ArtistsDatabase& out,
 
 bool ArtistsDatabase::LoadFromFile(const std::string& path, ArtistsDatabase& out,
                                    std::string* error) {
-    auto text = engine::ReadFile(path);
-    if (!text) {
-        if (error) *error = path + ": cannot be read";
-        return false;
-    }
-    std::string message;
-    if (!LoadFromText(*text, out, &message)) {
-        if (error) *error = path + ": " + message;
-        return false;
-    }
-    return true;
+    return catalogue_assets::LoadFile(path, out, error, &ArtistsDatabase::LoadFromText);
 }
 
 bool ArtistsDatabase::LoadShipped(ArtistsDatabase& out, std::string* error) {

@@ -2,9 +2,11 @@
 // The shape of the catalogue's data asset files, where pictures are still resource paths.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/json/fields.h"
+#include "engine/storage/atomic_file.h"
 #include "game/catalogue/game.h"
 
 namespace catalogue_assets {
@@ -38,6 +40,21 @@ struct ArtistsAsset {
     std::vector<ArtistAsset> artists;
     ZV_FIELDS(artists)
 };
+
+// Reads a data asset file with `loadFromText`; a message names the file when it cannot be read or
+// parsed.
+template <class Database>
+bool LoadFile(const std::string& path, Database& out, std::string* error,
+              bool (*loadFromText)(std::string_view, Database&, std::string*)) {
+    const auto text = engine::ReadFile(path);
+    std::string message;
+    if (!text)
+        message = "cannot be read";
+    else if (loadFromText(*text, out, &message))
+        return true;
+    if (error) *error = path + ": " + message;
+    return false;
+}
 
 // A picture among the resources by its path ("Sprites/Songs/sahra"); null, and logged with
 // `owner`, when there is none.

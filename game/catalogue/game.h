@@ -7,8 +7,10 @@
 
 #include "engine/sprite.h"
 
-// The catalogue's records live in the namespace `Menu`; the song menu itself is the class
-// `ui::Menu` (game/ui), so the two names never meet in one scope.
+// The catalogue's records live in the namespace `Menu` (`Menu::Game`, `Menu::LevelDifficulty`,
+// `Menu::Mood`). A namespace and a class cannot share a name in one scope, so the song menu
+// component is the class `Menu` inside the namespace `ui` (`ui::Menu`, game/ui/menu.h); code inside
+// `ui` reaches the records as `::Menu::Game`. Nothing else in the game is named `Menu`.
 namespace Menu {
 
 enum class LevelDifficulty : int32_t {

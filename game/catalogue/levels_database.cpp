@@ -4,7 +4,6 @@
 
 #include "engine/json/json_utility.h"
 #include "engine/resources.h"
-#include "engine/storage/atomic_file.h"
 #include "game/catalogue/database_assets.h"
 
 Menu::Game LevelsDatabase::GetLevel(int index) const {
@@ -39,17 +38,7 @@ bool LevelsDatabase::LoadFromText(std::string_view json, LevelsDatabase& out, st
 
 bool LevelsDatabase::LoadFromFile(const std::string& path, LevelsDatabase& out,
                                   std::string* error) {
-    auto text = engine::ReadFile(path);
-    if (!text) {
-        if (error) *error = path + ": cannot be read";
-        return false;
-    }
-    std::string message;
-    if (!LoadFromText(*text, out, &message)) {
-        if (error) *error = path + ": " + message;
-        return false;
-    }
-    return true;
+    return catalogue_assets::LoadFile(path, out, error, &LevelsDatabase::LoadFromText);
 }
 
 bool LevelsDatabase::LoadShipped(LevelsDatabase& out, std::string* error) {
