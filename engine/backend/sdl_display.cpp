@@ -1,13 +1,17 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/backend/display.h"
 #include "engine/backend/sdl_input.h"
 #include "engine/backend/sdl_painter.h"
+#include "engine/backend/sdl_fonts.h"
 #include "engine/screen_capture.h"
 #include "engine/storage/atomic_file.h"
+#include "engine/ui/text_metrics.h"
 #include "engine/world.h"
 
 namespace engine::backend {
@@ -46,9 +50,18 @@ struct Display::Impl {
 };
 
 namespace {
-void StartImages() {
+// Pictures can be read, and widgets that break their own lines measure them with the fonts the
+// texts are drawn with. The measure does not depend on any display, so it stays once installed.
+void StartDrawing() {
     static const bool started = [] {
         IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+        if (FontLibrary::Get().Font(48, false)) {
+            // Measured at one pixel per canvas unit, the canvas's own resolution.
+            TextMetrics::lineWidth = [](std::string_view line, float fontSize, bool bold) {
+                const int pixels = std::max(1, static_cast<int>(std::lround(fontSize)));
+                return FontLibrary::Get().LineWidth(line, pixels, bold) * fontSize / pixels;
+            };
+        }
         return true;
     }();
     (void)started;
@@ -109,7 +122,7 @@ std::unique_ptr<Display> Display::OpenWindow(const std::string& title, int width
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
-    StartImages();
+    StartDrawing();
     auto impl = std::make_unique<Impl>();
     impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -129,7 +142,7 @@ std::unique_ptr<Display> Display::OpenWindow(const std::string& title, int width
 }
 
 std::unique_ptr<Display> Display::OpenOffscreen(int width, int height, std::string* error) {
-    StartImages();
+    StartDrawing();
     auto impl = std::make_unique<Impl>();
     if (!impl->MakeOffscreen(width, height, error)) return nullptr;
     return std::unique_ptr<Display>(new Display(std::move(impl)));

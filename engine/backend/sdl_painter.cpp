@@ -54,6 +54,11 @@ SdlPainter::Element SdlPainter::ElementOf(const GameObject& obj, Vec2 worldSize)
             std::fabs(worldSize.y) * pixelsPerWorldUnit_, -obj.transform.rotation()};
 }
 
+SdlPainter::Element SdlPainter::RectOf(const GameObject& obj) const {
+    const Vec3 s = obj.transform.lossyScale();
+    return ElementOf(obj, {obj.transform.size.x * s.x, obj.transform.size.y * s.y});
+}
+
 void SdlPainter::Draw(const World& world, int width, int height) {
     world_ = &world;
     width_ = width;
@@ -348,8 +353,7 @@ void SdlPainter::DrawText(const Text& text, float alpha) {
 
 void SdlPainter::DrawSlider(const Slider& slider, float alpha) {
     if (slider.fill.get()) return;  // the scene's own fill image shows the value
-    const Element e = ElementOf(slider.gameObject(), {slider.transform().size.x * slider.transform().lossyScale().x,
-                                                      slider.transform().size.y * slider.transform().lossyScale().y});
+    const Element e = RectOf(slider.gameObject());
     const float range = slider.maxValue - slider.minValue;
     const float t = range == 0 ? 0 : std::clamp((slider.value() - slider.minValue) / range, 0.0f, 1.0f);
     Element track = e;
@@ -367,8 +371,7 @@ void SdlPainter::DrawSlider(const Slider& slider, float alpha) {
 
 void SdlPainter::DrawToggle(const Toggle& toggle, float alpha) {
     if (toggle.gameObject().childCount() > 0) return;  // the scene gave it pieces of its own
-    const Vec3 s = toggle.transform().lossyScale();
-    Element box = ElementOf(toggle.gameObject(), {toggle.transform().size.x * s.x, toggle.transform().size.y * s.y});
+    Element box = RectOf(toggle.gameObject());
     box.w = box.h = std::min(box.w, box.h);
     DrawRoundedRect(box, White(0.3f * alpha));
     if (!toggle.isOn()) return;
@@ -379,8 +382,7 @@ void SdlPainter::DrawToggle(const Toggle& toggle, float alpha) {
 
 void SdlPainter::DrawInputFieldBox(const InputField& field, float alpha) {
     if (field.gameObject().GetComponent<Graphic>()) return;  // the scene drew its own box
-    const Vec3 s = field.transform().lossyScale();
-    const Element e = ElementOf(field.gameObject(), {field.transform().size.x * s.x, field.transform().size.y * s.y});
+    const Element e = RectOf(field.gameObject());
     DrawRoundedRect(e, White(0.18f * alpha));
 }
 

@@ -81,6 +81,7 @@ private:
     void ForgetUnusedLines();
 
     Element ElementOf(const GameObject& obj, Vec2 worldSize) const;
+    Element RectOf(const GameObject& obj) const;  // the object's own rectangle (transform size)
     SDL_FPoint ToPixels(Vec2 world) const;
 
     SDL_Renderer* renderer_;

@@ -5,6 +5,8 @@
 namespace engine::backend {
 namespace {
 
+constexpr float kWidthTolerance = 1.03f;
+
 std::vector<std::string_view> Split(std::string_view text, char separator) {
     std::vector<std::string_view> parts;
     size_t start = 0;
@@ -27,6 +29,9 @@ std::string Join(const std::vector<std::string_view>& words, size_t from, size_t
 
 // Greedy filling, from the left end (left-to-right lines) or from the right end.
 void Wrap(std::string_view line, float maxWidth, const MeasureLine& measure, std::vector<std::string>& out) {
+    // Lines a widget broke itself were measured at another size, where hinting rounds the glyphs a
+    // little differently: that much is no reason to break them again.
+    maxWidth *= kWidthTolerance;
     if (measure(line) <= maxWidth) {
         out.emplace_back(line);
         return;

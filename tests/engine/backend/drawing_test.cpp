@@ -11,6 +11,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_metrics.h"
 
 namespace {
 
@@ -204,6 +205,17 @@ TEST_F(DrawingTest, ShapedArabicTextIsDrawnInsideItsBox) {
         }
     EXPECT_GT(lit, 200);
     EXPECT_EQ(litOutside, 0);
+}
+
+TEST_F(DrawingTest, WidgetsMeasureLinesWithTheFontsTheTextsAreDrawnWith) {
+    ASSERT_TRUE(engine::TextMetrics::lineWidth);
+    const auto& width = engine::TextMetrics::lineWidth;
+    const float word = width("Zarvello", 100, false);
+    EXPECT_GT(word, 200);
+    EXPECT_LT(word, 500);
+    EXPECT_NEAR(width("Zarvello", 50, false), word / 2, word * 0.03f);
+    EXPECT_GT(width("Zarvello Zarvello", 100, false), 2 * word);
+    EXPECT_GE(width("Zarvello", 100, true), word);
 }
 
 TEST_F(DrawingTest, TheSameFrameGivesTheSamePixelsEveryTime) {
