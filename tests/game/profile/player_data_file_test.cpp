@@ -101,10 +101,15 @@ void ExpectPrimitives(const PlayerData& d) {
     int i = 0;
     d.VisitFields([&](const char* name, const auto& field) {
         using T = std::decay_t<decltype(field)>;
-        if constexpr (std::is_same_v<T, bool>) EXPECT_EQ(field, BoolAt(i)) << name;
-        else if constexpr (std::is_same_v<T, int32_t>) EXPECT_EQ(field, IntAt(i)) << name;
-        else if constexpr (std::is_same_v<T, float>) EXPECT_EQ(field, FloatAt(i)) << name;
-        else if constexpr (std::is_same_v<T, double>) EXPECT_EQ(field, DoubleAt(i)) << name;
+        if constexpr (std::is_same_v<T, bool>) {
+            EXPECT_EQ(field, BoolAt(i)) << name;
+        } else if constexpr (std::is_same_v<T, int32_t>) {
+            EXPECT_EQ(field, IntAt(i)) << name;
+        } else if constexpr (std::is_same_v<T, float>) {
+            EXPECT_EQ(field, FloatAt(i)) << name;
+        } else if constexpr (std::is_same_v<T, double>) {
+            EXPECT_EQ(field, DoubleAt(i)) << name;
+        }
         ++i;
     });
 }

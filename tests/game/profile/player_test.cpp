@@ -1,5 +1,6 @@
 #include <chrono>
 
+#include "engine/settings.h"
 #include "game/profile/loader.h"
 #include "game/profile/local_time.h"
 #include "game/profile/player_data.h"
@@ -107,6 +108,16 @@ TEST_F(ProfileTest, ARestartRestoresEveryFieldButTheRunTimeAdvertisementState) {
     int files = 0;
     for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(hw.dataDir())) ++files;
     EXPECT_EQ(files, 1);
+}
+
+TEST_F(ProfileTest, TheSaveNamesTheLibraryTheSettingGives) {
+    const std::string library = "Zarvello.Game, Version=1.2.0.0, Culture=neutral, PublicKeyToken=null";
+    ASSERT_TRUE(engine::Settings::Set("save.libraryName", library, nullptr));
+    ASSERT_TRUE(MakeProfile().SavePlayerData());
+    // BinaryLibrary (12) with id 2 right after the stream header's 17 bytes.
+    const std::string bytes = Read(SaveManager::PlayerDataPath());
+    EXPECT_EQ(bytes.substr(17, 6), std::string("\x0C\x02\0\0\0", 5) + char(library.size()));
+    EXPECT_EQ(bytes.substr(23, library.size()), library);
 }
 
 TEST_F(ProfileTest, TheResetErasesResultsAndKeepsPrizesCurrenciesAndOptions) {
