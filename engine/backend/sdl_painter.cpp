@@ -141,6 +141,11 @@ void SdlPainter::DrawSprite(const SpritePtr& sprite, const Element& e, SDL_Color
         DrawRoundedRect(e, color);
         return;
     }
+    const bool upright = std::fabs(e.angle) < 1e-3f;
+    if (sprite->shape == Sprite::Shape::Square && upright && (!fill || fill->size() == 4)) {
+        FillUprightRect(e, fill, color);  // plain colour: no picture to scale, much cheaper in software
+        return;
+    }
     SDL_Texture* texture = sprite->shape == Sprite::Shape::Picture ? PictureTexture(*sprite) : ShapeTexture(sprite->shape);
     if (!texture) return;
     int tw = 0, th = 0;
@@ -161,6 +166,19 @@ void SdlPainter::DrawSprite(const SpritePtr& sprite, const Element& e, SDL_Color
         return;
     }
     DrawPolygon(texture, whole, p, e, color);
+}
+
+void SdlPainter::FillUprightRect(const Element& e, const std::vector<Vec2>* fill, SDL_Color color) {
+    float u0 = -0.5f, u1 = 0.5f, v0 = -0.5f, v1 = 0.5f;
+    if (fill) {
+        const auto& p = *fill;
+        u0 = std::min(p[0].x, p[2].x), u1 = std::max(p[0].x, p[2].x);
+        v0 = std::min(p[0].y, p[2].y), v1 = std::max(p[0].y, p[2].y);
+    }
+    const SDL_FRect r{e.centre.x + u0 * e.w, e.centre.y - v1 * e.h, (u1 - u0) * e.w, (v1 - v0) * e.h};
+    SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(renderer_, &r);
 }
 
 void SdlPainter::Blit(SDL_Texture* texture, SDL_FRect src, SDL_FRect local, const Element& e, SDL_Color color) {

@@ -67,6 +67,8 @@ private:
     // A sprite over the element: the whole picture, the part of it a fill shows (polygon in the
     // element's unit square), or, for a rounded rectangle shown whole, nine slices.
     void DrawSprite(const SpritePtr& sprite, const Element& e, SDL_Color color, const std::vector<Vec2>* fill);
+    // A plain square's colour over the element, or over the rectangle a fill shows (upright only).
+    void FillUprightRect(const Element& e, const std::vector<Vec2>* fill, SDL_Color color);
     // The texture's `src` rectangle onto `local` (pixels from the element's centre, y down).
     void Blit(SDL_Texture* texture, SDL_FRect src, SDL_FRect local, const Element& e, SDL_Color color);
     void DrawPolygon(SDL_Texture* texture, SDL_FRect src, const std::vector<Vec2>& polygon, const Element& e, SDL_Color color);
