@@ -118,14 +118,16 @@ def DrawArtist(path, slug, variant):
         _Star(draw, n / 2 + n * 0.46 * math.cos(a), n / 2 + n * 0.46 * math.sin(a), 9 * SCALE, 8,
               light)
 
-    skin = rng.choice(((196, 140, 100), (160, 110, 80), (120, 80, 60), (215, 170, 130)))
+    # the person stays the same in every picture of an artist; the clothes and the place change
+    person = _Rng("person:" + slug)
+    skin = person.choice(((196, 140, 100), (160, 110, 80), (120, 80, 60), (215, 170, 130)))
+    style = person.randrange(3)
     cloth = rng.choice(((20, 20, 40), (200, 60, 60), (40, 110, 170), (240, 240, 230)))
     # shoulders, neck, head
     draw.ellipse([n * 0.18, n * 0.66, n * 0.82, n * 1.25], fill=cloth)
     draw.rectangle([n * 0.44, n * 0.55, n * 0.56, n * 0.70], fill=skin)
     draw.ellipse([n * 0.33, n * 0.25, n * 0.67, n * 0.62], fill=skin)
     hair = (30, 22, 18)
-    style = rng.randrange(3)
     if style == 0:  # short hair
         draw.chord([n * 0.32, n * 0.22, n * 0.68, n * 0.52], 180, 360, fill=hair)
     elif style == 1:  # long hair falling to the shoulders
@@ -133,7 +135,7 @@ def DrawArtist(path, slug, variant):
         draw.rectangle([n * 0.30, n * 0.38, n * 0.36, n * 0.68], fill=hair)
         draw.rectangle([n * 0.64, n * 0.38, n * 0.70, n * 0.68], fill=hair)
     else:  # a scarf
-        draw.chord([n * 0.29, n * 0.20, n * 0.71, n * 0.58], 170, 370, fill=accent)
+        draw.chord([n * 0.29, n * 0.20, n * 0.71, n * 0.58], 170, 370, fill=cloth)
     # eyes and a smile
     for x in (0.43, 0.57):
         draw.ellipse([n * x - 7 * SCALE, n * 0.42 - 5 * SCALE, n * x + 7 * SCALE,
