@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "engine/world.h"
+#include "game/profile/lasting_singleton.h"
 #include "game/profile/local_time.h"
 #include "game/profile/save_manager.h"
 
@@ -17,16 +17,12 @@ void CopyInto(Array& into, const List& from) {
 }  // namespace
 
 void Player::Awake() {
-    if (!instance)
-        instance = this;
-    else if (instance.get() != this)
-        engine::Destroy(gameObject());
-    engine::DontDestroyOnLoad(gameObject());
+    RegisterOrLeave(instance, *this);
     LoadPlayerData();
 }
 
 void Player::OnDestroy() {
-    if (!instance || instance.get() == this) instance = nullptr;
+    Unregister(instance, *this);
 }
 
 bool Player::SavePlayerData() { return SaveManager::SavePlayerData(*this); }

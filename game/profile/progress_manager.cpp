@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/world.h"
+#include "game/profile/lasting_singleton.h"
 #include "game/profile/save_manager.h"
 
 namespace {
@@ -28,16 +28,12 @@ void ForEachEntry(const Progress& p, int32_t levelId, F&& visit) {
 }  // namespace
 
 void ProgressManager::Awake() {
-    if (!instance)
-        instance = this;
-    else if (instance.get() != this)
-        engine::Destroy(gameObject());
-    engine::DontDestroyOnLoad(gameObject());
+    RegisterOrLeave(instance, *this);
     LoadProgress();
 }
 
 void ProgressManager::OnDestroy() {
-    if (!instance || instance.get() == this) instance = nullptr;
+    Unregister(instance, *this);
 }
 
 bool ProgressManager::SaveProgress() { return SaveManager::SaveProgress(_progress); }

@@ -25,15 +25,29 @@ void SetAside(const std::string& path, const std::string& what, const std::strin
                          "; " + startsWith);
 }
 
-// The whole file, or nothing when there is none; an existing file that cannot be opened is set
-// aside like a broken one.
-std::optional<std::string> ReadExisting(const std::string& path, const std::string& what,
-                                        const std::string& startsWith) {
+// The decoded file, or nothing when there is none. An existing file that cannot be opened or
+// decoded is set aside; `what` names the file and `startsWith` what the game does instead.
+template <class Decode>
+auto LoadOrSetAside(const std::string& path, const std::string& what,
+                    const std::string& startsWith, Decode decode) -> decltype(decode("", nullptr)) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return std::nullopt;
-    std::optional<std::string> bytes = engine::ReadFile(path);
-    if (!bytes) SetAside(path, what, "it cannot be opened", startsWith);
-    return bytes;
+    const std::optional<std::string> bytes = engine::ReadFile(path);
+    if (!bytes) {
+        SetAside(path, what, "it cannot be opened", startsWith);
+        return std::nullopt;
+    }
+    std::string error;
+    auto record = decode(*bytes, &error);
+    if (!record) SetAside(path, what, error, startsWith);
+    return record;
+}
+
+bool Write(const std::string& path, const std::string& bytes, const std::string& what) {
+    std::string error;
+    if (engine::WriteFileAtomic(path, bytes, &error)) return true;
+    engine::LogError(what + " was not saved: " + error);
+    return false;
 }
 
 }  // namespace
@@ -48,42 +62,21 @@ std::string SaveManager::ProgressPath() {
 
 bool SaveManager::SavePlayerData(const Player& player) {
     const PlayerData snapshot(player);
-    const std::string bytes =
-        player_data_file::Encode(snapshot, engine::Settings::GetString("save.libraryName"));
-    std::string error;
-    if (engine::WriteFileAtomic(PlayerDataPath(), bytes, &error)) return true;
-    engine::LogError("The player profile was not saved: " + error);
-    return false;
+    return Write(PlayerDataPath(),
+                 player_data_file::Encode(snapshot, engine::Settings::GetString("save.libraryName")),
+                 "The player profile");
 }
 
 std::optional<PlayerData> SaveManager::LoadPlayerData() {
-    const std::string path = PlayerDataPath();
-    const char* what = "Save file";
-    const char* startsWith = "starting as a new player";
-    const std::optional<std::string> bytes = ReadExisting(path, what, startsWith);
-    if (!bytes) return std::nullopt;
-    std::string error;
-    std::optional<PlayerData> data = player_data_file::Decode(*bytes, &error);
-    if (!data) SetAside(path, what, error, startsWith);
-    return data;
+    return LoadOrSetAside(PlayerDataPath(), "Save file", "starting as a new player",
+                          player_data_file::Decode);
 }
 
 bool SaveManager::SaveProgress(const Progress& progress) {
-    std::string error;
-    if (engine::WriteFileAtomic(ProgressPath(), progress_file::Encode(progress), &error))
-        return true;
-    engine::LogError("The song progress was not saved: " + error);
-    return false;
+    return Write(ProgressPath(), progress_file::Encode(progress), "The song progress");
 }
 
 std::optional<Progress> SaveManager::LoadProgress() {
-    const std::string path = ProgressPath();
-    const char* what = "Progress file";
-    const char* startsWith = "starting with no song progress";
-    const std::optional<std::string> text = ReadExisting(path, what, startsWith);
-    if (!text) return std::nullopt;
-    std::string error;
-    std::optional<Progress> progress = progress_file::Decode(*text, &error);
-    if (!progress) SetAside(path, what, error, startsWith);
-    return progress;
+    return LoadOrSetAside(ProgressPath(), "Progress file", "starting with no song progress",
+                          progress_file::Decode);
 }
