@@ -30,8 +30,8 @@ LocalTime::Moment LocalTime::Now() { return std::chrono::system_clock::now() + o
 std::string LocalTime::NowString() { return ToString(Now()); }
 
 std::string LocalTime::ToString(Moment moment) {
-    const std::time_t t = std::chrono::system_clock::to_time_t(
-        std::chrono::floor<std::chrono::seconds>(moment));
+    const std::time_t t =
+        std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(moment));
     std::tm local{};
     localtime_r(&t, &local);
     char text[80];  // room for any int the compiler can imagine in each slot
@@ -44,9 +44,8 @@ std::optional<LocalTime::Moment> LocalTime::Parse(std::string_view text) {
     size_t at = 0;
     int month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0;
     if (!ReadNumber(text, at, 2, month) || !Expect(text, at, '/') ||
-        !ReadNumber(text, at, 2, day) || !Expect(text, at, '/') ||
-        !ReadNumber(text, at, 4, year) || !Expect(text, at, ' ') ||
-        !ReadNumber(text, at, 2, hour) || !Expect(text, at, ':') ||
+        !ReadNumber(text, at, 2, day) || !Expect(text, at, '/') || !ReadNumber(text, at, 4, year) ||
+        !Expect(text, at, ' ') || !ReadNumber(text, at, 2, hour) || !Expect(text, at, ':') ||
         !ReadNumber(text, at, 2, minute) || !Expect(text, at, ':') ||
         !ReadNumber(text, at, 2, second))
         return std::nullopt;

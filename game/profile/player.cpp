@@ -21,9 +21,7 @@ void Player::Awake() {
     LoadPlayerData();
 }
 
-void Player::OnDestroy() {
-    Unregister(instance, *this);
-}
+void Player::OnDestroy() { Unregister(instance, *this); }
 
 bool Player::SavePlayerData() { return SaveManager::SavePlayerData(*this); }
 

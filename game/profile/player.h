@@ -19,23 +19,23 @@ class Player : public engine::Component {
 
     // New-player values as initialisers. The date-time strings are set on the first load without
     // a save file (LocalTime's pattern).
-    std::string playerID;    // reserved for the social-network id; nothing assigns it
-    std::string userName;    // first name from the social network
-    std::string profilePic;  // reserved; nothing assigns it
-    bool FB = false;         // a social sign-in was started; never cleared
+    std::string playerID;           // reserved for the social-network id; nothing assigns it
+    std::string userName;           // first name from the social network
+    std::string profilePic;         // reserved; nothing assigns it
+    bool FB = false;                // a social sign-in was started; never cleared
     int32_t lastSelectedLevel = 0;  // level id of the song last chosen in the menu
-    bool VIP = false;        // temporary gold status, ends at End_Temp_VIP
+    bool VIP = false;               // temporary gold status, ends at End_Temp_VIP
     bool male = true;
-    bool age = false;        // tutorial's age question, yes = true
-    bool net = true;         // tutorial's network question, yes = true
-    bool saveSongs = true;   // option: keep downloaded songs on the device
-    bool adsReady = false;   // a rewarded advertisement is loaded; run-time only, never saved
-    int32_t showAdIndex = 0; // spaces interstitial advertisements; not restored from the file
-    bool vibration = true;   // option: vibrate on hits
-    bool neon = true;        // option: neon glow
-    float volume = 80;       // option: percent, 0 to 100 in steps of 10
+    bool age = false;              // tutorial's age question, yes = true
+    bool net = true;               // tutorial's network question, yes = true
+    bool saveSongs = true;         // option: keep downloaded songs on the device
+    bool adsReady = false;         // a rewarded advertisement is loaded; run-time only, never saved
+    int32_t showAdIndex = 0;       // spaces interstitial advertisements; not restored from the file
+    bool vibration = true;         // option: vibrate on hits
+    bool neon = true;              // option: neon glow
+    float volume = 80;             // option: percent, 0 to 100 in steps of 10
     int32_t vibrationLevel = 500;  // option: milliseconds of a hit's vibration, 100 to 500
-    bool firstTime = true;   // the tutorial has not been finished yet
+    bool firstTime = true;         // the tutorial has not been finished yet
     int32_t coins = 300;
     int32_t gems = 0;
     int32_t metal = 5;       // lives
@@ -47,20 +47,20 @@ class Player : public engine::Component {
     double accuracy = 0;     // seconds: mean over finished songs of each song's mean |timing error|
     double backwardAve = 0;  // seconds, negative: mean error of the last song's early hits
     double forwardAve = 0;   // seconds, >= 0: mean error of the last song's on-time and late hits
-    int32_t backwardCount = 0;  // early hits of the last song
-    int32_t started = 0;     // songs started, lifetime
-    int32_t ended = 0;       // songs finished (training excluded), lifetime
-    std::array<int32_t, 8> scoreGame{};    // best combo of each of the last eight games, oldest first
+    int32_t backwardCount = 0;           // early hits of the last song
+    int32_t started = 0;                 // songs started, lifetime
+    int32_t ended = 0;                   // songs finished (training excluded), lifetime
+    std::array<int32_t, 8> scoreGame{};  // best combo of each of the last eight games, oldest first
     std::array<double, 8> accuracyGame{};  // seconds: mean |timing error| of the last eight games
-    int32_t gameNum = 0;         // games counted into scoreGame, at most 8
-    int32_t gameNumAcuracy = 0;  // games counted into accuracyGame, at most 8
-    int32_t Next_Reward_Index = 0;  // next step of the daily reward ladder
-    int32_t adFree = 0;          // games that may still be played without advertisements
-    std::string Reward_Claim_Datetime;  // last daily reward claimed; empty until the first claim
-    std::string Reward_Gem_Datetime;    // the next free gem is due
-    std::string healthDueDatetime;      // the last life was spent (life regeneration counts from it)
-    std::string Day_Joined;             // the player started, or last reset the results
-    std::string End_Temp_VIP;           // the temporary gold status ends
+    int32_t gameNum = 0;                   // games counted into scoreGame, at most 8
+    int32_t gameNumAcuracy = 0;            // games counted into accuracyGame, at most 8
+    int32_t Next_Reward_Index = 0;         // next step of the daily reward ladder
+    int32_t adFree = 0;                    // games that may still be played without advertisements
+    std::string Reward_Claim_Datetime;     // last daily reward claimed; empty until the first claim
+    std::string Reward_Gem_Datetime;       // the next free gem is due
+    std::string healthDueDatetime;  // the last life was spent (life regeneration counts from it)
+    std::string Day_Joined;         // the player started, or last reset the results
+    std::string End_Temp_VIP;       // the temporary gold status ends
     std::array<int32_t, 20> completedQuests{};  // by quest index: 1 once its reward was granted
 
     // Registers the first profile (a later one destroys its own object), keeps the object across

@@ -22,27 +22,40 @@ size_t MinimumLength(std::string_view member) { return member == "completedQuest
 
 template <class T>
 constexpr PrimitiveType PrimitiveOf() {
-    if constexpr (std::is_same_v<T, bool>) return PrimitiveType::Boolean;
-    else if constexpr (std::is_same_v<T, int32_t>) return PrimitiveType::Int32;
-    else if constexpr (std::is_same_v<T, float>) return PrimitiveType::Single;
-    else if constexpr (std::is_same_v<T, double>) return PrimitiveType::Double;
-    else static_assert(sizeof(T) == 0, "not a primitive of the save file");
+    if constexpr (std::is_same_v<T, bool>)
+        return PrimitiveType::Boolean;
+    else if constexpr (std::is_same_v<T, int32_t>)
+        return PrimitiveType::Int32;
+    else if constexpr (std::is_same_v<T, float>)
+        return PrimitiveType::Single;
+    else if constexpr (std::is_same_v<T, double>)
+        return PrimitiveType::Double;
+    else
+        static_assert(sizeof(T) == 0, "not a primitive of the save file");
 }
 
 template <class T>
 Value ValueOf(T v) {
-    if constexpr (std::is_same_v<T, bool>) return Value::Boolean(v);
-    else if constexpr (std::is_same_v<T, int32_t>) return Value::Int32(v);
-    else if constexpr (std::is_same_v<T, float>) return Value::Single(v);
-    else return Value::Double(v);
+    if constexpr (std::is_same_v<T, bool>)
+        return Value::Boolean(v);
+    else if constexpr (std::is_same_v<T, int32_t>)
+        return Value::Int32(v);
+    else if constexpr (std::is_same_v<T, float>)
+        return Value::Single(v);
+    else
+        return Value::Double(v);
 }
 
 template <class T>
 T FromValue(const Value& v) {
-    if constexpr (std::is_same_v<T, bool>) return v.AsBoolean();
-    else if constexpr (std::is_same_v<T, int32_t>) return v.AsInt32();
-    else if constexpr (std::is_same_v<T, float>) return v.AsSingle();
-    else return v.AsDouble();
+    if constexpr (std::is_same_v<T, bool>)
+        return v.AsBoolean();
+    else if constexpr (std::is_same_v<T, int32_t>)
+        return v.AsInt32();
+    else if constexpr (std::is_same_v<T, float>)
+        return v.AsSingle();
+    else
+        return v.AsDouble();
 }
 
 template <class T>
@@ -100,10 +113,10 @@ std::optional<PlayerData> Decode(std::string_view bytes, std::string* error) {
     if (!graph) return fail(message);
     const Object* root = graph->Root();
     if (root->kind != Object::Kind::Class || root->className != kClassName)
-        return fail("the stream holds " +
-                    (root->kind == Object::Kind::Class ? "a " + root->className
-                                                       : std::string("no class")) +
-                    ", not a PlayerData");
+        return fail(
+            "the stream holds " +
+            (root->kind == Object::Kind::Class ? "a " + root->className : std::string("no class")) +
+            ", not a PlayerData");
 
     PlayerData data;
     data.VisitFields([&](const char* name, auto& field) {
@@ -118,8 +131,10 @@ std::optional<PlayerData> Decode(std::string_view bytes, std::string* error) {
         if constexpr (std::is_same_v<T, std::string>) {
             if (v.isNull()) return field.clear();
             const std::string* text = graph->StringOf(v);
-            if (!text) message = std::string("member ") + name + " is not a string";
-            else field = *text;
+            if (!text)
+                message = std::string("member ") + name + " is not a string";
+            else
+                field = *text;
         } else if constexpr (IsList<T>::value) {
             using E = typename T::value_type;
             const Object* array = graph->Target(v);

@@ -60,7 +60,8 @@ std::optional<Progress> Decode(std::string_view text, std::string* error) {
     if (!ok) return fail(message);
     const size_t count = progress.id.size();
     bool equal = true;
-    progress.VisitFields([&](const char*, const auto& list) { equal = equal && list.size() == count; });
+    progress.VisitFields(
+        [&](const char*, const auto& list) { equal = equal && list.size() == count; });
     if (!equal)
         return fail("its lists are not all as long as id (" + std::to_string(count) + " entries)");
     return progress;

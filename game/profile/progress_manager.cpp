@@ -32,9 +32,7 @@ void ProgressManager::Awake() {
     LoadProgress();
 }
 
-void ProgressManager::OnDestroy() {
-    Unregister(instance, *this);
-}
+void ProgressManager::OnDestroy() { Unregister(instance, *this); }
 
 bool ProgressManager::SaveProgress() { return SaveManager::SaveProgress(_progress); }
 
@@ -113,9 +111,8 @@ void ProgressManager::RecordStars(int32_t levelId, int32_t stars) {
     if (!Has(levelId))
         Append(_progress, levelId, stars, false, false, false, 1);
     else
-        ForEachEntry(_progress, levelId, [&](size_t k) {
-            _progress.stars[k] = std::max(_progress.stars[k], stars);
-        });
+        ForEachEntry(_progress, levelId,
+                     [&](size_t k) { _progress.stars[k] = std::max(_progress.stars[k], stars); });
     SaveProgress();
 }
 

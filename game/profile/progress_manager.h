@@ -39,6 +39,6 @@ class ProgressManager : public engine::Component {
     void ToggleFavorite(int32_t levelId);      // a new entry starts as a favourite
     // A song's result at its end: stars raised to `stars` when higher; a new entry is marked 1.
     void RecordStars(int32_t levelId, int32_t stars);
-    void RecordDownloaded(int32_t levelId);    // an online song's audio kept in the cache
-    void ClearDownloaded();                    // the stored songs were deleted
+    void RecordDownloaded(int32_t levelId);  // an online song's audio kept in the cache
+    void ClearDownloaded();                  // the stored songs were deleted
 };

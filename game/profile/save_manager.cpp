@@ -28,8 +28,8 @@ void SetAside(const std::string& path, const std::string& what, const std::strin
 // The decoded file, or nothing when there is none. An existing file that cannot be opened or
 // decoded is set aside; `what` names the file and `startsWith` what the game does instead.
 template <class Decode>
-auto LoadOrSetAside(const std::string& path, const std::string& what,
-                    const std::string& startsWith, Decode decode) -> decltype(decode("", nullptr)) {
+auto LoadOrSetAside(const std::string& path, const std::string& what, const std::string& startsWith,
+                    Decode decode) -> decltype(decode("", nullptr)) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return std::nullopt;
     const std::optional<std::string> bytes = engine::ReadFile(path);
@@ -62,9 +62,10 @@ std::string SaveManager::ProgressPath() {
 
 bool SaveManager::SavePlayerData(const Player& player) {
     const PlayerData snapshot(player);
-    return Write(PlayerDataPath(),
-                 player_data_file::Encode(snapshot, engine::Settings::GetString("save.libraryName")),
-                 "The player profile");
+    return Write(
+        PlayerDataPath(),
+        player_data_file::Encode(snapshot, engine::Settings::GetString("save.libraryName")),
+        "The player profile");
 }
 
 std::optional<PlayerData> SaveManager::LoadPlayerData() {

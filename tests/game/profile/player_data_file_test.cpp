@@ -20,17 +20,49 @@ struct MemberSpec {
 
 // PlayerData as BinaryFormatter lays it out: the members in declaration order.
 const MemberSpec kMembers[] = {
-    {"FB", Bool}, {"VIP", Bool}, {"playerID", Text}, {"userName", Text}, {"profilePic", Text},
-    {"adsReady", Bool}, {"male", Bool}, {"age", Bool}, {"net", Bool}, {"saveSongs", Bool},
-    {"adFree", Int}, {"firstTime", Bool}, {"lastSelectedLevel", Int}, {"vibration", Bool},
-    {"neon", Bool}, {"volume", Float}, {"vibrationLevel", Int}, {"coins", Int}, {"gems", Int},
-    {"metal", Int}, {"all", Int}, {"score", Int}, {"combo", Int}, {"bpm", Float},
-    {"duration", Float}, {"accuracy", Double}, {"backwardAve", Double}, {"forwardAve", Double},
-    {"backwardCount", Int}, {"started", Int}, {"ended", Int}, {"scoreGame", IntArray},
-    {"accuracyGame", DoubleArray}, {"showAdIndex", Int}, {"gameNum", Int},
-    {"gameNumAcuracy", Int}, {"Next_Reward_Index", Int}, {"Reward_Claim_Datetime", Text},
-    {"healthDueDatetime", Text}, {"Reward_Gem_Datetime", Text}, {"Day_Joined", Text},
-    {"End_Temp_VIP", Text}, {"completedQuests", IntArray},
+    {"FB", Bool},
+    {"VIP", Bool},
+    {"playerID", Text},
+    {"userName", Text},
+    {"profilePic", Text},
+    {"adsReady", Bool},
+    {"male", Bool},
+    {"age", Bool},
+    {"net", Bool},
+    {"saveSongs", Bool},
+    {"adFree", Int},
+    {"firstTime", Bool},
+    {"lastSelectedLevel", Int},
+    {"vibration", Bool},
+    {"neon", Bool},
+    {"volume", Float},
+    {"vibrationLevel", Int},
+    {"coins", Int},
+    {"gems", Int},
+    {"metal", Int},
+    {"all", Int},
+    {"score", Int},
+    {"combo", Int},
+    {"bpm", Float},
+    {"duration", Float},
+    {"accuracy", Double},
+    {"backwardAve", Double},
+    {"forwardAve", Double},
+    {"backwardCount", Int},
+    {"started", Int},
+    {"ended", Int},
+    {"scoreGame", IntArray},
+    {"accuracyGame", DoubleArray},
+    {"showAdIndex", Int},
+    {"gameNum", Int},
+    {"gameNumAcuracy", Int},
+    {"Next_Reward_Index", Int},
+    {"Reward_Claim_Datetime", Text},
+    {"healthDueDatetime", Text},
+    {"Reward_Gem_Datetime", Text},
+    {"Day_Joined", Text},
+    {"End_Temp_VIP", Text},
+    {"completedQuests", IntArray},
 };
 constexpr int kMemberCount = sizeof kMembers / sizeof kMembers[0];
 
@@ -57,11 +89,22 @@ void ClassRecord(HandBytes& b, int32_t id, int32_t libraryId) {
         b.u8({m.kind == Text ? 1 : m.kind == IntArray || m.kind == DoubleArray ? 7 : 0});
     for (const auto& m : kMembers) {
         switch (m.kind) {
-            case Bool: b.u8({1}); break;
-            case Int: case IntArray: b.u8({8}); break;
-            case Float: b.u8({11}); break;
-            case Double: case DoubleArray: b.u8({6}); break;
-            case Text: break;
+            case Bool:
+                b.u8({1});
+                break;
+            case Int:
+            case IntArray:
+                b.u8({8});
+                break;
+            case Float:
+                b.u8({11});
+                break;
+            case Double:
+            case DoubleArray:
+                b.u8({6});
+                break;
+            case Text:
+                break;
         }
     }
     b.i32(libraryId);
@@ -89,10 +132,14 @@ void FillPrimitives(PlayerData& d) {
     int i = 0;
     d.VisitFields([&](const char*, auto& field) {
         using T = std::decay_t<decltype(field)>;
-        if constexpr (std::is_same_v<T, bool>) field = BoolAt(i);
-        else if constexpr (std::is_same_v<T, int32_t>) field = IntAt(i);
-        else if constexpr (std::is_same_v<T, float>) field = FloatAt(i);
-        else if constexpr (std::is_same_v<T, double>) field = DoubleAt(i);
+        if constexpr (std::is_same_v<T, bool>)
+            field = BoolAt(i);
+        else if constexpr (std::is_same_v<T, int32_t>)
+            field = IntAt(i);
+        else if constexpr (std::is_same_v<T, float>)
+            field = FloatAt(i);
+        else if constexpr (std::is_same_v<T, double>)
+            field = DoubleAt(i);
         ++i;
     });
 }
@@ -115,7 +162,8 @@ void ExpectPrimitives(const PlayerData& d) {
 }
 
 TEST(PlayerDataFileTest, WritesTheRecordAsBinaryFormatterDoes) {
-    const std::string library = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+    const std::string library =
+        "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
     PlayerData d;
     FillPrimitives(d);
     d.userName = "Omar";
@@ -131,8 +179,10 @@ TEST(PlayerDataFileTest, WritesTheRecordAsBinaryFormatterDoes) {
     // its values: strings in place as they come (equal texts of different fields each their
     // own), nulls, arrays as references; then the arrays in the order they were referred to.
     const std::map<std::string, std::string> texts = {
-        {"userName", d.userName},       {"healthDueDatetime", d.healthDueDatetime},
-        {"Reward_Gem_Datetime", d.Reward_Gem_Datetime}, {"Day_Joined", d.Day_Joined},
+        {"userName", d.userName},
+        {"healthDueDatetime", d.healthDueDatetime},
+        {"Reward_Gem_Datetime", d.Reward_Gem_Datetime},
+        {"Day_Joined", d.Day_Joined},
         {"End_Temp_VIP", d.End_Temp_VIP}};
     HandBytes b;
     b.header(1).u8({0x0C}).i32(2).str(library);
@@ -143,8 +193,10 @@ TEST(PlayerDataFileTest, WritesTheRecordAsBinaryFormatterDoes) {
         const MemberSpec& m = kMembers[i];
         if (m.kind == Text) {
             auto it = texts.find(m.name);
-            if (it == texts.end()) b.u8({0x0A});
-            else b.u8({0x06}).i32(nextId++).str(it->second);
+            if (it == texts.end())
+                b.u8({0x0A});
+            else
+                b.u8({0x06}).i32(nextId++).str(it->second);
         } else if (m.kind == IntArray || m.kind == DoubleArray) {
             arrayIds[m.name] = nextId;
             b.u8({0x09}).i32(nextId++);
@@ -169,18 +221,27 @@ TEST(PlayerDataFileTest, ReadsADotNetFileWithASharedStringAndSparseIds) {
     // order of the writer's choosing.
     const std::string shared = "11/05/2025 07:30:00";
     HandBytes b;
-    b.header(1).u8({0x0C}).i32(3).str("Zarvello, Version=2.4.0.0, Culture=neutral, PublicKeyToken=null");
+    b.header(1).u8({0x0C}).i32(3).str(
+        "Zarvello, Version=2.4.0.0, Culture=neutral, PublicKeyToken=null");
     ClassRecord(b, 1, 3);
     for (int i = 0; i < kMemberCount; ++i) {
         const std::string name = kMembers[i].name;
-        if (name == "userName") b.u8({0x06}).i32(9).str("Laila");
-        else if (name == "healthDueDatetime") b.u8({0x06}).i32(13).str(shared);
-        else if (name == "Day_Joined" || name == "End_Temp_VIP") b.u8({0x09}).i32(13);
-        else if (name == "scoreGame") b.u8({0x09}).i32(20);
-        else if (name == "accuracyGame") b.u8({0x09}).i32(22);
-        else if (name == "completedQuests") b.u8({0x09}).i32(27);
-        else if (kMembers[i].kind == Text) b.u8({0x0A});
-        else PrimitiveValue(b, i, kMembers[i].kind);
+        if (name == "userName")
+            b.u8({0x06}).i32(9).str("Laila");
+        else if (name == "healthDueDatetime")
+            b.u8({0x06}).i32(13).str(shared);
+        else if (name == "Day_Joined" || name == "End_Temp_VIP")
+            b.u8({0x09}).i32(13);
+        else if (name == "scoreGame")
+            b.u8({0x09}).i32(20);
+        else if (name == "accuracyGame")
+            b.u8({0x09}).i32(22);
+        else if (name == "completedQuests")
+            b.u8({0x09}).i32(27);
+        else if (kMembers[i].kind == Text)
+            b.u8({0x0A});
+        else
+            PrimitiveValue(b, i, kMembers[i].kind);
     }
     IntArrayRecord(b, 27, CompletedQuests());
     IntArrayRecord(b, 20, ScoreGame());

@@ -111,7 +111,8 @@ TEST_F(ProfileTest, ARestartRestoresEveryFieldButTheRunTimeAdvertisementState) {
 }
 
 TEST_F(ProfileTest, TheSaveNamesTheLibraryTheSettingGives) {
-    const std::string library = "Zarvello.Game, Version=1.2.0.0, Culture=neutral, PublicKeyToken=null";
+    const std::string library =
+        "Zarvello.Game, Version=1.2.0.0, Culture=neutral, PublicKeyToken=null";
     ASSERT_TRUE(engine::Settings::Set("save.libraryName", library, nullptr));
     ASSERT_TRUE(MakeProfile().SavePlayerData());
     // BinaryLibrary (12) with id 2 right after the stream header's 17 bytes.

@@ -33,8 +33,8 @@ class ProfileTest : public ::testing::Test {
 
     int CountProfiles() {
         int n = 0;
-        hw.world().ForEachObject([&](engine::GameObject& o) { n += o.GetComponent<Player>() != nullptr; },
-                                 true);
+        hw.world().ForEachObject(
+            [&](engine::GameObject& o) { n += o.GetComponent<Player>() != nullptr; }, true);
         return n;
     }
 

@@ -48,8 +48,9 @@ TEST_F(ProgressTest, TheFileHoldsSixListsInOrderWrittenCompactly) {
 
     store._progress = Progress{};
     store.SaveProgress();
-    EXPECT_EQ(Read(SaveManager::ProgressPath()),
-              R"({"id":[],"stars":[],"favorite":[],"gemPurchased":[],"coinPurchased":[],"downloaded":[]})");
+    EXPECT_EQ(
+        Read(SaveManager::ProgressPath()),
+        R"({"id":[],"stars":[],"favorite":[],"gemPurchased":[],"coinPurchased":[],"downloaded":[]})");
 }
 
 TEST_F(ProgressTest, FirstLaunchHasNoFileAndEveryWriterAppendsItsEntryAndSaves) {
@@ -61,7 +62,8 @@ TEST_F(ProgressTest, FirstLaunchHasNoFileAndEveryWriterAppendsItsEntryAndSaves) 
         {"unlock with coins", &ProgressManager::RecordCoinPurchase, {4, 0, false, false, true, 0}},
         {"unlock with a gem", &ProgressManager::RecordGemPurchase, {4, 0, false, true, false, 0}},
         {"favourite", &ProgressManager::ToggleFavorite, {4, 0, true, false, false, 0}},
-        {"song result", [](ProgressManager& s, int32_t id) { s.RecordStars(id, 2); },
+        {"song result",
+         [](ProgressManager& s, int32_t id) { s.RecordStars(id, 2); },
          {4, 2, false, false, false, 1}},
         {"download", &ProgressManager::RecordDownloaded, {4, 0, false, false, false, 2}},
     };
@@ -80,21 +82,21 @@ TEST_F(ProgressTest, FirstLaunchHasNoFileAndEveryWriterAppendsItsEntryAndSaves) 
 
 TEST_F(ProgressTest, WritersChangeAPresentEntryInPlace) {
     ProgressManager& store = MakeStore();
-    store.RecordStars(4, 2);                  // (4, 2, f, f, f, 1)
-    store.RecordStars(4, 1);                  // a lower result keeps the stars
+    store.RecordStars(4, 2);  // (4, 2, f, f, f, 1)
+    store.RecordStars(4, 1);  // a lower result keeps the stars
     EXPECT_EQ(store.GetStars(4), 2);
     store.RecordStars(4, 3);
     store.RecordCoinPurchase(4);
     store.RecordGemPurchase(4);
     store.ToggleFavorite(4);
     EXPECT_TRUE(store.IsFavorite(4));
-    store.ToggleFavorite(4);                  // flips back, the entry stays
+    store.ToggleFavorite(4);  // flips back, the entry stays
     EXPECT_EQ(Stored(), (std::vector<Entry>{{4, 3, false, true, true, 1}}));
     store.RecordDownloaded(4);
     EXPECT_EQ(store.GetDownloaded(4), 2);
 
-    store.ToggleFavorite(6);                  // (6, 0, t, f, f, 0)
-    store.RecordStars(8, 1);                  // (8, 1, f, f, f, 1)
+    store.ToggleFavorite(6);  // (6, 0, t, f, f, 0)
+    store.RecordStars(8, 1);  // (8, 1, f, f, f, 1)
     store.ClearDownloaded();
     EXPECT_EQ(Stored(), (std::vector<Entry>{{4, 3, false, true, true, 0},
                                             {6, 0, true, false, false, 0},

@@ -23,8 +23,9 @@ std::string OtherClass() {
     platform::nrbf::Graph g;
     g.rootId = 1;
     auto o = platform::nrbf::Object::Class(1, "Settings", "Lib");
-    o.members.push_back({"coins", platform::nrbf::MemberType::Primitive(platform::nrbf::PrimitiveType::Int32),
-                         platform::nrbf::Value::Int32(777)});
+    o.members.push_back(
+        {"coins", platform::nrbf::MemberType::Primitive(platform::nrbf::PrimitiveType::Int32),
+         platform::nrbf::Value::Int32(777)});
     g.Add(std::move(o));
     return *platform::nrbf::WriteStream(g);
 }
@@ -60,7 +61,8 @@ TEST_F(ProfileTest, AnUnreadableSaveFileIsKeptAsideAndTheGameStartsAsANewPlayer)
         {"another class", OtherClass(), "not a PlayerData"},
         {"a member of another type", CoinsAsSingle(), "coins"},
         {"scoreGame of 7", player_data_file::Encode(WithArrays(7, 8, 20), "Lib"), "scoreGame"},
-        {"accuracyGame of 7", player_data_file::Encode(WithArrays(8, 7, 20), "Lib"), "accuracyGame"},
+        {"accuracyGame of 7", player_data_file::Encode(WithArrays(8, 7, 20), "Lib"),
+         "accuracyGame"},
         {"completedQuests of 19", player_data_file::Encode(WithArrays(8, 8, 19), "Lib"),
          "completedQuests"},
     };

@@ -1,4 +1,5 @@
-// `zarvello-author save show` as support would run it: the real executable, its output and exit code.
+// `zarvello-author save show` as support would run it: the real executable, its output and exit
+// code.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -30,8 +31,10 @@ class SaveShowTest : public ProfileTest {
         const std::string outPath = hw.tempDir() + "/out.txt", errPath = hw.tempDir() + "/err.txt";
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
         pid_t pid = 0;
         Outcome run;
         const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
