@@ -164,7 +164,11 @@ int Display::height() const {
 
 void Display::SyncScreen() {
     if (!world_) return;
-    impl_->OutputSize(world_->screen.width, world_->screen.height);
+    int w = 0, h = 0;
+    impl_->OutputSize(w, h);
+    if (w <= 0 || h <= 0) return;  // a minimised window keeps the last size it had
+    world_->screen.width = w;
+    world_->screen.height = h;
 }
 
 void Display::Attach(World& world) {

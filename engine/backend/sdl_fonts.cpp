@@ -17,6 +17,12 @@ FontLibrary::FontLibrary() {
     if (!TTF_WasInit() && TTF_Init() != 0) LogError(std::string("SDL_ttf cannot start: ") + TTF_GetError());
 }
 
+FontLibrary::~FontLibrary() {
+    for (auto& [key, font] : fonts_)
+        if (font) TTF_CloseFont(font);
+    TTF_Quit();
+}
+
 std::string FontLibrary::FindFontFile(bool bold) {
     const std::string file = bold ? "Amiri-Bold.ttf" : "Amiri-Regular.ttf";
     const std::vector<std::string> folders = {

@@ -22,6 +22,8 @@ public:
     // The font file used, searched in the game's resources first, then among the system's fonts.
     static std::string FindFontFile(bool bold);
 
+    ~FontLibrary();
+
 private:
     FontLibrary();
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
