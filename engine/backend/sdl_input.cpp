@@ -48,11 +48,24 @@ void SdlInput::Pass(const SDL_Event& e, InputState& input, int windowW, int wind
             const Vec2 p(e.tfinger.x * pixelsW, (1 - e.tfinger.y) * pixelsH);
             const int id = FingerFor(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
             if (id < 0) break;
-            if (e.type == SDL_FINGERDOWN) input.QueueTouch(id, p, InputState::Kind::Down);
-            else if (e.type == SDL_FINGERMOTION) input.QueueTouch(id, p, InputState::Kind::Move);
-            else {
+            // As on a phone, the first finger down also works the left mouse button, so a rule
+            // that reads mouse presses answers a touch screen too.
+            if (e.type == SDL_FINGERDOWN) {
+                input.QueueTouch(id, p, InputState::Kind::Down);
+                if (!mouseFinger_ && !mouseTouching_) {
+                    mouseFinger_ = e.tfinger.fingerId;
+                    input.QueueMouse(0, true, p);
+                }
+            } else if (e.type == SDL_FINGERMOTION) {
+                input.QueueTouch(id, p, InputState::Kind::Move);
+                if (mouseFinger_ == e.tfinger.fingerId) input.QueueMouseMove(p);
+            } else {
                 input.QueueTouch(id, p, InputState::Kind::Up);
                 fingers_.erase(e.tfinger.fingerId);
+                if (mouseFinger_ == e.tfinger.fingerId) {
+                    input.QueueMouse(0, false, p);
+                    mouseFinger_.reset();
+                }
             }
             break;
         }

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <optional>
 
 #include <SDL.h>
 
@@ -13,8 +14,9 @@ namespace engine::backend {
 
 // Turns window events into the world's input. The left mouse button is finger 0 (and the mouse
 // buttons are also kept as such); each real finger gets the smallest free id from 1 for as long as
-// it touches. Positions become screen pixels from the bottom left, y up, in the drawing's pixels
-// (which differ from window units on a high-density screen).
+// it touches, and the first of them also works the left mouse button. Positions become screen
+// pixels from the bottom left, y up, in the drawing's pixels (which differ from window units on a
+// high-density screen).
 class SdlInput {
 public:
     // Window size in window units and drawing size in pixels.
@@ -23,7 +25,8 @@ public:
 private:
     int FingerFor(SDL_FingerID id, bool begin);
     std::map<SDL_FingerID, int> fingers_;
-    bool mouseTouching_ = false;
+    bool mouseTouching_ = false;              // the left button is down, as finger 0
+    std::optional<SDL_FingerID> mouseFinger_; // the real finger that works the left button
     Vec2 lastMouse_;
 };
 

@@ -96,11 +96,13 @@ TEST_F(WindowInputTest, FingersArePassedThroughWithIdsFromOne) {
     ASSERT_EQ(engine::Input::touchCount(), 2);
     EXPECT_EQ(engine::Input::GetTouch(0).fingerId, 1);
     EXPECT_EQ(engine::Input::GetTouch(1).fingerId, 2);
+    EXPECT_TRUE(engine::Input::GetMouseButtonDown(0));  // the first finger works the mouse button
     EXPECT_NEAR(engine::Input::GetTouch(0).position.x, 370, 0.01);
     EXPECT_NEAR(engine::Input::GetTouch(0).position.y, 280, 0.01);
     Finger(SDL_FINGERUP, 9001, 370 / 540.0f, 680 / 960.0f);
     Frame();
     EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(engine::Input::GetMouseButtonUp(0));
     Frame();
     // The first finger's id is free again; the second keeps its own.
     Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);
