@@ -1,6 +1,7 @@
 // Frames drawn on the offscreen picture, read back pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/backend/display.h"
@@ -205,6 +206,30 @@ TEST_F(DrawingTest, ShapedArabicTextIsDrawnInsideItsBox) {
         }
     EXPECT_GT(lit, 200);
     EXPECT_EQ(litOutside, 0);
+}
+
+TEST_F(DrawingTest, ColourGradientRunsFromTheTopOfTheTextToItsBottom) {
+    engine::GameObject& obj = headless.world().CreateObject("Title", canvas);
+    obj.transform.size = {1000, 600};
+    auto* text = obj.AddComponent<engine::Text>();
+    text->text = "HHH";
+    text->fontSize = 300;
+    text->colorGradientPreset = engine::ColorGradient::Vertical(Color::Rgb(255, 0, 0), Color::Rgb(0, 0, 255));
+    const Pixels p = Frame();
+    int top = p.height, bottom = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            if (p.At(x, y).r + p.At(x, y).b > 200) top = std::min(top, y), bottom = std::max(bottom, y);
+    ASSERT_LT(top, bottom);
+    // Redder than blue near the top of the letters, bluer near their bottom.
+    auto redness = [&](int y) {
+        long sum = 0;
+        for (int x = 0; x < p.width; ++x)
+            if (p.At(x, y).r + p.At(x, y).b > 200) sum += p.At(x, y).r - p.At(x, y).b;
+        return sum;
+    };
+    EXPECT_GT(redness(top + 2), 0);
+    EXPECT_LT(redness(bottom - 2), 0);
 }
 
 TEST_F(DrawingTest, WidgetsMeasureLinesWithTheFontsTheTextsAreDrawnWith) {
