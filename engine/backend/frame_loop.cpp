@@ -36,16 +36,20 @@ FrameLoopResult RunFrameLoop(World& world, Display& display, const FrameLoopOpti
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    auto due = last;  // when the next frame should start
     for (;;) {
         if (!display.PollEvents()) break;
         double dt = kFixedStep;
         if (!options.fixedStep) {
-            // Hold the frame rate the game asked for; vsync, where there is one, paces us as well.
-            const int fps = std::max(1, world.time.targetFrameRate > 0 ? world.time.targetFrameRate : 60);
-            const auto frame = std::chrono::duration<double>(1.0 / fps);
-            const auto next = last + std::chrono::duration_cast<Clock::duration>(frame);
-            if (Clock::now() < next) std::this_thread::sleep_until(next);
+            // Hold the frame rate the game asked for (vsync, where there is one, paces us as
+            // well). Frames are due on a fixed schedule, so a late wake-up is not carried into
+            // every later frame; after a stall the schedule starts again from now.
+            const int fps = world.time.targetFrameRate > 0 ? world.time.targetFrameRate : 60;
+            const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            due += period;
+            if (Clock::now() < due) std::this_thread::sleep_until(due);
             const auto now = Clock::now();
+            if (now - due > period) due = now;
             dt = std::min(kLongestFrame, std::chrono::duration<double>(now - last).count());
             last = now;
         }
