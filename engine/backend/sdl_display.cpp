@@ -23,7 +23,12 @@ struct Display::Impl {
     std::unique_ptr<SdlPainter> painter;
     SdlInput input;
 
-    ~Impl() { Release(); }
+    bool videoStarted = false;  // this display holds a reference on SDL's video subsystem
+
+    ~Impl() {
+        Release();
+        if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
     void Release() {
         painter.reset();  // its textures belong to the renderer
         if (renderer) SDL_DestroyRenderer(renderer);
@@ -124,6 +129,7 @@ std::unique_ptr<Display> Display::OpenWindow(const std::string& title, int width
     }
     StartDrawing();
     auto impl = std::make_unique<Impl>();
+    impl->videoStarted = true;
     impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (impl->window) {
@@ -132,8 +138,6 @@ std::unique_ptr<Display> Display::OpenWindow(const std::string& title, int width
     }
     if (!impl->renderer) {
         if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
-        impl.reset();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     impl->painter = std::make_unique<SdlPainter>(impl->renderer);

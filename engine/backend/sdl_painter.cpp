@@ -33,6 +33,9 @@ SDL_Color Tint(Color c, float alpha) { return {Channel(c.r), Channel(c.g), Chann
 
 SDL_Color White(float alpha) { return {255, 255, 255, Channel(alpha)}; }
 
+const SpritePtr kSquare = Sprite::Builtin(Sprite::Shape::Square);
+const SpritePtr kCircle = Sprite::Builtin(Sprite::Shape::Circle);
+
 bool Usable(const Component* c) { return c && !c->destroyed() && c->enabled; }
 
 }  // namespace
@@ -125,8 +128,7 @@ void SdlPainter::DrawImage(const Image& image, float alpha) {
         else e.h = e.w / aspect;
     }
     // An image without a sprite is a plain rectangle of its colour.
-    static const SpritePtr square = Sprite::Builtin(Sprite::Shape::Square);
-    const SpritePtr& sprite = image.sprite ? image.sprite : square;
+    const SpritePtr& sprite = image.sprite ? image.sprite : kSquare;
     if (image.type == Image::Type::Filled && image.fillAmount < 1) {
         const auto polygon = FillPolygon(image.fillMethod, image.fillAmount, image.fillOrigin, image.fillClockwise);
         if (!polygon.empty()) DrawSprite(sprite, e, Tint(image.color, alpha), &polygon);
@@ -384,7 +386,7 @@ void SdlPainter::DrawSlider(const Slider& slider, float alpha) {
     Element knob = e;
     knob.w = knob.h = e.h;
     knob.centre.x = e.centre.x - e.w / 2 + e.w * t;
-    DrawSprite(Sprite::Builtin(Sprite::Shape::Circle), knob, White(alpha), nullptr);
+    DrawSprite(kCircle, knob, White(alpha), nullptr);
 }
 
 void SdlPainter::DrawToggle(const Toggle& toggle, float alpha) {
@@ -422,7 +424,7 @@ void SdlPainter::DrawCaret(const Caret& caret) {
     }
     const float y = it != lastLineOf_.end() ? it->second.y + it->second.h / 2 : e.centre.y;
     const Element bar{{x, y}, std::max(2.0f, h * 0.06f), h, 0};
-    DrawSprite(Sprite::Builtin(Sprite::Shape::Square), bar, Tint(text->color, caret.alpha), nullptr);
+    DrawSprite(kSquare, bar, Tint(text->color, caret.alpha), nullptr);
 }
 
 }  // namespace engine::backend
