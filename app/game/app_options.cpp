@@ -65,6 +65,11 @@ std::vector<OptionSpec> MakeTable() {
              o.settings.push_back(*v);
              return true;
          }},
+        {"autoplay", Takes::OptionalValue, "MODE",
+         "a bot plays the song: every tap note, or miss:K (leaves every K-th note), or offset:MS (taps MS ms late)",
+         [](AppOptions& o, const Value& v, std::string*) { return o.autoplay = v.value_or(""), true; }},
+        {"report", Takes::Value, "FILE", "on exit, write the song's result and the profile as JSON",
+         [](AppOptions& o, const Value& v, std::string* e) { return NonEmpty(*v, e) && (o.reportPath = *v, true); }},
         {"help", Takes::Nothing, "", "show this text",
          [](AppOptions& o, const Value&, std::string*) { return o.help = true; }},
     };

@@ -18,6 +18,8 @@ struct AppOptions {
     double screenshotAtSeconds = 0;     // --at
     bool screenshotAtGiven = false;
     std::vector<std::string> settings;  // --set key=value, in the order given
+    std::optional<std::string> autoplay;  // --autoplay[=MODE]: "" plays every note, "miss:K", "offset:MS"
+    std::string reportPath;             // --report: the run's JSON report, written on exit
     bool help = false;                  // --help
 };
 

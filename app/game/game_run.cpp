@@ -5,9 +5,11 @@
 #include <memory>
 
 #include "app/game/assets_dir.h"
+#include "app/game/song_play.h"
 #include "engine/backend/display.h"
 #include "engine/backend/frame_loop.h"
 #include "engine/log.h"
+#include "engine/mp3/mp3_decoder.h"
 #include "engine/scene_manager.h"
 #include "engine/settings.h"
 #include "engine/storage/paths.h"
@@ -64,6 +66,8 @@ int RunGame(const AppOptions& o) {
     }
     if (engine::Settings::Has("log.enabled")) engine::LogSettings::enabled = engine::Settings::GetBool("log.enabled");
 
+    engine::RegisterMp3Decoder();  // the songs' audio
+
     engine::SceneRegistry known;
     scenes::RegisterScenes(known);
     if (!known.Has(o.scene)) {
@@ -84,6 +88,10 @@ int RunGame(const AppOptions& o) {
     engine::World world(OpenAudio(o.headless));
     scenes::RegisterScenes(world.scenes);
     display->Attach(world);  // the first scene is built for the real screen size
+    if (!PrepareSongPlay(world, o, &error)) {
+        Fail(error);
+        return kExitBadInput;
+    }
     world.LoadSceneNow(o.scene);
 
     engine::backend::FrameLoopOptions loop;
@@ -92,6 +100,10 @@ int RunGame(const AppOptions& o) {
     loop.screenshotPath = o.screenshotPath;
     loop.screenshotAtSeconds = o.screenshotAtSeconds;
     const auto result = engine::backend::RunFrameLoop(world, *display, loop);
+    if (!WriteSongPlayReport(o, &error)) {
+        Fail(error);
+        return kExitFailed;
+    }
     if (!result.ok) {
         Fail(result.error);
         return kExitFailed;
