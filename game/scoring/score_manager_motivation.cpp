@@ -1,5 +1,6 @@
 #include <random>
 
+#include "game/profile/player.h"
 #include "game/scoring/score_manager.h"
 #include "platform/arabic/shaper.h"
 
@@ -14,9 +15,11 @@ std::mt19937& Draws() {
 
 // Shows a message for entry `index` (a SongPhase): happy songs read entries 0 to 4, every other
 // mood 5 to 9. One of the entry's texts is drawn at random and written into all six message
-// widgets. A message already on screen just changes its text.
+// widgets. A message already on screen just changes its text. Egyptian Arabic talks to a man and
+// to a woman in different words: a player who chose the female form reads the second database.
 void ScoreManager::Motivation(int32_t index) {
-    const MotivationDatabase* db = maleMotivation;
+    const bool female = Player::instance && !Player::instance->male && femaleMotivation;
+    const MotivationDatabase* db = female ? femaleMotivation : maleMotivation;
     const int entry = level.mood == Menu::Mood::Happy ? index : index + 5;
     if (db && entry < db->motivationCount()) {
         const MotivationSystem::Motivation m = db->GetMotivation(entry);

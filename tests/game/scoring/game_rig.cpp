@@ -15,6 +15,7 @@
 #include "game/play/input_control.h"
 #include "game/play/lane.h"
 #include "game/play/note.h"
+#include "game/scenes/game_scene_panels.h"
 #include "game/scoring/tween_end_game.h"
 #include "platform/arabic/shaper.h"
 
@@ -163,6 +164,10 @@ void GameRig::Build(World& world) {
     GameObject& startPanel = Child(canvas, "StartGamePanel");
     GameObject& pausePanel = Child(canvas, "PauseGamePanel");
     pausePanel.SetActive(false);
+    if (spec_.scenePanels) {
+        // Made again below by the scene data, under the same names.
+        for (GameObject* standIn : {&message, &warning, &lose, &pausePanel}) standIn->name += "StandIn";
+    }
     GameObject& pauseButton = Child(canvas, "PauseButton");
     pauseButton.SetActive(false);
     GameObject& progress = Child(canvas, "ProgressFill");
@@ -205,6 +210,14 @@ void GameRig::Build(World& world) {
     score->motivationalText3 = messageTexts[4];
     score->motivationalText4 = messageTexts[5];
     score->plusOneAlpha = plusOne.AddComponent<engine::CanvasGroup>();
+
+    if (spec_.scenePanels) {
+        scenes::BuildMotivationalMessage(canvas, *score);
+        scenes::BuildCountdown(canvas, *song);
+        scenes::BuildWarningMeter(canvas, *song, *score);
+        scenes::BuildPausePanel(canvas, *song);
+        scenes::BuildLosePopup(canvas, *score);
+    }
 }
 
 std::string GameRig::MessageOf(int entry) {

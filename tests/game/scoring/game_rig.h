@@ -21,7 +21,8 @@
 // store. The scene is registered as "GameScene", so a replay rebuilds it.
 //
 // Each message entry of the rig's database has one text, "entry <k>", so a shown message tells
-// which entry it came from.
+// which entry it came from. With `scenePanels` the scene data's builders make the interruptions
+// of the song instead, and the messages are the game's own.
 struct SongSpec {
     Menu::LevelDifficulty difficulty = Menu::LevelDifficulty::Hard;
     Menu::Mood mood = Menu::Mood::Happy;
@@ -29,6 +30,9 @@ struct SongSpec {
     double seconds = 6.0;  // length of the song's audio
     // Seconds: tap notes that fall in the first lane; they replace `notes`.
     std::vector<double> tapNotes = {};
+    // The game's own message, countdown, warning meter, pause panel and lose popup (and the
+    // game's message databases) in place of the bare stand-ins.
+    bool scenePanels = false;
 };
 
 class GameRig {
