@@ -15,7 +15,10 @@
 #include "game/play/input_control.h"
 #include "game/play/lane.h"
 #include "game/play/note.h"
+#include "game/scenes/end_popup.h"
 #include "game/scenes/game_scene_panels.h"
+#include "game/scenes/start_panel.h"
+#include "game/scoring/start_game.h"
 #include "game/scoring/tween_end_game.h"
 #include "platform/arabic/shaper.h"
 
@@ -84,7 +87,20 @@ GameRig::GameRig(SongSpec spec) : spec_(spec) {
     game.bpm = 120;
     game.difficulty = spec.difficulty;
     game.mood = spec.mood;
+    game.artists = spec.artists;
     levels_->levels.push_back(game);
+
+    artists_ = std::make_shared<ArtistsDatabase>();
+    for (int k = 0; k < 5; ++k) {
+        ArtistsSystem::Artist artist;
+        artist.slug = "artist" + std::to_string(k);
+        for (int p = 0; p <= k; ++p) {
+            auto picture = std::make_shared<engine::Sprite>();
+            picture->name = artist.slug + "/" + std::to_string(p);
+            artist.Icon.push_back(picture);
+        }
+        artists_->artists.push_back(artist);
+    }
 
     messages_ = std::make_shared<MotivationDatabase>();
     for (int k = 0; k < 10; ++k) {
@@ -158,10 +174,7 @@ void GameRig::Build(World& world) {
     warning.SetActive(false);
     GameObject& lose = Child(canvas, "LoseGamePopup");
     lose.SetActive(false);
-    GameObject& end = Child(canvas, "EndGamePopup");
-    end.AddComponent<TweenEndGame>();
-    end.SetActive(false);
-    GameObject& startPanel = Child(canvas, "StartGamePanel");
+    GameObject& end = scenes::BuildEndGamePopup(canvas, levels_, artists_).gameObject();
     GameObject& pausePanel = Child(canvas, "PauseGamePanel");
     pausePanel.SetActive(false);
     if (spec_.scenePanels) {
@@ -179,7 +192,7 @@ void GameRig::Build(World& world) {
     song->levelsDB = levels_;
     song->CanvasUIElement = &canvas;
     song->lanes = laneRefs;
-    song->startGamePanel = &startPanel;
+    song->startGamePanel = &scenes::BuildStartGamePanel(canvas, levels_, *song).gameObject();
     song->pauseGamePanel = &pausePanel;
     song->pauseGameButton = &pauseButton;
     song->endGamePopup = &end;

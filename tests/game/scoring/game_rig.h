@@ -7,6 +7,7 @@
 #include "engine/game_object.h"
 #include "engine/testing/headless_world.h"
 #include "engine/ui/text.h"
+#include "game/catalogue/artists_database.h"
 #include "game/catalogue/game.h"
 #include "game/catalogue/levels_database.h"
 #include "game/play/song_manager.h"
@@ -30,6 +31,8 @@ struct SongSpec {
     double seconds = 6.0;  // length of the song's audio
     // Seconds: tap notes that fall in the first lane; they replace `notes`.
     std::vector<double> tapNotes = {};
+    // Positions in the rig's artists list, whose artist k has k + 1 pictures (at most five).
+    std::vector<int32_t> artists = {};
     // The game's own message, countdown, warning meter, pause panel and lose popup (and the
     // game's message databases) in place of the bare stand-ins.
     bool scenePanels = false;
@@ -78,5 +81,6 @@ class GameRig {
     SongSpec spec_;
     std::string gameDir_;
     std::shared_ptr<LevelsDatabase> levels_;
+    std::shared_ptr<ArtistsDatabase> artists_;
     std::shared_ptr<MotivationDatabase> messages_;
 };

@@ -1,0 +1,154 @@
+// The end-of-song popup: on a dark backdrop, the song's card (its name and its artists' pictures)
+// under a row of three stars, and the results card (the hit percentage in a ring, then hits, best
+// combo and accuracy) with the share, replay and menu buttons along its foot; the favourite and
+// exit buttons sit at the top corners. Every piece rests in its holder; the popup slides it in.
+#include "game/scenes/end_popup.h"
+
+#include <string>
+
+#include "engine/audio/audio_source.h"
+#include "engine/sprite.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
+#include "engine/world.h"
+#include "game/catalogue/artists_database.h"
+#include "game/catalogue/levels_database.h"
+#include "game/scenes/panel_pieces.h"
+#include "game/scenes/scene_kit.h"
+#include "game/scoring/tween_end_game.h"
+#include "game/ui/right_to_left_text.h"
+
+namespace scenes {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Sprite;
+using engine::Vec2;
+
+const Color kCard = Color::Rgb(28, 18, 56, 245);
+const Color kGold = Color::Rgb(255, 205, 60);
+const Color kLabel = Color::Rgb(190, 170, 230);
+const Color kInk = Color::Rgb(20, 10, 40);
+constexpr int kArtistSlots = 4;
+constexpr float kRadialX = -250;
+
+// A statistic row: the label on the right, its number on the left. The row waits off the card to
+// the right.
+GameObject& StatRow(GameObject& card, const std::string& name, const char* label, float y,
+                    engine::Ref<engine::Text>& number) {
+    GameObject& row = pieces::MakeHolder(card, name + "Row", {0, y});
+    GameObject& title = pieces::MakeHolder(row, name + "Title", {900, 0});
+    kit::MakeLabel(title, "Label", label, {95, 0}, {230, 90}, 46, kLabel);
+    engine::Text& value = pieces::MakeText(title, "Value", {-115, 0}, {170, 100}, 66, Color::White());
+    value.text = "٠";
+    number = &value;
+    return title;
+}
+
+engine::Button& Button(GameObject& parent, const std::string& name, const char* label, Vec2 size, Color color) {
+    return kit::MakeButton(parent, name, label, {0, 0}, size, color, kInk);
+}
+
+}  // namespace
+
+TweenEndGame& BuildEndGamePopup(GameObject& canvas, std::shared_ptr<const LevelsDatabase> levels,
+                                std::shared_ptr<const ArtistsDatabase> artists) {
+    engine::World& world = canvas.world();
+    GameObject& popup = world.CreateObject("EndGamePopup", &canvas);
+    popup.transform.size = {1080, 1920};
+    auto* end = popup.AddComponent<TweenEndGame>();
+    end->levelsDB = std::move(levels);
+    end->artistsDB = std::move(artists);
+    end->Colors = {Color::Rgb(255, 64, 160), Color::Rgb(40, 200, 255), Color::Rgb(255, 200, 40),
+                   Color::Rgb(80, 230, 120)};
+    end->sound = &pieces::AddSound(popup, pieces::BellSound());
+
+    GameObject& backdrop =
+        kit::MakeShape(popup, "Background", Sprite::Shape::Square, {0, 0}, {1080, 1920}, Color::Rgb(6, 4, 16, 235));
+    backdrop.GetComponent<engine::Image>()->raycastTarget = true;  // the stage behind takes no touch
+    end->bgImage = backdrop.AddComponent<engine::CanvasGroup>();
+    end->backPanel = &kit::MakeShape(popup, "BackPanel", Sprite::Shape::Glow, {0, 300}, {1400, 1300},
+                                     Color::Rgb(120, 40, 200, 110));
+
+    // The song's card: its name, and a band with one slot per artist (at most four).
+    GameObject& picture = pieces::MakeHolder(popup, "Picture", {0, 400});
+    kit::MakeShape(picture, "Frame", Sprite::Shape::RoundedRect, {0, 0}, {960, 520}, kCard);
+    auto* title = pieces::MakeHolder(picture, "Title", {0, 150}).AddComponent<RightToLeftText>();
+    title->gameObject().transform.size = {880, 120};
+    title->fontSize = 84;
+    title->bold = true;
+    title->wrap = false;
+    title->alignment = engine::TextAnchor::MiddleCenter;
+    end->title = title;
+    GameObject& artistsHolder = pieces::MakeHolder(picture, "ArtistsHolder", {0, 200});
+    GameObject& band = pieces::MakeHolder(artistsHolder, "Artists", {0, -700});
+    kit::MakeShape(band, "Band", Sprite::Shape::RoundedRect, {0, -100}, {900, 220}, Color::Rgb(255, 255, 255, 25));
+    end->pics.push_back(&band);
+    for (int k = 1; k <= kArtistSlots; ++k) {
+        // Waiting behind the results card, out of sight, until it rises into the band.
+        GameObject& slot = kit::MakeShape(band, "Slot" + std::to_string(k), Sprite::Shape::Circle, {0, -520},
+                                          {190, 190}, Color::White());
+        slot.GetComponent<engine::Image>()->preserveAspect = true;
+        pieces::AddSound(slot, pieces::SwishSound(), 0.4f);
+        end->pics.push_back(&slot);
+    }
+
+    // Three stars, the first on the right where reading starts; each over its unlit place.
+    GameObject& starsHolder = pieces::MakeHolder(popup, "StarsHolder", {0, 700});
+    const Vec2 starAt[3] = {{190, 0}, {0, 30}, {-190, 0}};
+    for (int k = 0; k < 3; ++k)
+        pieces::MakeStar(starsHolder, "StarBack" + std::to_string(k), starAt[k], 85, Color::Rgb(60, 45, 100));
+    for (int k = 0; k < 3; ++k) {
+        GameObject& star = pieces::MakeStar(starsHolder, "Star" + std::to_string(k), starAt[k], 85, kGold);
+        star.SetActive(false);
+        end->stars.push_back(&star);
+    }
+    end->starsHolder = &starsHolder;
+
+    // The results card; its counting sound ticks while the ring fills.
+    GameObject& bottom = kit::MakeShape(popup, "ButtomBG", Sprite::Shape::RoundedRect, {0, -360}, {960, 480}, kCard);
+    pieces::AddSound(bottom, pieces::TickSound(), 0.5f);
+    end->buttomBG = &bottom;
+    kit::MakeShape(bottom, "RadialBack", Sprite::Shape::Circle, {kRadialX, 20}, {300, 300},
+                   Color::Rgb(255, 255, 255, 30));
+    GameObject& radial = kit::MakeShape(bottom, "Radial", Sprite::Shape::Circle, {kRadialX, 20}, {300, 300}, kGold);
+    auto* fill = radial.GetComponent<engine::Image>();
+    fill->type = engine::Image::Type::Filled;
+    fill->fillMethod = engine::Image::FillMethod::Radial360;
+    fill->fillOrigin = 2;  // from the top
+    fill->fillAmount = 0;
+    end->radialFill = fill;
+    kit::MakeShape(bottom, "RadialHole", Sprite::Shape::Circle, {kRadialX, 20}, {230, 230}, kCard);
+    engine::Text& total = pieces::MakeText(bottom, "TotalScore", {kRadialX, 20}, {220, 120}, 76, Color::White());
+    total.text = "٠٪";
+    end->totalScoreText = &total;
+    end->hitsScoreTitle = &StatRow(bottom, "Hits", "الضربات", 140, end->hitsScoreText);
+    end->comboScoreTitle = &StatRow(bottom, "Combo", "أحسن كومبو", 20, end->comboScoreText);
+    end->accuracyScoreTitle = &StatRow(bottom, "Accuracy", "الدقة", -100, end->accuracyScoreText);
+
+    // Along the foot of the results card.
+    engine::Button& share = Button(bottom, "ShareButton", "شير", {190, 120}, Color::Rgb(40, 200, 255));
+    pieces::AddSound(share.gameObject(), pieces::SwishSound());
+    end->shareButton = &share.gameObject();
+    engine::Button& replay = Button(bottom, "ReplayButton", "تاني", {190, 120}, Color::Rgb(255, 200, 40));
+    replay.onClick.AddListener(end, &TweenEndGame::RestartButton);
+    end->replayButton = &replay.gameObject();
+    engine::Button& menu = Button(bottom, "MenuButton", "القايمة", {190, 120}, Color::Rgb(80, 230, 120));
+    menu.onClick.AddListener(end, &TweenEndGame::MenuButton);
+    end->menuButton = &menu.gameObject();
+
+    engine::Button& fav = Button(popup, "FavButton", "مفضلة", {200, 100}, Color::Rgb(255, 64, 160));
+    end->favButton = &fav.gameObject();
+    engine::Button& exit = kit::MakeButton(popup, "ExitButton", "×", {0, 0}, {110, 110},
+                                           Color::Rgb(255, 255, 255, 60), Color::White());
+    exit.onClick.AddListener(end, &TweenEndGame::MenuButton);
+    end->exitButton = &exit.gameObject();
+
+    popup.SetActive(false);
+    return *end;
+}
+
+}  // namespace scenes
