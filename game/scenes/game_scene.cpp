@@ -1,19 +1,19 @@
 // The game scene: the song controller and the score keeper, the dark stage with its four lanes and
-// the hit line, the note and coin templates, the score, combo and progress displays, the countdown,
-// the warning meter, and the pause, start, end-of-song and lose panels.
+// the hit line, the note and coin templates, the score, combo and progress displays, and in front
+// of them the song's interruptions and panels (game_scene_panels.cpp).
 #include <memory>
 #include <string>
 
 #include "engine/audio/audio_source.h"
 #include "engine/log.h"
 #include "engine/physics2d.h"
-#include "engine/scene_manager.h"
 #include "engine/sprite_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
+#include "game/catalogue/artists_database.h"
 #include "game/catalogue/levels_database.h"
 #include "game/play/input_control.h"
 #include "game/play/lane.h"
@@ -21,9 +21,14 @@
 #include "game/play/long_note.h"
 #include "game/play/note.h"
 #include "game/play/song_manager.h"
+#include "game/scenes/end_popup.h"
+#include "game/scenes/game_scene_panels.h"
+#include "game/scenes/loading_panel.h"
 #include "game/scenes/scene_builders.h"
 #include "game/scenes/scene_kit.h"
+#include "game/scenes/start_panel.h"
 #include "game/scoring/score_manager.h"
+#include "game/scoring/start_game.h"
 #include "game/scoring/tween_end_game.h"
 
 namespace scenes {
@@ -36,7 +41,6 @@ using engine::Vec2;
 using engine::Vec3;
 
 const Color kStage = Color::Rgb(10, 8, 22);
-const Color kPanel = Color::Rgb(20, 14, 40, 235);
 // Left to right: pink, cyan, gold, green; each lane's notes glow in its colour.
 const Color kLaneColor[4] = {Color::Rgb(255, 64, 160), Color::Rgb(40, 200, 255), Color::Rgb(255, 200, 40),
                              Color::Rgb(80, 230, 120)};
@@ -45,7 +49,6 @@ const Color kLaneBright[4] = {Color::Rgb(255, 140, 200), Color::Rgb(140, 230, 25
 constexpr int kLaneNote[4] = {65, 67, 69, 71};
 constexpr int kLaneCoin[4] = {64, 66, 68, 70};
 constexpr float kHitLineY = -400;  // the song controller's noteTapY
-const char* const kCountdown[4] = {"٣", "٢", "١", "يلا!"};
 
 Color WithAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
 
@@ -137,35 +140,14 @@ GameObject& CoinTemplate(engine::World& w) {
     return coin;
 }
 
-// A dimmed full-screen panel with a title, hidden until its owner shows it.
-GameObject& Panel(GameObject& canvas, const std::string& name, const std::string& title) {
-    GameObject& panel = canvas.world().CreateObject(name, &canvas);
-    panel.transform.size = {1080, 1920};
-    GameObject& backdrop = kit::MakeShape(panel, "Background", Sprite::Shape::Square, {0, 0}, {1080, 1920},
-                                          Color::Rgb(0, 0, 0, 170));
-    backdrop.GetComponent<engine::Image>()->raycastTarget = true;  // the stage behind takes no touch
-    backdrop.AddComponent<engine::CanvasGroup>();
-    kit::MakeShape(panel, "Box", Sprite::Shape::RoundedRect, {0, 0}, {820, 980}, kPanel);
-    kit::MakeLabel(panel, "Title", title, {0, 340}, {760, 160}, 96, Color::White());
-    panel.SetActive(false);
-    return panel;
-}
-
-engine::Button& PanelButton(GameObject& panel, const std::string& name, const std::string& label, Vec2 at,
-                            Color color) {
-    return kit::MakeButton(panel, name, label, at, {520, 140}, color, Color::Rgb(20, 10, 40));
-}
-
-void LoadOnClick(engine::Button& button, const char* scene) {
-    button.onClick.AddListener([scene] { engine::SceneManager::LoadScene(scene); });
-}
-
 }  // namespace
 
 void BuildGameScene(engine::World& world) {
     auto catalogue = std::make_shared<LevelsDatabase>();
+    auto artists = std::make_shared<ArtistsDatabase>();
     std::string error;
     if (!LevelsDatabase::LoadShipped(*catalogue, &error)) engine::LogError(error);
+    if (!ArtistsDatabase::LoadShipped(*artists, &error)) engine::LogError(error);
 
     // First in the tree: the controller starts before the lanes, so they take its sizes.
     GameObject& controllerObject = world.CreateObject("SongManager");
@@ -252,63 +234,18 @@ void BuildGameScene(engine::World& world) {
     score->plusOneAlpha = plusOne.AddComponent<engine::CanvasGroup>();
     score->plusOneAlpha->alpha = 0;
 
-    // The motivational message: one text and five glowing copies under it, all showing the same.
-    GameObject& motivation = world.CreateObject("Motivation", &canvas);
-    motivation.transform.localPosition = {0, 250};
-    const Vec2 offsets[5] = {{-3, 0}, {3, 0}, {0, -3}, {0, 3}, {0, 0}};
-    engine::Ref<engine::Text>* copies[5] = {&score->motivationalText0, &score->motivationalText1,
-                                            &score->motivationalText2, &score->motivationalText3,
-                                            &score->motivationalText4};
-    for (int i = 0; i < 5; ++i)
-        *copies[i] = &Number(motivation, "Glow" + std::to_string(i), offsets[i], {1000, 160}, 90,
-                             Color::Rgb(255, 64, 160, 120));
-    score->motivationalText = &Number(motivation, "Text", {0, 0}, {1000, 160}, 90, Color::White());
-    for (auto* t : motivation.GetComponentsInChildren<engine::Text>(true)) t->text.clear();
-    motivation.SetActive(false);
-    score->motivationalTextObject = &motivation;
-
-    // The countdown texts, in the order of the chart's markers; each is shown once.
-    for (int i = 0; i < 4; ++i) {
-        GameObject& count = kit::MakeShape(canvas, "Counter" + std::to_string(i), Sprite::Shape::Circle, {0, 150},
-                                           {300, 300}, Color::Rgb(20, 14, 40, 230));
-        kit::MakeLabel(count, "Text", kCountdown[i], {0, 0}, {300, 300}, i < 3 ? 190 : 110, kLaneColor[i]);
-        count.AddComponent<engine::CanvasGroup>();
-        count.SetActive(false);
-        song->counterText.push_back(&count);
-    }
-
-    GameObject& warning = kit::MakeShape(canvas, "WarningMeter", Sprite::Shape::Glow, {0, 0}, {1600, 2400},
-                                         Color::Rgb(255, 30, 60, 160));
-    warning.AddComponent<engine::CanvasGroup>();
-    warning.SetActive(false);
-    song->warningMeter = &warning;
-    score->warningMeter = &warning;
+    // The song's interruptions: the message, the countdown and the warning meter over the stage.
+    BuildMotivationalMessage(canvas, *score);
+    BuildCountdown(canvas, *song);
+    BuildWarningMeter(canvas, *song, *score);
 
     // Panels, in front of everything.
-    GameObject& pausePanel = Panel(canvas, "PauseGamePanel", "استراحة");
-    engine::Button& resume = PanelButton(pausePanel, "ResumeButton", "كمّل", {0, 200}, kLaneColor[3]);
-    resume.onClick.AddListener(song, &SongManager::OnResumeGameButton);
-    LoadOnClick(PanelButton(pausePanel, "RestartButton", "من الأول", {0, 0}, kLaneColor[2]), "GameScene");
-    LoadOnClick(PanelButton(pausePanel, "MenuButton", "القايمة", {0, -200}, kLaneColor[1]), "MenuScene");
-    song->pauseGamePanel = &pausePanel;
+    BuildPausePanel(canvas, *song);
 
-    GameObject& startPanel = Panel(canvas, "StartGamePanel", "جاهز؟");
-    engine::Button& start = PanelButton(startPanel, "StartButton", "ابدأ", {0, -200}, kLaneColor[0]);
-    start.onClick.AddListener(song, &SongManager::OnStartGameButton);
-    LoadOnClick(PanelButton(startPanel, "BackButton", "ارجع", {0, -380}, kLaneColor[1]), "MenuScene");
-    song->startGamePanel = &startPanel;
-
-    GameObject& endPopup = Panel(canvas, "EndGamePopup", "خلصت الأغنية");
-    auto* end = endPopup.AddComponent<TweenEndGame>();
-    PanelButton(endPopup, "RestartButton", "تاني", {0, 0}, kLaneColor[2]).onClick.AddListener(end, &TweenEndGame::RestartButton);
-    PanelButton(endPopup, "MenuButton", "القايمة", {0, -200}, kLaneColor[1]).onClick.AddListener(end, &TweenEndGame::MenuButton);
-    song->endGamePopup = &endPopup;
-
-    GameObject& losePopup = Panel(canvas, "LoseGamePopup", "خسرت!");
-    PanelButton(losePopup, "ResumeButton", "كمّل بإعلان", {0, 200}, kLaneColor[3]);
-    LoadOnClick(PanelButton(losePopup, "RestartButton", "من الأول", {0, 0}, kLaneColor[2]), "GameScene");
-    LoadOnClick(PanelButton(losePopup, "MenuButton", "القايمة", {0, -200}, kLaneColor[1]), "MenuScene");
-    score->loseGamePopup = &losePopup;
+    song->startGamePanel = &BuildStartGamePanel(canvas, catalogue, *song).gameObject();
+    BuildLoadingPanel(canvas, *song);  // an online song's download, in place of the intro panel
+    song->endGamePopup = &BuildEndGamePopup(canvas, catalogue, artists).gameObject();
+    BuildLosePopup(canvas, *score);
 }
 
 }  // namespace scenes

@@ -11,6 +11,7 @@
 #include "engine/storage/paths.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/selectable.h"
 #include "engine/world.h"
 #include "game/catalogue/levels_database.h"
 #include "game/play/input_control.h"
@@ -27,8 +28,6 @@ namespace fs = std::filesystem;
 using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
-
-namespace {
 
 void WriteSilentWav(const std::string& path, double seconds) {
     const uint32_t rate = 44100, frames = static_cast<uint32_t>(seconds * rate);
@@ -51,6 +50,8 @@ void WriteSilentWav(const std::string& path, double seconds) {
     const std::vector<char> silence(dataBytes, 0);
     out.write(silence.data(), static_cast<std::streamsize>(silence.size()));
 }
+
+namespace {
 
 GameObject& TapNoteTemplate(engine::World& w) {
     GameObject& note = w.CreateTemplate("TapNote");
@@ -134,6 +135,8 @@ PlayRig::PlayRig(std::vector<Entry> chart, double seconds, Menu::LevelDifficulty
         for (const char* name : {"StartPanel", "PauseButton", "PausePanel", "EndPopup", "Warning"})
             w.CreateObject(name, &canvas).SetActive(false);
         song->startGamePanel = w.Find("Canvas/StartPanel");
+        auto* start = w.CreateObject("StartButton", w.Find("Canvas/StartPanel")).AddComponent<engine::Button>();
+        start->onClick.AddListener(song, &SongManager::OnStartGameButton);
         song->pauseGameButton = w.Find("Canvas/PauseButton");
         song->pauseGamePanel = w.Find("Canvas/PausePanel");
         song->endGamePopup = w.Find("Canvas/EndPopup");

@@ -30,7 +30,7 @@ TEST(ScenesTest, ButtonsLeadFromIntroToMenuToGameAndBack) {
         const char* title;
     } steps[] = {
         {"Canvas/StartButton", "MenuScene", "Canvas/Title"},
-        {"Canvas/PlayButton", "GameScene", "Canvas/StartGamePanel/Title"},
+        {"Canvas/PlayButton", "GameScene", "Canvas/StartGamePanel/TitleHolder/Title"},
         {"Canvas/StartGamePanel/BackButton", "MenuScene", "Canvas/Title"},
     };
     for (const auto& step : steps) {

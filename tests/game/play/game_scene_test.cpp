@@ -1,0 +1,121 @@
+// The game scene as the game builds it, playing a short song of a catalogue made for the test.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/storage/paths.h"
+#include "engine/world.h"
+#include "game/play/autoplay.h"
+#include "game/play/lane.h"
+#include "game/play/song_manager.h"
+#include "game/profile/player.h"
+#include "game/profile/progress_manager.h"
+#include "game/scenes/scenes.h"
+#include "game/scoring/score_manager.h"
+#include "tests/game/play/play_rig.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::GameObject;
+
+class GameSceneTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const std::string data = hw.tempDir() + "/assets";
+        fs::create_directories(data + "/Resources/Levels");
+        fs::create_directories(data + "/Resources/Audio");
+        fs::create_directories(data + "/Resources/Databases");
+        engine::Paths::SetDataPath(data);
+        std::ofstream(data + "/Resources/Databases/LevelsDatabase.json")
+            << R"({"levels":[{"slug":"short","Name":"قصيرة","Description":"","Icon":"","duration":4,"bpm":100,)"
+               R"("isAd":false,"isCoin":false,"isGem":false,"online":false,"difficulty":2,"mood":0,)"
+               R"("artists":[],"artistsSlugs":[]}]})";
+        Level level;
+        level.slug = "short";
+        const std::vector<std::pair<int, double>> entries = {{60, 0.2}, {65, 1.0}, {67, 1.5}, {69, 2.0},
+                                                             {71, 2.5}, {70, 2.7}, {69, 3.0}};
+        for (auto [number, time] : entries) {
+            level.noteNumbers.push_back(number);
+            level.timeStamps.push_back(time);
+            level.lengths.push_back(0);
+        }
+        std::ofstream(data + "/Resources/Levels/short.json") << WriteLevelJson(level);
+        WriteSilentWav(data + "/Resources/Audio/short.wav", 4.0);
+
+        hw.world().CreateObject("Player").AddComponent<Player>();
+        hw.world().CreateObject("ProgressManager").AddComponent<ProgressManager>();
+        scenes::RegisterScenes(hw.world().scenes);
+        hw.LoadScene("GameScene");
+        hw.Step();
+    }
+
+    GameObject* Find(const std::string& path) { return hw.world().Find(path); }
+    bool Shown(const std::string& path) {
+        GameObject* o = Find(path);
+        return o && o->activeInHierarchy();
+    }
+    static std::vector<std::string> ChildNames(const GameObject& o) {
+        std::vector<std::string> names;
+        for (auto& c : o.children()) names.push_back(c->name);
+        return names;
+    }
+
+    engine::testing::HeadlessWorld hw;
+};
+
+TEST_F(GameSceneTest, FourLanesShareTheCanvasAndCarryTheTemplatesInTheirChildOrder) {
+    const float x[4] = {-405, -135, 135, 405};
+    for (int i = 0; i < 4; ++i) {
+        auto* lane = Find("Canvas/Lanes/Lane" + std::to_string(i))->GetComponent<Lane>();
+        ASSERT_NE(lane, nullptr);
+        EXPECT_FLOAT_EQ(lane->transform().localPosition.x, x[i]);
+        EXPECT_EQ(lane->transform().size, engine::Vec2(270, 1920)) << i;
+        EXPECT_EQ(lane->noteRestrictionNumber, 65 + 2 * i);
+        EXPECT_EQ(ChildNames(*lane->notePrefab), (std::vector<std::string>{"Glow", "Ghost", "Star"}));
+        const GameObject& hold = *lane->longNotePrefab;
+        EXPECT_EQ(ChildNames(hold), (std::vector<std::string>{"Tile", "Arrow", "Ghost", "Glow", "Star"}));
+        EXPECT_EQ(hold.GetChild(1)->GetChild(0)->name, "Arrow2");
+        EXPECT_EQ(hold.GetChild(1)->GetChild(0)->GetChild(0)->name, "Arrow3");
+        EXPECT_TRUE(lane->coinPrefab);
+    }
+    EXPECT_EQ(SongManager::Instance->count, 5);
+    EXPECT_EQ(SongManager::Instance->counterTimeStamps, std::vector<double>{0.2});
+}
+
+TEST_F(GameSceneTest, TheStartButtonStartsThePauseButtonPausesAndResumeGoesOn) {
+    ASSERT_TRUE(Shown("Canvas/StartGamePanel"));
+    EXPECT_TRUE(SongManager::GameIsPaused);
+    ASSERT_TRUE(hw.StepUntil([&] { return hw.Click("Canvas/StartGamePanel/StartHolder/StartButton") && !SongManager::GameIsPaused; }, 5));
+    EXPECT_FALSE(SongManager::GameIsPaused);
+    EXPECT_FALSE(Shown("Canvas/StartGamePanel"));
+    hw.StepSeconds(0.3);
+    EXPECT_TRUE(Shown("Canvas/Countdown/Counter0")) << "the countdown marker at 0.2 s";
+    ASSERT_TRUE(hw.Click("Canvas/PauseButton"));
+    EXPECT_TRUE(SongManager::GameIsPaused);
+    EXPECT_TRUE(Shown("Canvas/PauseGamePanel"));
+    const double at = SongManager::GetAudioSourceTime();
+    hw.StepSeconds(1);
+    EXPECT_DOUBLE_EQ(SongManager::GetAudioSourceTime(), at);
+    ASSERT_TRUE(hw.Click("Canvas/PauseGamePanel/ResumeButton"));
+    EXPECT_FALSE(SongManager::GameIsPaused);
+    hw.Step();
+    EXPECT_GT(SongManager::GetAudioSourceTime(), at);
+}
+
+TEST_F(GameSceneTest, TheBotPlaysTheSongToTheEndOfSongPopup) {
+    auto stats = Autoplay::Attach(hw.world(), {}, true);
+    ASSERT_TRUE(hw.StepUntil([&] { return hw.world().quitRequested; }, 10));
+    EXPECT_TRUE(SongManager::Instance->ended);
+    EXPECT_TRUE(Shown("Canvas/EndGamePopup"));
+    EXPECT_FALSE(Shown("Canvas/PauseButton"));
+    EXPECT_EQ(ScoreManager::Instance->totalHits, 5);
+    EXPECT_EQ(ScoreManager::totalMiss, 0);
+    EXPECT_EQ(Player::instance->started, 1);
+    EXPECT_EQ(Player::instance->ended, 1);
+    EXPECT_EQ(Player::instance->score, 5);
+    EXPECT_EQ(stats->taps, 5);
+}
+
+}  // namespace
