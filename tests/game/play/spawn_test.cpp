@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "game/play/input_control.h"
+#include "engine/sprite_renderer.h"
 #include "game/play/lane.h"
+#include "game/play/long_input_control.h"
 #include "game/play/long_note.h"
 #include "game/play/note.h"
 #include "game/play/song_manager.h"
@@ -126,6 +128,57 @@ TEST(Falling, PauseStopsSpawningAndMotionAndResumeGoesOn) {
     rig.StepToSongTime(0.62);
     EXPECT_EQ(Notes(rig, 1), 1);
     EXPECT_LT(LocalY(*note), y);
+}
+
+}  // namespace
+
+namespace {
+
+LongNote* HoldIn(const PlayRig& rig, int lane) {
+    auto notes = rig.lane(lane).gameObject().GetComponentsInChildren<LongNote>();
+    return notes.empty() ? nullptr : notes[0];
+}
+float HoldY(const LongNote* note) { return note->gameObject().transform.localPosition.y; }
+
+//  song time  0     1.0       ~1.96 (band around -1736)   4.0 (t = 2)
+//  hold note  936   -400      glide to -3472 over 2 s     destroyed in the next frame
+TEST(HoldNoteFall, AHoldNoteGlidesOnFromTheBandEvenWhilePausedAndGoesAtTwice) {
+    PlayRig rig({{67, 1.0, -5.0}}, 6.0);
+    rig.Start();
+    LongNote* note = HoldIn(rig, 1);
+    ASSERT_NE(note, nullptr);
+    EXPECT_FLOAT_EQ(HoldY(note), 936);
+    EXPECT_TRUE(note->GetComponent<engine::SpriteRenderer>()->enabled) << "the bar shows once placed";
+    rig.StepToSongTime(1.0);
+    EXPECT_FLOAT_EQ(HoldY(note), -400);
+    rig.StepToSongTime(1.9);
+    EXPECT_FALSE(note->keepMoving);
+    rig.StepToSongTime(2.0);
+    ASSERT_TRUE(note->keepMoving);
+
+    rig.song().OnPauseGameButton();
+    const float paused = HoldY(note);
+    rig.hw().StepSeconds(0.5);
+    EXPECT_LT(HoldY(note), paused - 100) << "the glide goes on by frame time";
+    rig.song().OnResumeGameButton();
+    rig.StepToSongTime(4.0);
+    ASSERT_EQ(HoldIn(rig, 1), note);
+    EXPECT_NEAR(HoldY(note), -3472, 30);
+    rig.hw().Step(2);
+    EXPECT_EQ(HoldIn(rig, 1), nullptr);
+}
+
+TEST(HoldNoteFall, AHitHoldNoteNeverGlidesAndGoesWhereItStands) {
+    PlayRig rig({{67, 1.0, -5.0}}, 6.0);
+    rig.Start();
+    LongNote* note = HoldIn(rig, 1);
+    rig.StepToSongTime(1.0);
+    note->GetComponent<LongInputControl>()->hit = true;
+    rig.StepToSongTime(3.9);
+    EXPECT_FALSE(note->keepMoving);
+    EXPECT_FLOAT_EQ(HoldY(note), -400);
+    rig.StepToSongTime(4.1);
+    EXPECT_EQ(HoldIn(rig, 1), nullptr);
 }
 
 }  // namespace
