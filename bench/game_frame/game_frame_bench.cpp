@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "game/profile/player.h"
 #include "game/profile/progress_manager.h"
 #include "game/scenes/scenes.h"
+#include "tests/game/play/song_files.h"
 
 namespace {
 
@@ -48,31 +48,9 @@ int DensestSong(const LevelsDatabase& db) {
     return best;
 }
 
-void WriteSilentWav(const std::string& path, double seconds) {
-    const uint32_t rate = 44100, frames = static_cast<uint32_t>(seconds * rate), bytes = frames * 2;
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + bytes);
-    out.write("WAVEfmt ", 8);
-    u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
-    out.write("data", 4);
-    u32(bytes);
-    const std::vector<char> silence(bytes, 0);
-    out.write(silence.data(), static_cast<std::streamsize>(silence.size()));
-}
-
 // A 60-second song whose chart cycles through the four lanes at 16 notes per second.
 void WriteSyntheticSong(const std::string& dataDir) {
-    const std::string res = dataDir + "/Resources";
-    fs::create_directories(res + "/Levels");
-    fs::create_directories(res + "/Audio");
-    fs::create_directories(res + "/Databases");
-    std::ofstream(res + "/Databases/LevelsDatabase.json")
-        << R"({"levels":[{"slug":"dense","Name":"كثيفة","Description":"","Icon":"","duration":60,"bpm":240,)"
-           R"("isAd":false,"isCoin":false,"isGem":false,"online":false,"difficulty":5,"mood":0,)"
-           R"("artists":[],"artistsSlugs":[]}]})";
+    WriteOneSongCatalogue(dataDir, "dense", 60, 5);
     Level level;
     level.slug = "dense";
     for (int i = 0; i < 16 * 58; ++i) {
@@ -80,8 +58,7 @@ void WriteSyntheticSong(const std::string& dataDir) {
         level.timeStamps.push_back(1.0 + i / 16.0);
         level.lengths.push_back(0);
     }
-    std::ofstream(res + "/Levels/dense.json") << WriteLevelJson(level);
-    WriteSilentWav(res + "/Audio/dense.wav", 60);
+    WriteSong(dataDir, level, 60);
 }
 
 // A game scene with the bot playing `levelId`, stepped to kSkipSeconds of song time.

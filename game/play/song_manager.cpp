@@ -44,7 +44,10 @@ void SongManager::Awake() {
 void SongManager::Start() {
     Instance = this;
     // An online song comes through the download and cache flow, which ends in the same state.
-    if (loaded) LoadShippedSong();
+    if (loaded)
+        LoadShippedSong();
+    else if (online)
+        LoadOnlineSong();
 }
 
 void SongManager::OnDestroy() {

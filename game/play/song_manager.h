@@ -11,9 +11,12 @@
 #include "engine/ref.h"
 #include "engine/routine.h"
 #include "engine/ui/image.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
 #include "game/catalogue/game.h"
 #include "game/catalogue/level.h"
 #include "game/catalogue/levels_database.h"
+#include "game/ui/right_to_left_text.h"
 #include "platform/midi/midi_file.h"
 
 class Lane;
@@ -63,6 +66,12 @@ class SongManager : public engine::Component {
         warningMeter;
     engine::Ref<engine::GameObject> scoreObject, scoreTextObject;
     engine::Ref<engine::Image> progressFill;
+    // The download display of an online song: the loading panel, the object holding its slider
+    // (0 to 1), the object of its status line, the title, the status line and the percentage.
+    engine::Ref<engine::GameObject> loading, progressBar, progressTextObj;
+    engine::Ref<engine::Slider> loadingSlider;
+    engine::Ref<RightToLeftText> mainText, progressText;
+    engine::Ref<engine::Text> progressCounter;
 
     // The song time in seconds: the audio source's play position in samples over the clip's
     // sample rate, read afresh on every call. It stands still while the audio is paused. Once the
@@ -82,6 +91,15 @@ class SongManager : public engine::Component {
     engine::Routine ReadFromWebsite();
     void GetDataFromMidi();
 
+    // Online songs: the audio from the content server (then its chart), or both from the device
+    // cache. Each ends with the clip assigned, the chart with the lanes and the start panel shown.
+    engine::Routine DownloadAndPlay(std::string url, int i, bool notDownloaded);
+    engine::Routine DownloadMidi(std::string url);
+    engine::Routine LoadFile(std::string fullpath);
+    void LoadMidi();
+    // Deletes this song's cached audio and chart; the progress store and running requests stay.
+    void CancleDownload();
+
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -89,6 +107,9 @@ class SongManager : public engine::Component {
 
   private:
     void LoadShippedSong();
+    void LoadOnlineSong();
+    void ShowDownloadFailed();
+    void DownloadChartInstead();
     void ScoreTween();
     void LayOutLanes();
     engine::Routine ProgressBar();

@@ -23,6 +23,7 @@
 #include "game/play/song_manager.h"
 #include "game/scenes/end_popup.h"
 #include "game/scenes/game_scene_panels.h"
+#include "game/scenes/loading_panel.h"
 #include "game/scenes/scene_builders.h"
 #include "game/scenes/scene_kit.h"
 #include "game/scenes/start_panel.h"
@@ -242,6 +243,7 @@ void BuildGameScene(engine::World& world) {
     BuildPausePanel(canvas, *song);
 
     song->startGamePanel = &BuildStartGamePanel(canvas, catalogue, *song).gameObject();
+    BuildLoadingPanel(canvas, *song);  // an online song's download, in place of the intro panel
     song->endGamePopup = &BuildEndGamePopup(canvas, catalogue, artists).gameObject();
     BuildLosePopup(canvas, *score);
 }

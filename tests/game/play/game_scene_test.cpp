@@ -1,10 +1,8 @@
 // The game scene as the game builds it, playing a short song of a catalogue made for the test.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "engine/storage/paths.h"
+#include "engine/testing/headless_world.h"
 #include "engine/world.h"
 #include "game/play/autoplay.h"
 #include "game/play/lane.h"
@@ -13,25 +11,18 @@
 #include "game/profile/progress_manager.h"
 #include "game/scenes/scenes.h"
 #include "game/scoring/score_manager.h"
-#include "tests/game/play/play_rig.h"
+#include "tests/game/play/song_files.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using engine::GameObject;
 
 class GameSceneTest : public ::testing::Test {
   protected:
     void SetUp() override {
         const std::string data = hw.tempDir() + "/assets";
-        fs::create_directories(data + "/Resources/Levels");
-        fs::create_directories(data + "/Resources/Audio");
-        fs::create_directories(data + "/Resources/Databases");
         engine::Paths::SetDataPath(data);
-        std::ofstream(data + "/Resources/Databases/LevelsDatabase.json")
-            << R"({"levels":[{"slug":"short","Name":"قصيرة","Description":"","Icon":"","duration":4,"bpm":100,)"
-               R"("isAd":false,"isCoin":false,"isGem":false,"online":false,"difficulty":2,"mood":0,)"
-               R"("artists":[],"artistsSlugs":[]}]})";
+        WriteOneSongCatalogue(data, "short", 4, 2);
         Level level;
         level.slug = "short";
         const std::vector<std::pair<int, double>> entries = {{60, 0.2}, {65, 1.0}, {67, 1.5}, {69, 2.0},
@@ -41,8 +32,7 @@ class GameSceneTest : public ::testing::Test {
             level.timeStamps.push_back(time);
             level.lengths.push_back(0);
         }
-        std::ofstream(data + "/Resources/Levels/short.json") << WriteLevelJson(level);
-        WriteSilentWav(data + "/Resources/Audio/short.wav", 4.0);
+        WriteSong(data, level, 4.0);
 
         hw.world().CreateObject("Player").AddComponent<Player>();
         hw.world().CreateObject("ProgressManager").AddComponent<ProgressManager>();

@@ -1,9 +1,5 @@
 #include "tests/game/play/play_rig.h"
 
-#include <cstdint>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 
 #include "engine/audio/audio_source.h"
 #include "engine/physics2d.h"
@@ -23,33 +19,11 @@
 #include "game/profile/player.h"
 #include "game/profile/progress_manager.h"
 #include "game/scoring/score_manager.h"
+#include "tests/game/play/song_files.h"
 
-namespace fs = std::filesystem;
 using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
-
-void WriteSilentWav(const std::string& path, double seconds) {
-    const uint32_t rate = 44100, frames = static_cast<uint32_t>(seconds * rate);
-    const uint32_t dataBytes = frames * 2;
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);  // PCM
-    u16(1);  // mono
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(dataBytes);
-    const std::vector<char> silence(dataBytes, 0);
-    out.write(silence.data(), static_cast<std::streamsize>(silence.size()));
-}
 
 namespace {
 
@@ -96,8 +70,6 @@ GameObject& HoldNoteTemplate(engine::World& w) {
 
 PlayRig::PlayRig(std::vector<Entry> chart, double seconds, Menu::LevelDifficulty difficulty) {
     const std::string data = hw_.tempDir() + "/assets";
-    fs::create_directories(data + "/Resources/Levels");
-    fs::create_directories(data + "/Resources/Audio");
     engine::Paths::SetDataPath(data);
     Level level;
     level.slug = slug_;
@@ -106,8 +78,7 @@ PlayRig::PlayRig(std::vector<Entry> chart, double seconds, Menu::LevelDifficulty
         level.timeStamps.push_back(e.time);
         level.lengths.push_back(e.length);
     }
-    std::ofstream(data + "/Resources/Levels/" + slug_ + ".json") << WriteLevelJson(level);
-    WriteSilentWav(data + "/Resources/Audio/" + slug_ + ".wav", seconds);
+    WriteSong(data, level, seconds);
 
     auto db = std::make_shared<LevelsDatabase>();
     Menu::Game game;

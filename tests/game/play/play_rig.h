@@ -10,9 +10,6 @@
 
 class SongManager;
 
-// A mono 44.1 kHz WAV of silence: 735 samples per frame, so the song clock moves exactly 1/60 s.
-void WriteSilentWav(const std::string& path, double seconds);
-
 class Lane;
 class InputControl;
 class ScoreManager;

@@ -1,0 +1,92 @@
+#include "game/scenes/loading_panel.h"
+
+#include <string>
+
+#include "engine/scene_manager.h"
+#include "engine/ui/image.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
+#include "engine/world.h"
+#include "game/play/song_manager.h"
+#include "game/scenes/scene_kit.h"
+#include "game/ui/right_to_left_text.h"
+
+namespace scenes {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Sprite;
+using engine::Vec2;
+
+const Color kBox = Color::Rgb(20, 14, 40, 240);
+const Color kPink = Color::Rgb(255, 64, 160);
+const Color kCyan = Color::Rgb(40, 200, 255);
+const Color kInk = Color::Rgb(20, 10, 40);
+const Color kSoft = Color::Rgb(220, 210, 255);
+
+RightToLeftText& Line(GameObject& parent, const std::string& name, const std::string& arabic, Vec2 position,
+                      Vec2 size, float fontSize, Color color) {
+    GameObject& o = parent.world().CreateObject(name, &parent);
+    o.transform.localPosition = {position.x, position.y};
+    o.transform.size = size;
+    auto* text = o.AddComponent<RightToLeftText>();
+    text->fontSize = fontSize;
+    text->color = color;
+    text->alignment = engine::TextAnchor::MiddleCenter;
+    text->wrap = false;
+    text->SetText(arabic);
+    return *text;
+}
+
+}  // namespace
+
+void BuildLoadingPanel(GameObject& canvas, SongManager& song) {
+    GameObject& panel = canvas.world().CreateObject("LoadingPanel", &canvas);
+    panel.transform.size = {1080, 1920};
+    GameObject& backdrop =
+        kit::MakeShape(panel, "Background", Sprite::Shape::Square, {0, 0}, {1080, 1920}, Color::Rgb(0, 0, 0, 200));
+    backdrop.GetComponent<engine::Image>()->raycastTarget = true;  // the stage behind takes no touch
+    kit::MakeShape(panel, "Box", Sprite::Shape::RoundedRect, {0, 0}, {860, 900}, kBox);
+    song.mainText = &Line(panel, "Title", "بنحمّل الأغنية", {0, 280}, {800, 140}, 84, Color::White());
+
+    // The slider shows the download; the player cannot drag it. It fills from the right, where an
+    // Arabic line starts.
+    GameObject& bar = kit::MakeShape(panel, "ProgressBar", Sprite::Shape::RoundedRect, {0, 80}, {700, 44},
+                                     Color::Rgb(255, 255, 255, 50));
+    GameObject& fill = kit::MakeShape(bar, "Fill", Sprite::Shape::RoundedRect, {0, 0}, {700, 44}, kPink);
+    auto* fillImage = fill.GetComponent<engine::Image>();
+    fillImage->type = engine::Image::Type::Filled;
+    fillImage->fillMethod = engine::Image::FillMethod::Horizontal;
+    fillImage->fillOrigin = 1;
+    fillImage->fillAmount = 0;
+    auto* slider = bar.AddComponent<engine::Slider>();
+    slider->fill = fillImage;
+    slider->interactable = false;
+    slider->SetValueWithoutNotify(0);
+    // The percentage, hidden with the slider after a failure.
+    GameObject& counter = canvas.world().CreateObject("Counter", &panel);
+    counter.transform.localPosition = {0, -20};
+    counter.transform.size = {400, 110};
+    auto* percentage = counter.AddComponent<engine::Text>();
+    percentage->fontSize = 80;
+    percentage->bold = true;
+    percentage->color = kCyan;
+    percentage->wrap = false;
+    percentage->text = " ";
+    song.progressBar = &bar;
+    song.loadingSlider = slider;
+    song.progressCounter = percentage;
+    song.progressTextObj = &counter;
+
+    song.progressText = &Line(panel, "Status", "", {0, -170}, {800, 100}, 56, kSoft);
+
+    engine::Button& back = kit::MakeButton(panel, "BackButton", "ارجع", {0, -330}, {420, 130}, kCyan, kInk);
+    back.onClick.AddListener(&song, &SongManager::CancleDownload);
+    back.onClick.AddListener([] { engine::SceneManager::LoadScene("MenuScene"); });
+
+    panel.SetActive(false);
+    song.loading = &panel;
+}
+
+}  // namespace scenes
