@@ -23,8 +23,9 @@
 namespace engine::backend {
 namespace {
 
-constexpr size_t kMaxLineTextures = 512;
-constexpr uint64_t kLineTextureFrames = 120;  // frames an unused line stays cached
+constexpr size_t kMaxCachedTextures = 512;        // of text lines, and of exact shapes
+constexpr uint64_t kCachedTextureFrames = 120;    // frames an unused one stays cached
+constexpr long kMostExactShapePixels = 4'000'000; // larger shapes are scaled from the common picture
 constexpr float kMaxCornerCanvasUnits = 48;   // corner radius of rounded rectangles
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
@@ -40,12 +41,16 @@ bool Usable(const Component* c) { return c && !c->destroyed() && c->enabled; }
 
 }  // namespace
 
-SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer_(renderer) {}
+SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlPainter::~SdlPainter() {
     for (auto& [shape, t] : shapes_) SDL_DestroyTexture(t);
     for (auto& [path, t] : pictures_) SDL_DestroyTexture(t);
     for (auto& [key, line] : lines_) SDL_DestroyTexture(line.texture);
+    for (auto& [key, shape] : exactShapes_) SDL_DestroyTexture(shape.texture);
 }
 
 SDL_FPoint SdlPainter::ToPixels(Vec2 world) const {
@@ -90,7 +95,7 @@ void SdlPainter::Draw(const World& world, int width, int height) {
     // Carets last: the typed text is a child of its field and is drawn after it.
     for (const Caret& c : carets_) DrawCaret(c);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    ForgetUnusedLines();
+    ForgetUnused();
 }
 
 void SdlPainter::Visit(const GameObject& obj, float alpha) {
@@ -116,7 +121,12 @@ void SdlPainter::Visit(const GameObject& obj, float alpha) {
 void SdlPainter::DrawSpriteRenderer(const SpriteRenderer& sr, float alpha) {
     if (!sr.sprite) return;
     const Vec3 s = sr.transform().lossyScale();
-    const Element e = ElementOf(sr.gameObject(), {sr.size.x * s.x, sr.size.y * s.y});
+    Element e = ElementOf(sr.gameObject(), {sr.size.x * s.x, sr.size.y * s.y});
+    // From the pivot to the picture's centre, turned with the object; pixel rows run downwards.
+    const float dx = (0.5f - sr.pivot.x) * e.w, dy = (0.5f - sr.pivot.y) * e.h;
+    const float turn = -e.angle * std::numbers::pi_v<float> / 180;
+    e.centre.x += dx * std::cos(turn) - dy * std::sin(turn);
+    e.centre.y -= dx * std::sin(turn) + dy * std::cos(turn);
     DrawSprite(sr.sprite, e, Tint(sr.color, alpha), nullptr);
 }
 
@@ -148,7 +158,9 @@ void SdlPainter::DrawSprite(const SpritePtr& sprite, const Element& e, SDL_Color
         FillUprightRect(e, fill, color);  // plain colour: no picture to scale, much cheaper in software
         return;
     }
-    SDL_Texture* texture = sprite->shape == Sprite::Shape::Picture ? PictureTexture(*sprite) : ShapeTexture(sprite->shape);
+    SDL_Texture* texture = sprite->shape == Sprite::Shape::Picture ? PictureTexture(*sprite)
+                           : software_                             ? ExactShapeTexture(sprite->shape, e)
+                                                                   : ShapeTexture(sprite->shape);
     if (!texture) return;
     int tw = 0, th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
@@ -243,10 +255,22 @@ void SdlPainter::DrawGradientLine(SDL_Texture* texture, SDL_FRect local, const E
     SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
 }
 
+float SdlPainter::CornerRadius(const Element& e) const {
+    return std::min({0.3f * std::min(e.w, e.h), kMaxCornerCanvasUnits * pixelsPerCanvasUnit_});
+}
+
 void SdlPainter::DrawRoundedRect(const Element& e, SDL_Color color) {
+    if (software_) {
+        if (SDL_Texture* exact = ExactShapeTexture(Sprite::Shape::RoundedRect, e)) {
+            int tw = 0, th = 0;
+            SDL_QueryTexture(exact, nullptr, nullptr, &tw, &th);
+            Blit(exact, {0, 0, static_cast<float>(tw), static_cast<float>(th)}, {-e.w / 2, -e.h / 2, e.w, e.h}, e, color);
+            return;
+        }
+    }
     SDL_Texture* texture = ShapeTexture(Sprite::Shape::RoundedRect);
     if (!texture) return;
-    const float r = std::min({0.3f * std::min(e.w, e.h), kMaxCornerCanvasUnits * pixelsPerCanvasUnit_});
+    const float r = CornerRadius(e);
     const float k = kRoundedCornerPixels, mid = kShapeSize - 2 * k;
     const float srcX[4] = {0, k, k + mid, kShapeSize};
     float x[4] = {-e.w / 2, -e.w / 2 + r, e.w / 2 - r, e.w / 2};
@@ -289,6 +313,26 @@ SDL_Texture* SdlPainter::ShapeTexture(Sprite::Shape shape) {
     return shapes_[shape] = texture;
 }
 
+SDL_Texture* SdlPainter::ExactShapeTexture(Sprite::Shape shape, const Element& e) {
+    const int w = std::max(1, static_cast<int>(std::lround(e.w)));
+    const int h = std::max(1, static_cast<int>(std::lround(e.h)));
+    if (shape == Sprite::Shape::Square || static_cast<long>(w) * h > kMostExactShapePixels) return ShapeTexture(shape);
+    const int corner = shape == Sprite::Shape::RoundedRect ? static_cast<int>(std::lround(CornerRadius(e))) : 0;
+    const auto key = std::make_tuple(static_cast<int>(shape), w, h, corner);
+    auto it = exactShapes_.find(key);
+    if (it == exactShapes_.end()) {
+        CachedTexture entry;
+        if (SDL_Surface* surface = MakeShapeSurface(shape, w, h, static_cast<float>(corner))) {
+            entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            SDL_FreeSurface(surface);
+        }
+        if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        it = exactShapes_.emplace(key, entry).first;
+    }
+    it->second.lastUsed = frame_;
+    return it->second.texture;
+}
+
 SDL_Texture* SdlPainter::PictureTexture(const Sprite& sprite) {
     if (auto it = pictures_.find(sprite.path); it != pictures_.end()) return it->second;
     SDL_Texture* texture = sprite.path.empty() ? nullptr : IMG_LoadTexture(renderer_, sprite.path.c_str());
@@ -301,13 +345,13 @@ SDL_Texture* SdlPainter::PictureTexture(const Sprite& sprite) {
     return pictures_[sprite.path] = texture;  // a broken picture is reported once
 }
 
-const SdlPainter::TextTexture* SdlPainter::LineTexture(const std::string& line, int pixelSize, bool bold) {
+const SdlPainter::CachedTexture* SdlPainter::LineTexture(const std::string& line, int pixelSize, bool bold) {
     const std::string key = std::to_string(pixelSize) + (bold ? "b:" : ":") + line;
     auto it = lines_.find(key);
     if (it == lines_.end()) {
         TTF_Font* font = FontLibrary::Get().Font(pixelSize, bold);
         if (!font) return nullptr;
-        TextTexture entry;
+        CachedTexture entry;
         if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255})) {
             entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
             entry.w = surface->w;
@@ -324,13 +368,17 @@ const SdlPainter::TextTexture* SdlPainter::LineTexture(const std::string& line, 
     return it->second.texture ? &it->second : nullptr;
 }
 
-void SdlPainter::ForgetUnusedLines() {
-    if (lines_.size() <= kMaxLineTextures) return;
-    std::erase_if(lines_, [this](auto& entry) {
-        if (frame_ - entry.second.lastUsed < kLineTextureFrames) return false;
-        SDL_DestroyTexture(entry.second.texture);
-        return true;
-    });
+void SdlPainter::ForgetUnused() {
+    auto forget = [this](auto& cache) {
+        if (cache.size() <= kMaxCachedTextures) return;
+        std::erase_if(cache, [this](auto& entry) {
+            if (frame_ - entry.second.lastUsed < kCachedTextureFrames) return false;
+            SDL_DestroyTexture(entry.second.texture);
+            return true;
+        });
+    };
+    forget(lines_);
+    forget(exactShapes_);
 }
 
 void SdlPainter::DrawText(const Text& text, float alpha) {
@@ -359,7 +407,7 @@ void SdlPainter::DrawText(const Text& text, float alpha) {
         const float left = column == 0 ? -boxW / 2 : column == 1 ? -w / 2 : boxW / 2 - w;
         const SDL_FRect local{left * scale, top * scale, w * scale, TTF_FontHeight(font) * scale};
         if (!line.empty()) {
-            if (const TextTexture* t = LineTexture(line, pixelSize, text.bold)) {
+            if (const CachedTexture* t = LineTexture(line, pixelSize, text.bold)) {
                 const SDL_FRect src{0, 0, static_cast<float>(t->w), static_cast<float>(t->h)};
                 const SDL_FRect dst{local.x, local.y, t->w * scale, t->h * scale};
                 if (text.colorGradientPreset) DrawGradientLine(t->texture, dst, e, *text.colorGradientPreset, text.color, alpha);

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <SDL.h>
@@ -45,10 +46,10 @@ public:
     };
 
 private:
-    struct TextTexture {
+    struct CachedTexture {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
-        uint64_t lastUsed = 0;
+        uint64_t lastUsed = 0;  // frame
     };
     struct Caret {
         const InputField* field;
@@ -78,9 +79,12 @@ private:
                           Color color, float alpha);
 
     SDL_Texture* ShapeTexture(Sprite::Shape shape);
+    // The shape painted at the element's own size (software renderer).
+    SDL_Texture* ExactShapeTexture(Sprite::Shape shape, const Element& e);
+    float CornerRadius(const Element& e) const;  // pixels, of a rounded rectangle
     SDL_Texture* PictureTexture(const Sprite& sprite);
-    const TextTexture* LineTexture(const std::string& line, int pixelSize, bool bold);
-    void ForgetUnusedLines();
+    const CachedTexture* LineTexture(const std::string& line, int pixelSize, bool bold);
+    void ForgetUnused();
 
     Element ElementOf(const GameObject& obj, Vec2 worldSize) const;
     Element RectOf(const GameObject& obj) const;  // the object's own rectangle (transform size)
@@ -94,7 +98,9 @@ private:
     uint64_t frame_ = 0;
     std::map<Sprite::Shape, SDL_Texture*> shapes_;
     std::map<std::string, SDL_Texture*> pictures_;
-    std::map<std::string, TextTexture> lines_;
+    std::map<std::string, CachedTexture> lines_;
+    std::map<std::tuple<int, int, int, int>, CachedTexture> exactShapes_;  // shape, width, height, corner
+    bool software_ = false;
     std::map<const Text*, SDL_FRect> lastLineOf_;  // this frame's last drawn line of each text
     std::vector<Caret> carets_;
 };

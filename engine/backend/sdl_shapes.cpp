@@ -7,14 +7,14 @@
 namespace engine::backend {
 namespace {
 
-// Fills a white picture whose alpha is `coverage` at each pixel centre (coordinates 0..1, y down).
-SDL_Surface* Paint(int size, const std::function<float(float x, float y)>& coverage) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+// Fills a white picture whose alpha is `coverage` at each pixel centre (pixels, y down).
+SDL_Surface* Paint(int w, int h, const std::function<float(float x, float y)>& coverage) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return nullptr;
-    for (int y = 0; y < size; ++y) {
+    for (int y = 0; y < h; ++y) {
         auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
-        for (int x = 0; x < size; ++x) {
-            const float a = std::clamp(coverage((x + 0.5f) / size, (y + 0.5f) / size), 0.0f, 1.0f);
+        for (int x = 0; x < w; ++x) {
+            const float a = std::clamp(coverage(x + 0.5f, y + 0.5f), 0.0f, 1.0f);
             row[4 * x + 0] = row[4 * x + 1] = row[4 * x + 2] = 255;
             row[4 * x + 3] = static_cast<Uint8>(std::lround(a * 255));
         }
@@ -27,31 +27,32 @@ float Edge(float d) { return 0.5f - d; }
 
 }  // namespace
 
-SDL_Surface* MakeShapeSurface(Sprite::Shape shape) {
-    constexpr float n = kShapeSize;
+SDL_Surface* MakeShapeSurface(Sprite::Shape shape, int width, int height, float cornerPixels) {
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const float halfW = w / 2, halfH = h / 2;
+    // Distance from the centre as a fraction of the ellipse's radius in each direction.
+    auto reach = [=](float x, float y) { return std::hypot((x - halfW) / halfW, (y - halfH) / halfH); };
     switch (shape) {
         case Sprite::Shape::Picture: return nullptr;
-        case Sprite::Shape::Square: return Paint(8, [](float, float) { return 1.0f; });
+        case Sprite::Shape::Square: return Paint(8, 8, [](float, float) { return 1.0f; });
         case Sprite::Shape::Circle:
-            return Paint(kShapeSize, [n](float x, float y) {
-                return Edge((std::hypot(x - 0.5f, y - 0.5f) - 0.5f) * n);
-            });
+            return Paint(width, height, [=](float x, float y) { return Edge((reach(x, y) - 1) * std::min(halfW, halfH)); });
         case Sprite::Shape::Glow:
-            return Paint(kShapeSize, [](float x, float y) {
-                const float d = std::min(1.0f, std::hypot(x - 0.5f, y - 0.5f) * 2);
+            return Paint(width, height, [=](float x, float y) {
+                const float d = std::min(1.0f, reach(x, y));
                 return (1 - d) * (1 - d);
             });
         case Sprite::Shape::Triangle:
             // Pointing up: apex at the top centre, base along the bottom.
-            return Paint(kShapeSize, [n](float x, float y) {
-                const float side = (std::fabs(x - 0.5f) * 2 - y) / std::sqrt(5.0f);  // to a slanted side
-                return std::min(Edge(side * n), Edge((y - 1) * n));
+            return Paint(width, height, [=](float x, float y) {
+                const float side = (h * std::fabs(x - halfW) - halfW * y) / std::hypot(h, halfW);
+                return std::min(Edge(side), Edge(y - h));
             });
         case Sprite::Shape::RoundedRect:
-            return Paint(kShapeSize, [n](float x, float y) {
-                const float r = kRoundedCornerPixels / n;
-                const float cx = std::clamp(x, r, 1 - r), cy = std::clamp(y, r, 1 - r);
-                return Edge((std::hypot(x - cx, y - cy) - r) * n);
+            return Paint(width, height, [=](float x, float y) {
+                const float r = std::min({cornerPixels, halfW, halfH});
+                const float cx = std::clamp(x, r, w - r), cy = std::clamp(y, r, h - r);
+                return Edge(std::hypot(x - cx, y - cy) - r);
             });
     }
     return nullptr;
