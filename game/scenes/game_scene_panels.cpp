@@ -1,11 +1,7 @@
 #include "game/scenes/game_scene_panels.h"
 
-#include <cmath>
-#include <memory>
-#include <numbers>
 #include <string>
 
-#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/game_object.h"
 #include "engine/ui/canvas.h"
@@ -14,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "engine/world.h"
 #include "game/play/song_manager.h"
+#include "game/scenes/panel_pieces.h"
 #include "game/scenes/scene_kit.h"
 #include "game/scoring/counter.h"
 #include "game/scoring/lose_game_popup.h"
@@ -38,34 +35,9 @@ const Color kPink = Color::Rgb(255, 64, 160);
 const Color kCyan = Color::Rgb(40, 200, 255);
 const Color kGold = Color::Rgb(255, 200, 40);
 const Color kGreen = Color::Rgb(80, 230, 120);
-const Color kAlarm = Color::Rgb(255, 30, 60, 200);
+const Color kAlarm = Color::Rgb(255, 30, 60, 230);
 
-// A short wooden tick: two sine partials dying away within 60 ms.
-engine::AudioClipPtr ClickSound() {
-    static const engine::AudioClipPtr clip = [] {
-        auto c = std::make_shared<engine::AudioClip>();
-        c->name = "click";
-        c->frequency = 44100;
-        c->channels = 2;
-        c->samples = c->frequency * 6 / 100;
-        c->data.resize(static_cast<size_t>(c->samples * c->channels));
-        for (int64_t i = 0; i < c->samples; ++i) {
-            const double t = static_cast<double>(i) / c->frequency;
-            const double s = std::exp(-t * 90) * (0.6 * std::sin(2 * std::numbers::pi * 1400 * t) +
-                                                  0.3 * std::sin(2 * std::numbers::pi * 2900 * t));
-            c->data[static_cast<size_t>(2 * i)] = c->data[static_cast<size_t>(2 * i + 1)] = static_cast<float>(0.5 * s);
-        }
-        return engine::AudioClipPtr(c);
-    }();
-    return clip;
-}
-
-engine::AudioSource& AddClick(GameObject& obj) {
-    auto* source = obj.AddComponent<engine::AudioSource>();
-    source->SetClip(ClickSound());
-    source->outputMixerGroup = "Effects";
-    return *source;
-}
+engine::AudioSource& AddClick(GameObject& obj) { return pieces::AddSound(obj, pieces::BellSound()); }
 
 engine::Text& MessageLayer(GameObject& parent, const std::string& name, Color color) {
     GameObject& o = parent.world().CreateObject(name, &parent);
@@ -145,10 +117,10 @@ void BuildCountdown(GameObject& canvas, SongManager& song) {
 void BuildWarningMeter(GameObject& canvas, SongManager& song, ScoreManager& score) {
     GameObject& meter = canvas.world().CreateObject("WarningMeter", &canvas);
     meter.transform.size = {1080, 1920};
-    kit::MakeShape(meter, "Top", Sprite::Shape::Glow, {0, 960}, {1600, 560}, kAlarm);
-    kit::MakeShape(meter, "Bottom", Sprite::Shape::Glow, {0, -960}, {1600, 560}, kAlarm);
-    kit::MakeShape(meter, "Left", Sprite::Shape::Glow, {-540, 0}, {520, 2400}, kAlarm);
-    kit::MakeShape(meter, "Right", Sprite::Shape::Glow, {540, 0}, {520, 2400}, kAlarm);
+    kit::MakeShape(meter, "Top", Sprite::Shape::Glow, {0, 960}, {1800, 720}, kAlarm);
+    kit::MakeShape(meter, "Bottom", Sprite::Shape::Glow, {0, -960}, {1800, 720}, kAlarm);
+    kit::MakeShape(meter, "Left", Sprite::Shape::Glow, {-540, 0}, {660, 2600}, kAlarm);
+    kit::MakeShape(meter, "Right", Sprite::Shape::Glow, {540, 0}, {660, 2600}, kAlarm);
     auto* pulse = meter.AddComponent<WarningMeter>();
     pulse->background = meter.AddComponent<engine::CanvasGroup>();
     meter.SetActive(false);
