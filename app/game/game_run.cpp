@@ -16,6 +16,8 @@
 #include "engine/storage/player_prefs.h"
 #include "engine/world.h"
 #include "game/scenes/scenes.h"
+#include "game/scoring/vibration.h"
+#include "platform/device/vibration.h"
 #if ZARVELLO_DEVICE_AUDIO
 #include "engine/audio_device/device_audio.h"
 #endif
@@ -67,6 +69,9 @@ int RunGame(const AppOptions& o) {
     if (engine::Settings::Has("log.enabled")) engine::LogSettings::enabled = engine::Settings::GetBool("log.enabled");
 
     engine::RegisterMp3Decoder();  // the songs' audio
+    // The phone's buzz: recorded and logged, and felt on a rumbling controller in a window.
+    platform::device::Vibration::EnableRumble(!o.headless);
+    scoring::SetVibrationHandler(&platform::device::Vibration::Vibrate);
 
     engine::SceneRegistry known;
     scenes::RegisterScenes(known);

@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <vector>
 
 #include "engine/camera.h"
+#include "engine/physics2d.h"
 #include "engine/time.h"
 #include "engine/ui/selectable.h"
 #include "engine/world.h"
+#include "game/play/coin.h"
 #include "game/play/input_control.h"
 #include "game/play/lane.h"
+#include "game/play/long_input_control.h"
+#include "game/play/long_note.h"
 #include "game/play/note.h"
 #include "game/play/play_report.h"
 #include "game/play/song_manager.h"
@@ -43,7 +48,9 @@ class Bot {
             return;
         }
         if (SongManager::GameIsPaused) return;
-        TapDueNotes(world, *song);
+        const bool quiet = world.input.touchCount() == 0;  // last frame's taps still show as lifted
+        if (!TapDueNotes(world, *song) && quiet && !TapNoteDueBy(*song, SongManager::GetAudioSourceTime() + kFrame))
+            TouchOneLoneTarget(world, *song);
     }
 
   private:
@@ -65,7 +72,8 @@ class Bot {
         button->onClick.Invoke();
     }
 
-    void TapDueNotes(engine::World& world, SongManager& song) {
+    // Whether a touch began on a tap note (or one was left untouched on purpose).
+    bool TapDueNotes(engine::World& world, SongManager& song) {
         const double now = SongManager::GetAudioSourceTime();
         std::vector<Due> due;
         for (size_t lane = 0; lane < song.lanes.size(); ++lane) {
@@ -87,6 +95,68 @@ class Bot {
             }
             Tap(world, *d.note);
         }
+        return !due.empty();
+    }
+
+    bool TapNoteDueBy(SongManager& song, double time) const {
+        for (const auto& lane : song.lanes) {
+            if (!lane) continue;
+            for (InputControl* note : lane->gameObject().GetComponentsInChildren<InputControl>())
+                if (!note->hit && time >= note->timeStamp + mode_.offsetSeconds) return true;
+        }
+        return false;
+    }
+
+    // A coin or a hold note wants a touch of its own. The earliest due one gets it, if the point
+    // where it stands in this frame lands on it and on nothing drawn over it.
+    void TouchOneLoneTarget(engine::World& world, SongManager& song) {
+        const double now = SongManager::GetAudioSourceTime();
+        struct Target {
+            double time;  // when it crosses the hit line
+            engine::Vec3 world;
+            Coin* coin;
+            LongInputControl* hold;
+            int lane;
+        };
+        std::optional<Target> best;
+        auto consider = [&](const Target& t, const engine::BoxCollider2D* area) {
+            if (best && best->time <= t.time) return;
+            if (!area || engine::Physics2D::OverlapPoint(t.world.xy()) != area) return;
+            best = t;
+        };
+        for (size_t i = 0; i < song.lanes.size(); ++i) {
+            Lane* lane = song.lanes[i].get();
+            if (!lane) continue;
+            const engine::Transform& place = lane->transform();
+            for (Coin* coin : lane->gameObject().GetComponentsInChildren<Coin>()) {
+                const float t = Note::FallFraction(coin->timeInstantiated);
+                if (coin->hit || t < kLoneFromFraction || t > kLoneUntilFraction) continue;
+                const engine::Vec3 at = place.TransformPoint(engine::Vec3(0, Note::FallY(t), 0));
+                consider({coin->timeInstantiated + song.noteTime, at, coin, nullptr, static_cast<int>(i)},
+                         coin->collid.get());
+            }
+            for (LongInputControl* hold : lane->gameObject().GetComponentsInChildren<LongInputControl>()) {
+                if (pressed_.count({static_cast<int>(i), hold->index})) continue;
+                const LongNote* fall = hold->gameObject().GetComponent<LongNote>();
+                if (!fall || now < hold->timeStamp - kLoneEarlySeconds) continue;
+                const float t = Note::FallFraction(fall->timeInstantiated);
+                if (t > kLoneUntilFraction) continue;
+                // A gliding note is moved after the touches are read: it is where the glide left it.
+                const float y = fall->keepMoving ? hold->transform().localPosition.y : Note::FallY(std::clamp(t, 0.0f, 1.0f));
+                const engine::Vec3 at = place.TransformPoint(engine::Vec3(hold->transform().localPosition.x, y, 0));
+                consider({hold->timeStamp, at, nullptr, hold, static_cast<int>(i)}, hold->collid.get());
+            }
+        }
+        if (!best) return;
+        const engine::Vec3 screen = engine::Camera::WorldToScreenPoint(best->world);
+        const int finger = kFirstFinger + nextFinger_++ % kFingers;
+        if (!world.input.BeginTouchNow(finger, screen.xy())) return;
+        world.input.QueueTouch(finger, screen.xy(), engine::InputState::Kind::Up);
+        if (best->coin) ++stats_->coins;
+        if (best->hold) {
+            pressed_.insert({best->lane, best->hold->index});
+            ++stats_->holds;
+        }
     }
 
     // Aims where the note stands in this frame: its fall is recomputed from the song time, so the
@@ -107,6 +177,11 @@ class Bot {
     }
 
     static constexpr double kStartWaitSeconds = 60;
+    static constexpr double kFrame = 1.0 / 60;  // seconds
+    // A coin is touched on its way between these fall fractions (0.5 is the hit line); a hold
+    // note from a little before its time until it has fallen out of the lane.
+    static constexpr float kLoneFromFraction = 0.3f, kLoneUntilFraction = 0.9f;
+    static constexpr double kLoneEarlySeconds = 0.2;
     // Far from the ids of a real mouse or fingers.
     static constexpr int kFirstFinger = 1000;
     static constexpr int kFingers = 64;
@@ -119,6 +194,7 @@ class Bot {
     int met_ = 0;  // notes come to, in order of time
     int nextFinger_ = 0;
     std::set<std::pair<int, int32_t>> seen_;  // (lane, note id)
+    std::set<std::pair<int, int32_t>> pressed_;  // hold notes touched: (lane, note id)
 };
 
 }  // namespace

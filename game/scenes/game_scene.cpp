@@ -15,6 +15,7 @@
 #include "engine/world.h"
 #include "game/catalogue/artists_database.h"
 #include "game/catalogue/levels_database.h"
+#include "game/play/coin.h"
 #include "game/play/input_control.h"
 #include "game/play/lane.h"
 #include "game/play/long_input_control.h"
@@ -24,6 +25,7 @@
 #include "game/scenes/end_popup.h"
 #include "game/scenes/game_scene_panels.h"
 #include "game/scenes/loading_panel.h"
+#include "game/scenes/panel_pieces.h"
 #include "game/scenes/scene_builders.h"
 #include "game/scenes/scene_kit.h"
 #include "game/scenes/start_panel.h"
@@ -104,11 +106,13 @@ GameObject& HoldNoteTemplate(engine::World& w, int lane) {
     GameObject& note = w.CreateTemplate("HoldNote" + std::to_string(lane));
     auto* bar = note.AddComponent<engine::SpriteRenderer>();
     bar->sprite = Sprite::Builtin(Sprite::Shape::RoundedRect);
-    bar->size = {0.4f, 1.0f};
+    bar->size = {0.4f, 1.0f};  // its height is set from the note's length value
+    bar->pivot = {0.5f, 0};     // the bar trails upwards from the tile, however tall it is
     bar->color = WithAlpha(kLaneColor[lane], 0.5f);
     bar->enabled = false;
     auto* area = note.AddComponent<engine::BoxCollider2D>();
     area->size = {0.4f, 1.0f};
+    area->offset = {0, 0.5f};
     area->enabled = false;
     note.AddComponent<LongNote>();
     note.AddComponent<LongInputControl>()->Colors = {kLaneColor[lane], kLaneBright[lane]};
@@ -136,7 +140,7 @@ GameObject& CoinTemplate(engine::World& w) {
     auto* area = coin.AddComponent<engine::BoxCollider2D>();
     area->size = {0.5f, 0.5f};
     area->enabled = false;
-    coin.AddComponent<engine::AudioSource>()->outputMixerGroup = "Effects";
+    coin.AddComponent<Coin>()->sound = &pieces::AddSound(coin, pieces::BellSound());
     return coin;
 }
 

@@ -1,0 +1,157 @@
+#include "game/play/long_input_control.h"
+
+#include <random>
+
+#include "engine/camera.h"
+#include "engine/transform.h"
+#include "engine/world.h"
+#include "game/play/song_manager.h"
+#include "game/play/touch_area.h"
+#include "game/scoring/score_manager.h"
+
+namespace {
+
+engine::GameObject* ChildAt(engine::GameObject* o, int index) {
+    return o && index < o->childCount() ? o->GetChild(index) : nullptr;
+}
+
+engine::SpriteRenderer* PictureOf(engine::GameObject* o) {
+    return o ? o->GetComponent<engine::SpriteRenderer>() : nullptr;
+}
+
+std::mt19937& Random() {
+    static std::mt19937 generator{std::random_device{}()};
+    return generator;
+}
+
+}  // namespace
+
+// The parts by child position: the tile first, the arrow chain second (each arrow the first child
+// of the one before), the afterimage third and the star mark fifth.
+void LongInputControl::Awake() {
+    engine::GameObject& self = gameObject();
+    ln = GetComponent<engine::SpriteRenderer>();
+    if (engine::GameObject* head = ChildAt(&self, 0)) {
+        tile = head;
+        sr = PictureOf(head);
+        collid = head->GetComponent<engine::BoxCollider2D>();
+    }
+    engine::GameObject* a1 = ChildAt(&self, 1);
+    engine::GameObject* a2 = ChildAt(a1, 0);
+    engine::GameObject* a3 = ChildAt(a2, 0);
+    arrow = a1;
+    ar1 = PictureOf(a1);
+    ar2 = PictureOf(a2);
+    ar3 = PictureOf(a3);
+    star = ChildAt(&self, 4);
+}
+
+void LongInputControl::Start() {
+    canMove = dragging = false;
+    oldPos = transform().localPosition.xy();
+    if (tile) tileStart_ = tile->transform.localPosition;
+    // A length value of -0.5 gives a bar half a note-width tall.
+    if (ln) ln->size = {ln->size.x, static_cast<float>(length + 1)};
+    if (!Colors.empty()) {
+        std::uniform_int_distribution<size_t> pick(0, Colors.size() - 1);
+        const engine::Color c = Colors[pick(Random())];
+        if (sr) sr->color = c;
+        if (ln) ln->color = {c.r, c.g, c.b, 0.5f};
+    }
+    StartCoroutine(Arrows());
+    if (!isStar && star) engine::Destroy(*star);
+}
+
+// Touches count whether or not the song runs. Only a single finger that comes down on the tile
+// reports the press; with two fingers down a new one lets the drag start, unreported.
+void LongInputControl::ReadTouches() {
+    const int touches = engine::Input::touchCount();
+    if (touches == 1) {
+        theTouch = engine::Input::GetTouch(0);
+        if (theTouch.phase == engine::TouchPhase::Began && play::TouchLands(theTouch, collid.get())) {
+            canMove = true;
+            ScoreManager::LongHit(index);
+            ++pressesReported;
+            dragging = true;
+        } else {
+            canMove = false;
+        }
+    } else if (touches == 2) {
+        theTouch = engine::Input::GetTouch(0);
+        theTouch1 = engine::Input::GetTouch(1);
+        if (theTouch.phase == engine::TouchPhase::Began || theTouch1.phase == engine::TouchPhase::Began) {
+            if (play::TouchLands(theTouch, collid.get()))
+                canMove = dragging = true;
+            else
+                canMove = false;
+        }
+    }
+}
+
+void LongInputControl::Update() {
+    ReadTouches();
+    if (dragging) Drag();
+    if (engine::Input::touchCount() == 0) canMove = dragging = false;
+}
+
+// The note keeps its lane (its starting x) and takes the height of the finger that was read
+// first, in the lane's own units, so the tile stays under that finger.
+void LongInputControl::Drag() {
+    const engine::Vec3 world =
+        engine::Camera::ScreenToWorldPoint(engine::Vec3(theTouch.position.x, theTouch.position.y, 0));
+    const engine::Transform* lane = transform().parent();
+    const float y = lane ? lane->InverseTransformPoint(world).y : world.y;
+    transform().localPosition = engine::Vec3(oldPos.x, y, 0);
+    if (tile) tile->transform.localPosition = tileStart_;
+    if (sr && !Colors.empty()) sr->color = Colors[0];
+}
+
+void LongInputControl::ShowArrows(bool a1, bool a2, bool a3) {
+    if (ar1) ar1->enabled = a1;
+    if (ar2) ar2->enabled = a2;
+    if (ar3) ar3->enabled = a3;
+}
+
+// The light runs from the innermost arrow outwards twice, then fills all three and rests. The
+// fall switches every arrow on in each frame, so the chase shows in full once the glide begins.
+engine::Routine LongInputControl::Arrows() {
+    constexpr double kStep = 0.03;  // seconds
+    co_await engine::WaitForSeconds{kStep};
+    while (true) {
+        for (int run = 0; run < 2; ++run) {
+            ShowArrows(false, false, true);
+            co_await engine::WaitForSeconds{kStep};
+            ShowArrows(false, true, false);
+            co_await engine::WaitForSeconds{kStep};
+            ShowArrows(true, false, false);
+            co_await engine::WaitForSeconds{kStep};
+        }
+        ShowArrows(false, false, true);
+        co_await engine::WaitForSeconds{kStep};
+        ShowArrows(false, true, true);
+        co_await engine::WaitForSeconds{kStep};
+        ShowArrows(true, true, true);
+        co_await engine::WaitForSeconds{0.3};
+        co_await engine::WaitForSeconds{kStep};
+    }
+}
+
+void LongInputControl::LongHitEnded(int32_t noteIndex, float posY) { ScoreManager::LongHitEnded(noteIndex, posY); }
+
+void LongInputControl::Hit(int32_t noteIndex) {
+    ScoreManager::Hit(noteIndex);
+    if (auto* ghost = PictureOf(ChildAt(&gameObject(), 2))) ghost->enabled = true;
+    StartCoroutine(HitEffect());
+    const SongManager* song = SongManager::Instance;
+    const double delay = song ? song->inputDelayInMilliseconds / 1000.0 : 0.0;
+    const double margin = song ? song->marginOfError : 0.0;
+    ScoreManager::Inacurate(SongManager::GetAudioSourceTime() - delay - margin - timeStamp);
+}
+
+void LongInputControl::Miss() { ScoreManager::Miss(); }
+
+engine::Routine LongInputControl::HitEffect() {
+    co_await engine::WaitForSeconds{0.2};
+    if (auto* ghost = PictureOf(ChildAt(&gameObject(), 2))) ghost->enabled = false;
+    engine::Destroy(gameObject());
+}

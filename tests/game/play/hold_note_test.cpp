@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/testing/headless_world.h"
+#include "game/play/lane.h"
+#include "game/play/long_input_control.h"
+#include "game/play/long_note.h"
+#include "game/play/song_manager.h"
+#include "game/scoring/score_manager.h"
+#include "tests/game/play/play_rig.h"
+
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+using engine::testing::HeadlessWorld;
+
+constexpr Vec2 kEmpty{-405, -900};  // lane 0, far below the falling hold note
+const Color kRed = Color::Rgb(255, 0, 0), kBlue = Color::Rgb(0, 0, 255);
+
+// One hold note in lane 0 due at 1.0 s, on its way from song time 0.
+class HoldNote : public ::testing::Test {
+  protected:
+    explicit HoldNote(double length = -0.5) : rig({{65, 1.0, length}}) {
+        rig.lane(0).longNotePrefab->GetComponent<LongInputControl>()->Colors = {kRed, kBlue};
+    }
+
+    LongInputControl& Note() { return *rig.lane(0).gameObject().GetComponentsInChildren<LongInputControl>().at(0); }
+    float NoteY() { return Note().transform().localPosition.y; }
+    // Where the tile will be in the next frame, so a touch begun now lands on it.
+    Vec2 NextTileSpot() {
+        const Vec2 now = HeadlessWorld::CanvasOf(*Note().tile);
+        return {now.x, now.y - 1336.0f / 60};
+    }
+    void FallTo(double songTime) {
+        rig.Start();
+        rig.StepToSongTime(songTime);
+    }
+
+    PlayRig rig;
+};
+
+TEST_F(HoldNote, ASingleTouchOnTheTileReportsThePressOnceAndDragsTheNoteUntilLifted) {
+    FallTo(0.6);
+    rig.hw().BeginTouch(0, NextTileSpot());
+    rig.hw().Step();
+    LongInputControl& note = Note();
+    EXPECT_TRUE(note.canMove);
+    EXPECT_TRUE(note.dragging);
+    EXPECT_EQ(note.pressesReported, 1);
+    EXPECT_EQ(note.sr->color, kRed) << "a dragged tile takes the first colour";
+    EXPECT_FALSE(note.hit) << "a press is neither a hit nor a miss";
+    EXPECT_EQ(rig.score().totalHits, 0);
+
+    rig.hw().Step(5);
+    EXPECT_EQ(note.pressesReported, 1) << "a held finger is not a new press";
+    EXPECT_FALSE(note.canMove);
+    EXPECT_TRUE(note.dragging);
+    rig.hw().MoveTouch(0, {-405, -600});
+    rig.hw().Step();
+    EXPECT_NEAR(NoteY(), -600, 0.5) << "the note follows the finger";
+    EXPECT_EQ(note.transform().localPosition.x, note.oldPos.x) << "and keeps its lane";
+    EXPECT_NEAR(HeadlessWorld::CanvasOf(*note.tile).y, -600, 0.5) << "with its tile under the finger";
+
+    rig.hw().EndTouch(0);
+    rig.hw().Step(2);  // the lifted finger shows for a frame, then no finger is down
+    EXPECT_FALSE(note.dragging);
+    rig.hw().Step();
+    EXPECT_GT(NoteY(), -300) << "back on its fall by the song clock";
+    EXPECT_EQ(ScoreManager::totalMiss, 0);
+}
+
+TEST_F(HoldNote, ATouchThatBeginsOffTheTileOrSlidesOntoItLeavesTheNoteIdle) {
+    FallTo(0.6);
+    rig.hw().BeginTouch(0, kEmpty);
+    rig.hw().Step();
+    rig.hw().MoveTouch(0, NextTileSpot());
+    rig.hw().Step();
+    EXPECT_FALSE(Note().dragging);
+    EXPECT_EQ(Note().pressesReported, 0);
+}
+
+TEST_F(HoldNote, WithTwoFingersTheFirstDecidesAndThePressIsNotReported) {
+    FallTo(0.6);
+    // A finger already down off the tile comes first: a new one on the tile does nothing.
+    rig.hw().BeginTouch(0, kEmpty);
+    rig.hw().Step();
+    rig.hw().BeginTouch(1, NextTileSpot());
+    rig.hw().Step();
+    EXPECT_FALSE(Note().dragging);
+    rig.hw().EndTouch(0);
+    rig.hw().EndTouch(1);
+    rig.hw().Step(2);
+
+    // Two fingers at once, the first on the tile: the drag starts unreported.
+    rig.hw().BeginTouch(2, NextTileSpot());
+    rig.hw().BeginTouch(3, kEmpty);
+    rig.hw().Step();
+    EXPECT_TRUE(Note().canMove);
+    EXPECT_TRUE(Note().dragging);
+    EXPECT_EQ(Note().pressesReported, 0);
+
+    rig.hw().EndTouch(3);
+    rig.hw().Step(3);
+    EXPECT_TRUE(Note().dragging) << "lifting one of two fingers keeps the drag";
+    rig.hw().EndTouch(2);
+    rig.hw().Step(2);
+    EXPECT_FALSE(Note().dragging) << "lifting the last one ends it";
+}
+
+TEST(HoldNoteLooks, TheBarIsTheLengthValuePlusOneTallInTheTilesColourAtHalfOpacity) {
+    const struct {
+        double length;
+        float height;
+    } cases[] = {{-0.5, 0.5f}, {-1, 0}, {-20, -19}};
+    for (const auto& c : cases) {
+        PlayRig rig({{65, 1.0, c.length}});
+        rig.lane(0).longNotePrefab->GetComponent<LongInputControl>()->Colors = {kRed, kBlue};
+        rig.Start();
+        LongInputControl& note = *rig.lane(0).gameObject().GetComponentsInChildren<LongInputControl>().at(0);
+        EXPECT_FLOAT_EQ(note.ln->size.y, c.height) << c.length;
+        EXPECT_EQ(note.ln->size.x, 1) << "the bar keeps its width";
+        const Color tile = note.sr->color;
+        EXPECT_TRUE(tile == kRed || tile == kBlue);
+        EXPECT_EQ(note.ln->color, (Color{tile.r, tile.g, tile.b, 0.5f})) << c.length;
+    }
+}
+
+// A chase 0.03 s a step: from the innermost arrow outwards twice, then filling up and resting.
+TEST_F(HoldNote, TheArrowsChaseOnceTheGlideHasBegun) {
+    FallTo(1.0);
+    rig.hw().StepUntil([&] { return Note().gameObject().GetComponent<LongNote>()->keepMoving; }, 2);
+    std::vector<std::string> states;
+    for (int frame = 0; frame < 60; ++frame) {
+        rig.hw().Step();
+        const LongInputControl& n = Note();
+        const std::string s = {n.ar1->enabled ? '1' : '0', n.ar2->enabled ? '1' : '0', n.ar3->enabled ? '1' : '0'};
+        if (states.empty() || states.back() != s) states.push_back(s);
+    }
+    const std::vector<std::string> cycle = {"001", "010", "100", "001", "010", "100", "001", "011", "111"};
+    ASSERT_GE(states.size(), cycle.size() + 1);
+    auto followsFrom = [&](size_t start) {
+        for (size_t i = 0; i < states.size(); ++i)
+            if (states[i] != cycle[(start + i) % cycle.size()]) return false;
+        return true;
+    };
+    bool follows = false;
+    for (size_t start = 0; start < cycle.size(); ++start) follows = follows || followsFrom(start);
+    std::string seen;
+    for (const std::string& s : states) seen += s + " ";
+    EXPECT_TRUE(follows) << seen;
+}
+
+}  // namespace
