@@ -3,77 +3,31 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <optional>
 #include <set>
 #include <sstream>
-#include <thread>
+
+#include "tests/app/zarvello_process.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string err;
-};
+using zarvello_test::ProcessResult;
 
 class CliTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "zarvello-cli-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    void SetUp() override { ASSERT_FALSE(dir.empty()); }
 
     // Runs zarvello with its own data and cache folders under `dir`; `env` sets (or, with no
     // value, removes) environment variables of the child.
-    RunResult Zarvello(std::vector<std::string> args, const std::map<std::string, std::optional<std::string>>& env = {}) {
+    ProcessResult Zarvello(std::vector<std::string> args,
+                           const std::map<std::string, std::optional<std::string>>& env = {}) {
         args.insert(args.begin(), {"--data-dir", dir + "/data", "--cache-dir", dir + "/cache"});
-        const std::string errFile = dir + "/stderr.txt";
-        const pid_t pid = fork();
-        if (pid == 0) {
-            for (const auto& [name, value] : env) {
-                if (value) setenv(name.c_str(), value->c_str(), 1);
-                else unsetenv(name.c_str());
-            }
-            if (!freopen(errFile.c_str(), "w", stderr)) _exit(127);
-            std::vector<char*> argv{const_cast<char*>(ZARVELLO_EXE)};
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(ZARVELLO_EXE, argv.data());
-            _exit(127);
-        }
-        RunResult run;
-        int status = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (waitpid(pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                ADD_FAILURE() << "zarvello did not end";
-                return run;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(errFile);
-        std::stringstream s;
-        s << in.rdbuf();
-        run.err = s.str();
-        return run;
+        return zarvello_test::RunProcess(ZARVELLO_EXE, args, dir + "/stderr.txt", 30, env);
     }
 
     // A copy of the shipped assets whose settings file holds `settings`.
@@ -84,7 +38,8 @@ class CliTest : public ::testing::Test {
         return assets;
     }
 
-    std::string dir;
+    zarvello_test::TempFolder temp;
+    const std::string dir = temp.path();
 };
 
 std::string ReadAll(const std::string& path) {
@@ -96,7 +51,7 @@ std::string ReadAll(const std::string& path) {
 
 TEST_F(CliTest, HeadlessScreenshotOfTheIntroShowsTheScene) {
     const std::string png = dir + "/intro.png";
-    const RunResult run = Zarvello({"--headless", "--scene", "IntroScene", "--screenshot", png, "--at", "1"});
+    const ProcessResult run = Zarvello({"--headless", "--scene", "IntroScene", "--screenshot", png, "--at", "1"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     SDL_Surface* loaded = IMG_Load(png.c_str());
     ASSERT_TRUE(loaded) << IMG_GetError();
@@ -119,33 +74,33 @@ TEST_F(CliTest, HeadlessScreenshotOfTheIntroShowsTheScene) {
 }
 
 TEST_F(CliTest, BadCommandLinesAndSettingsEndWithCodeTwo) {
-    const RunResult unknownKey = Zarvello({"--headless", "--seconds", "0.1", "--set", "unknown.key=1"});
+    const ProcessResult unknownKey = Zarvello({"--headless", "--seconds", "0.1", "--set", "unknown.key=1"});
     EXPECT_EQ(unknownKey.exitCode, 2);
     EXPECT_NE(unknownKey.err.find("unknown.key"), std::string::npos) << unknownKey.err;
 
-    const RunResult badValue = Zarvello({"--headless", "--seconds", "0.1", "--set", "log.enabled=maybe"});
+    const ProcessResult badValue = Zarvello({"--headless", "--seconds", "0.1", "--set", "log.enabled=maybe"});
     EXPECT_EQ(badValue.exitCode, 2);
     EXPECT_NE(badValue.err.find("log.enabled"), std::string::npos) << badValue.err;
 
-    const RunResult unknownOption = Zarvello({"--headless", "--fly"});
+    const ProcessResult unknownOption = Zarvello({"--headless", "--fly"});
     EXPECT_EQ(unknownOption.exitCode, 2);
     EXPECT_NE(unknownOption.err.find("--fly"), std::string::npos);
     EXPECT_NE(unknownOption.err.find("usage: zarvello"), std::string::npos);
 
-    const RunResult unknownScene = Zarvello({"--headless", "--seconds", "0.1", "--scene", "NoScene"});
+    const ProcessResult unknownScene = Zarvello({"--headless", "--seconds", "0.1", "--scene", "NoScene"});
     EXPECT_EQ(unknownScene.exitCode, 2);
     EXPECT_NE(unknownScene.err.find("NoScene"), std::string::npos);
 }
 
 TEST_F(CliTest, MalformedSettingsFileEndsWithCodeTwoNamingTheFile) {
     const std::string assets = AssetsWithSettings("{\"store.host\": ");
-    const RunResult run = Zarvello({"--headless", "--seconds", "0.1"}, {{"ZARVELLO_ASSETS", assets}});
+    const ProcessResult run = Zarvello({"--headless", "--seconds", "0.1"}, {{"ZARVELLO_ASSETS", assets}});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find(assets + "/settings.json"), std::string::npos) << run.err;
 }
 
 TEST_F(CliTest, WithoutADisplayTheWindowIsRefusedWithAHint) {
-    const RunResult run = Zarvello({"--seconds", "0.1"},
+    const ProcessResult run = Zarvello({"--seconds", "0.1"},
                              {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
@@ -156,7 +111,7 @@ TEST_F(CliTest, WindowRunsInRealTimeUntilItsSeconds) {
     // SDL's dummy video driver stands in for a screen; the frame loop is the window's.
     const std::string png = dir + "/window.png";
     const auto start = std::chrono::steady_clock::now();
-    const RunResult run = Zarvello({"--seconds", "0.3", "--screenshot", png, "--at", "0.1"},
+    const ProcessResult run = Zarvello({"--seconds", "0.3", "--screenshot", png, "--at", "0.1"},
                              {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_EQ(run.exitCode, 0) << run.err;
