@@ -11,6 +11,8 @@
 #include "game/play/lane.h"
 #include "game/play/song_manager.h"
 #include "game/profile/player.h"
+#include "game/profile/player_data.h"
+#include "game/profile/save_manager.h"
 #include "game/scoring/score_manager.h"
 #include "tests/game/play/play_rig.h"
 
@@ -115,7 +117,12 @@ TEST(SongEnd, TheSongIsFoldedIntoTheProfileAndSaved) {
     EXPECT_FLOAT_EQ(p.bpm, 110);
     EXPECT_EQ(p.score, 9);
     EXPECT_DOUBLE_EQ(p.accuracy, (0.2 + s.inacurateScore) / 2);
-    EXPECT_TRUE(std::filesystem::exists(engine::Paths::persistentDataPath() + "/Player.ZVDATA"));
+    const std::optional<PlayerData> saved = SaveManager::LoadPlayerData();
+    ASSERT_TRUE(saved) << "the profile is saved at the end";
+    EXPECT_EQ(saved->ended, 2);
+    EXPECT_EQ(saved->score, 9);
+    EXPECT_EQ(saved->started, 1);
+    EXPECT_FLOAT_EQ(saved->bpm, 110);
 }
 
 TEST(SongEnd, ATrainingSongLeavesTheStatisticsButStillSavesAndShowsTheEnd) {
