@@ -83,7 +83,7 @@ TweenEndGame& BuildEndGamePopup(GameObject& canvas, std::shared_ptr<const Levels
     title->wrap = false;
     title->alignment = engine::TextAnchor::MiddleCenter;
     end->title = title;
-    GameObject& artistsHolder = pieces::MakeHolder(picture, "ArtistsHolder", {0, 200});
+    GameObject& artistsHolder = pieces::MakeHolder(picture, "ArtistsHolder", {0, 280});
     GameObject& band = pieces::MakeHolder(artistsHolder, "Artists", {0, -700});
     kit::MakeShape(band, "Band", Sprite::Shape::RoundedRect, {0, -100}, {900, 220}, Color::Rgb(255, 255, 255, 25));
     end->pics.push_back(&band);
@@ -98,11 +98,11 @@ TweenEndGame& BuildEndGamePopup(GameObject& canvas, std::shared_ptr<const Levels
 
     // Three stars, the first on the right where reading starts; each over its unlit place.
     GameObject& starsHolder = pieces::MakeHolder(popup, "StarsHolder", {0, 700});
-    const Vec2 starAt[3] = {{190, 0}, {0, 30}, {-190, 0}};
+    const Vec2 starAt[3] = {{160, 0}, {0, 30}, {-160, 0}};
     for (int k = 0; k < 3; ++k)
-        pieces::MakeStar(starsHolder, "StarBack" + std::to_string(k), starAt[k], 85, Color::Rgb(60, 45, 100));
+        pieces::MakeStar(starsHolder, "StarBack" + std::to_string(k), starAt[k], 75, Color::Rgb(60, 45, 100));
     for (int k = 0; k < 3; ++k) {
-        GameObject& star = pieces::MakeStar(starsHolder, "Star" + std::to_string(k), starAt[k], 85, kGold);
+        GameObject& star = pieces::MakeStar(starsHolder, "Star" + std::to_string(k), starAt[k], 75, kGold);
         star.SetActive(false);
         end->stars.push_back(&star);
     }
@@ -140,9 +140,9 @@ TweenEndGame& BuildEndGamePopup(GameObject& canvas, std::shared_ptr<const Levels
     menu.onClick.AddListener(end, &TweenEndGame::MenuButton);
     end->menuButton = &menu.gameObject();
 
-    engine::Button& fav = Button(popup, "FavButton", "مفضلة", {200, 100}, Color::Rgb(255, 64, 160));
+    engine::Button& fav = Button(popup, "FavButton", "مفضلة", {130, 100}, Color::Rgb(255, 64, 160));
     end->favButton = &fav.gameObject();
-    engine::Button& exit = kit::MakeButton(popup, "ExitButton", "×", {0, 0}, {110, 110},
+    engine::Button& exit = kit::MakeButton(popup, "ExitButton", "×", {0, 0}, {100, 100},
                                            Color::Rgb(255, 255, 255, 60), Color::White());
     exit.onClick.AddListener(end, &TweenEndGame::MenuButton);
     end->exitButton = &exit.gameObject();
