@@ -28,9 +28,9 @@ using engine::GameObject;
 using engine::Sprite;
 using engine::Vec2;
 
-const Color kCard = Color::Rgb(28, 18, 56, 245);
-const Color kGold = Color::Rgb(255, 205, 60);
-const Color kLabel = Color::Rgb(190, 170, 230);
+using pieces::kCard;
+using pieces::kGold;
+using pieces::kLabel;
 const Color kInk = Color::Rgb(20, 10, 40);
 constexpr int kArtistSlots = 4;
 constexpr float kRadialX = -250;

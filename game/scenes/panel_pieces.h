@@ -14,6 +14,11 @@ class AudioSource;
 // are canvas units.
 namespace scenes::pieces {
 
+// The panels' palette: a deep violet card, lilac labels, gold figures.
+inline constexpr engine::Color kCard = engine::Color::Rgb(28, 18, 56, 245);
+inline constexpr engine::Color kLabel = engine::Color::Rgb(190, 170, 230);
+inline constexpr engine::Color kGold = engine::Color::Rgb(255, 205, 60);
+
 // An empty object placed under `parent`: the holder a piece slides in within.
 engine::GameObject& MakeHolder(engine::GameObject& parent, const std::string& name, engine::Vec2 position);
 

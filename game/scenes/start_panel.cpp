@@ -25,10 +25,10 @@ using engine::GameObject;
 using engine::Sprite;
 using engine::Vec2;
 
-const Color kCard = Color::Rgb(28, 18, 56, 245);
+using pieces::kCard;
+using pieces::kGold;
+using pieces::kLabel;
 const Color kAccent = Color::Rgb(255, 64, 160);
-const Color kGold = Color::Rgb(255, 205, 90);
-const Color kLabel = Color::Rgb(190, 170, 230);
 
 // Tempo, difficulty, length, mood: the order of the facts on the card.
 const char* const kFactLabels[4] = {"السرعة", "الصعوبة", "المدة", "المزاج"};

@@ -57,14 +57,15 @@ TEST(EndScreen, PercentageStarsAndStoredStars) {
         int shown, stored;
     };
     // The screen rates by the percentage, the progress store by the raw hit count.
+    // A chart without playable notes reads 0%.
     const Row rows[] = {{45, 50, "90%", 0.90f, 3, 1}, {100, 300, "33%", 0.33f, 1, 3}, {0, 20, "0%", 0, 0, 0},
-                        {12, 20, "60%", 0.60f, 2, 0}};
+                        {12, 20, "60%", 0.60f, 2, 0},   {0, 0, "0%", 0, 0, 0}};
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.hits << " of " << r.notes);
         EndOfSong end({.notes = r.notes, .seconds = 0.5}, r.hits);
         end.rig.hw.StepSeconds(4.5);
         TweenEndGame& popup = end.popup();
-        EXPECT_FLOAT_EQ(popup.totalProgress, static_cast<float>(r.hits) / r.notes * 100);
+        EXPECT_FLOAT_EQ(popup.totalProgress, r.notes ? static_cast<float>(r.hits) / r.notes * 100 : 0);
         EXPECT_EQ(popup.totalScoreText->text, Shaped(r.percent));
         EXPECT_FLOAT_EQ(popup.radialFill->fillAmount, r.fill);
         EXPECT_EQ(end.StarsShown(), r.shown);
