@@ -154,6 +154,16 @@ TEST(IntroPanel, StartButtonStartsTheSongAndBackButtonLeadsToTheMenu) {
         ASSERT_TRUE(rig.hw.Click(std::string(kPanel) + "/BackButton"));
         EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "MenuScene");
     }
+    {
+        // Started halfway through the entrance: the panel goes with its moves still running.
+        GameRig rig;
+        rig.LoadGameScene();
+        rig.hw.StepSeconds(1.1);
+        rig.StartSong();
+        rig.hw.StepSeconds(2.5);
+        EXPECT_EQ(rig.hw.world().Find(kPanel), nullptr);
+        EXPECT_FALSE(SongManager::GameIsPaused);
+    }
 }
 
 }  // namespace
