@@ -52,11 +52,11 @@ engine::Text& MessageLayer(GameObject& parent, const std::string& name, Color co
 
 // A full-screen backdrop that takes every touch meant for the stage behind it, with the panel's
 // box and title on it, so that they fade in together.
-engine::CanvasGroup& Backdrop(GameObject& panel, Vec2 boxSize, const std::string& title, float titleY) {
+engine::CanvasGroup& Backdrop(GameObject& panel, Vec2 boxAt, Vec2 boxSize, const std::string& title, float titleY) {
     GameObject& backdrop = kit::MakeShape(panel, "Background", Sprite::Shape::Square, {0, 0}, {1080, 1920},
                                           Color::Rgb(0, 0, 0, 190));
     backdrop.GetComponent<engine::Image>()->raycastTarget = true;
-    kit::MakeShape(backdrop, "Box", Sprite::Shape::RoundedRect, {0, 0}, boxSize, kBox);
+    kit::MakeShape(backdrop, "Box", Sprite::Shape::RoundedRect, boxAt, boxSize, kBox);
     kit::MakeLabel(backdrop, "Title", title, {0, titleY}, {760, 160}, 100, Color::White());
     return *backdrop.AddComponent<engine::CanvasGroup>();
 }
@@ -132,7 +132,7 @@ void BuildWarningMeter(GameObject& canvas, SongManager& song, ScoreManager& scor
 void BuildPausePanel(GameObject& canvas, SongManager& song) {
     GameObject& panel = Panel(canvas, "PauseGamePanel");
     auto* pause = panel.AddComponent<PauseManager>();
-    pause->background = &Backdrop(panel, {820, 980}, "استراحة", 340);
+    pause->background = &Backdrop(panel, {0, 50}, {820, 900}, "استراحة", 380);
     engine::Button& resume = kit::MakeButton(panel, "ResumeButton", "كمّل", {0, 200}, {520, 140}, kGreen, kInk);
     engine::Button& reset = kit::MakeButton(panel, "RestartButton", "من الأول", {0, 0}, {520, 140}, kGold, kInk);
     engine::Button& menu = kit::MakeButton(panel, "MenuButton", "القايمة", {0, -200}, {520, 140}, kCyan, kInk);
@@ -157,8 +157,8 @@ void BuildLosePopup(GameObject& canvas, ScoreManager& score) {
     GameObject& popup = Panel(canvas, "LoseGamePopup");
     auto* lose = popup.AddComponent<loseGamePopup>();
     lose->sound = &AddClick(popup);
-    engine::CanvasGroup& backdrop = Backdrop(popup, {900, 900}, "يا خسارة!", 360);
-    kit::MakeLabel(backdrop.gameObject(), "Cost", "الرجوع أو البداية من الأول بروح", {0, -250}, {820, 90}, 46,
+    engine::CanvasGroup& backdrop = Backdrop(popup, {0, 20}, {900, 840}, "يا خسارة!", 360);
+    kit::MakeLabel(backdrop.gameObject(), "Cost", "الرجوع أو البداية من الأول بروح", {0, -230}, {820, 90}, 46,
                    Color::Rgb(255, 190, 200));
     lose->background = &backdrop;
 
