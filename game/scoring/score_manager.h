@@ -36,7 +36,7 @@ class ScoreManager : public engine::Component {
 
     // Scene data and the song's figures, in this order.
     const MotivationDatabase* maleMotivation = nullptr;  // every message is drawn from here
-    const MotivationDatabase* femaleMotivation = nullptr;  // kept for the scene; nothing picks it
+    const MotivationDatabase* femaleMotivation = nullptr;  // a player who chose the female form reads it
     std::shared_ptr<const LevelsDatabase> levelsDB;  // the catalogue, shared with the song controller
     int32_t bestComboScore = 0;
     int32_t longHitsScore = 0;
