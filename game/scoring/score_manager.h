@@ -35,7 +35,7 @@ class ScoreManager : public engine::Component {
     static inline int32_t totalMiss = 0;
 
     // Scene data and the song's figures, in this order.
-    const MotivationDatabase* maleMotivation = nullptr;  // every message is drawn from here
+    const MotivationDatabase* maleMotivation = nullptr;  // the messages, unless the player chose the female form
     const MotivationDatabase* femaleMotivation = nullptr;  // a player who chose the female form reads it
     std::shared_ptr<const LevelsDatabase> levelsDB;  // the catalogue, shared with the song controller
     int32_t bestComboScore = 0;
