@@ -42,13 +42,15 @@ GameObject& StatRow(GameObject& card, const std::string& name, const char* label
     GameObject& row = pieces::MakeHolder(card, name + "Row", {0, y});
     GameObject& title = pieces::MakeHolder(row, name + "Title", {900, 0});
     kit::MakeLabel(title, "Label", label, {95, 0}, {230, 90}, 46, kLabel);
-    engine::Text& value = pieces::MakeText(title, "Value", {-115, 0}, {170, 100}, 66, Color::White());
+    engine::Text& value =
+        pieces::MakeText(title, "Value", {-115, 0}, {170, 100}, 66, Color::White());
     value.text = "٠";
     number = &value;
     return title;
 }
 
-engine::Button& Button(GameObject& parent, const std::string& name, const char* label, Vec2 size, Color color) {
+engine::Button& Button(GameObject& parent, const std::string& name, const char* label, Vec2 size,
+                       Color color) {
     return kit::MakeButton(parent, name, label, {0, 0}, size, color, kInk);
 }
 
@@ -66,12 +68,13 @@ TweenEndGame& BuildEndGamePopup(GameObject& canvas, std::shared_ptr<const Levels
                    Color::Rgb(80, 230, 120)};
     end->sound = &pieces::AddSound(popup, pieces::BellSound());
 
-    GameObject& backdrop =
-        kit::MakeShape(popup, "Background", Sprite::Shape::Square, {0, 0}, {1080, 1920}, Color::Rgb(6, 4, 16, 235));
-    backdrop.GetComponent<engine::Image>()->raycastTarget = true;  // the stage behind takes no touch
+    GameObject& backdrop = kit::MakeShape(popup, "Background", Sprite::Shape::Square, {0, 0},
+                                          {1080, 1920}, Color::Rgb(6, 4, 16, 235));
+    backdrop.GetComponent<engine::Image>()->raycastTarget =
+        true;  // the stage behind takes no touch
     end->bgImage = backdrop.AddComponent<engine::CanvasGroup>();
-    end->backPanel = &kit::MakeShape(popup, "BackPanel", Sprite::Shape::Glow, {0, 300}, {1400, 1300},
-                                     Color::Rgb(120, 40, 200, 110));
+    end->backPanel = &kit::MakeShape(popup, "BackPanel", Sprite::Shape::Glow, {0, 300},
+                                     {1400, 1300}, Color::Rgb(120, 40, 200, 110));
 
     // The song's card: its name, and a band with one slot per artist (at most four).
     GameObject& picture = pieces::MakeHolder(popup, "Picture", {0, 400});
@@ -85,12 +88,13 @@ TweenEndGame& BuildEndGamePopup(GameObject& canvas, std::shared_ptr<const Levels
     end->title = title;
     GameObject& artistsHolder = pieces::MakeHolder(picture, "ArtistsHolder", {0, 280});
     GameObject& band = pieces::MakeHolder(artistsHolder, "Artists", {0, -700});
-    kit::MakeShape(band, "Band", Sprite::Shape::RoundedRect, {0, -100}, {900, 220}, Color::Rgb(255, 255, 255, 25));
+    kit::MakeShape(band, "Band", Sprite::Shape::RoundedRect, {0, -100}, {900, 220},
+                   Color::Rgb(255, 255, 255, 25));
     end->pics.push_back(&band);
     for (int k = 1; k <= kArtistSlots; ++k) {
         // Waiting behind the results card, out of sight, until it rises into the band.
-        GameObject& slot = kit::MakeShape(band, "Slot" + std::to_string(k), Sprite::Shape::Circle, {0, -520},
-                                          {190, 190}, Color::White());
+        GameObject& slot = kit::MakeShape(band, "Slot" + std::to_string(k), Sprite::Shape::Circle,
+                                          {0, -520}, {190, 190}, Color::White());
         slot.GetComponent<engine::Image>()->preserveAspect = true;
         pieces::AddSound(slot, pieces::SwishSound(), 0.4f);
         end->pics.push_back(&slot);
@@ -100,21 +104,25 @@ TweenEndGame& BuildEndGamePopup(GameObject& canvas, std::shared_ptr<const Levels
     GameObject& starsHolder = pieces::MakeHolder(popup, "StarsHolder", {0, 700});
     const Vec2 starAt[3] = {{160, 0}, {0, 30}, {-160, 0}};
     for (int k = 0; k < 3; ++k)
-        pieces::MakeStar(starsHolder, "StarBack" + std::to_string(k), starAt[k], 75, Color::Rgb(60, 45, 100));
+        pieces::MakeStar(starsHolder, "StarBack" + std::to_string(k), starAt[k], 75,
+                         Color::Rgb(60, 45, 100));
     for (int k = 0; k < 3; ++k) {
-        GameObject& star = pieces::MakeStar(starsHolder, "Star" + std::to_string(k), starAt[k], 75, kGold);
+        GameObject& star =
+            pieces::MakeStar(starsHolder, "Star" + std::to_string(k), starAt[k], 75, kGold);
         star.SetActive(false);
         end->stars.push_back(&star);
     }
     end->starsHolder = &starsHolder;
 
     // The results card; its counting sound ticks while the ring fills.
-    GameObject& bottom = kit::MakeShape(popup, "ButtomBG", Sprite::Shape::RoundedRect, {0, -360}, {960, 480}, kCard);
+    GameObject& bottom =
+        kit::MakeShape(popup, "ButtomBG", Sprite::Shape::RoundedRect, {0, -360}, {960, 480}, kCard);
     pieces::AddSound(bottom, pieces::TickSound(), 0.5f);
     end->buttomBG = &bottom;
     kit::MakeShape(bottom, "RadialBack", Sprite::Shape::Circle, {kRadialX, 20}, {300, 300},
                    Color::Rgb(255, 255, 255, 30));
-    GameObject& radial = kit::MakeShape(bottom, "Radial", Sprite::Shape::Circle, {kRadialX, 20}, {300, 300}, kGold);
+    GameObject& radial =
+        kit::MakeShape(bottom, "Radial", Sprite::Shape::Circle, {kRadialX, 20}, {300, 300}, kGold);
     auto* fill = radial.GetComponent<engine::Image>();
     fill->type = engine::Image::Type::Filled;
     fill->fillMethod = engine::Image::FillMethod::Radial360;
@@ -122,7 +130,8 @@ TweenEndGame& BuildEndGamePopup(GameObject& canvas, std::shared_ptr<const Levels
     fill->fillAmount = 0;
     end->radialFill = fill;
     kit::MakeShape(bottom, "RadialHole", Sprite::Shape::Circle, {kRadialX, 20}, {230, 230}, kCard);
-    engine::Text& total = pieces::MakeText(bottom, "TotalScore", {kRadialX, 20}, {220, 120}, 76, Color::White());
+    engine::Text& total =
+        pieces::MakeText(bottom, "TotalScore", {kRadialX, 20}, {220, 120}, 76, Color::White());
     total.text = "٠٪";
     end->totalScoreText = &total;
     end->hitsScoreTitle = &StatRow(bottom, "Hits", "الضربات", 140, end->hitsScoreText);
@@ -130,13 +139,16 @@ TweenEndGame& BuildEndGamePopup(GameObject& canvas, std::shared_ptr<const Levels
     end->accuracyScoreTitle = &StatRow(bottom, "Accuracy", "الدقة", -100, end->accuracyScoreText);
 
     // Along the foot of the results card.
-    engine::Button& share = Button(bottom, "ShareButton", "شير", {190, 120}, Color::Rgb(40, 200, 255));
+    engine::Button& share =
+        Button(bottom, "ShareButton", "شير", {190, 120}, Color::Rgb(40, 200, 255));
     pieces::AddSound(share.gameObject(), pieces::SwishSound());
     end->shareButton = &share.gameObject();
-    engine::Button& replay = Button(bottom, "ReplayButton", "تاني", {190, 120}, Color::Rgb(255, 200, 40));
+    engine::Button& replay =
+        Button(bottom, "ReplayButton", "تاني", {190, 120}, Color::Rgb(255, 200, 40));
     replay.onClick.AddListener(end, &TweenEndGame::RestartButton);
     end->replayButton = &replay.gameObject();
-    engine::Button& menu = Button(bottom, "MenuButton", "القايمة", {190, 120}, Color::Rgb(80, 230, 120));
+    engine::Button& menu =
+        Button(bottom, "MenuButton", "القايمة", {190, 120}, Color::Rgb(80, 230, 120));
     menu.onClick.AddListener(end, &TweenEndGame::MenuButton);
     end->menuButton = &menu.gameObject();
 

@@ -17,7 +17,8 @@ namespace scenes {
 // HitsRow/HitsTitle, ComboRow/ComboTitle, AccuracyRow/AccuracyTitle, ShareButton, ReplayButton,
 // MenuButton), FavButton, ExitButton. The menu and exit buttons lead to the menu scene, the replay
 // button plays the song again.
-TweenEndGame& BuildEndGamePopup(engine::GameObject& canvas, std::shared_ptr<const LevelsDatabase> levels,
+TweenEndGame& BuildEndGamePopup(engine::GameObject& canvas,
+                                std::shared_ptr<const LevelsDatabase> levels,
                                 std::shared_ptr<const ArtistsDatabase> artists);
 
 }  // namespace scenes

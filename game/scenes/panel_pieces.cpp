@@ -28,13 +28,15 @@ engine::AudioClipPtr Synthesize(const char* name, double seconds, Wave wave) {
     clip->samples = static_cast<int64_t>(seconds * kRate);
     clip->data.resize(static_cast<size_t>(clip->samples));
     for (int64_t i = 0; i < clip->samples; ++i)
-        clip->data[static_cast<size_t>(i)] = static_cast<float>(wave(static_cast<double>(i) / kRate));
+        clip->data[static_cast<size_t>(i)] =
+            static_cast<float>(wave(static_cast<double>(i) / kRate));
     return clip;
 }
 
 }  // namespace
 
-engine::GameObject& MakeHolder(engine::GameObject& parent, const std::string& name, engine::Vec2 position) {
+engine::GameObject& MakeHolder(engine::GameObject& parent, const std::string& name,
+                               engine::Vec2 position) {
     engine::GameObject& obj = parent.world().CreateObject(name, &parent);
     obj.transform.localPosition = {position.x, position.y};
     return obj;
@@ -65,7 +67,8 @@ engine::AudioClipPtr SwishSound() {
 engine::AudioClipPtr BellSound() {
     static const engine::AudioClipPtr clip = Synthesize("bell", 0.35, [](double t) {
         const double envelope = std::exp(-t * 12);
-        return 0.4 * envelope * (0.7 * std::sin(2 * kPi * 880 * t) + 0.3 * std::sin(2 * kPi * 1760 * t));
+        return 0.4 * envelope *
+               (0.7 * std::sin(2 * kPi * 880 * t) + 0.3 * std::sin(2 * kPi * 1760 * t));
     });
     return clip;
 }
@@ -87,22 +90,23 @@ engine::AudioSource& AddSound(engine::GameObject& holder, engine::AudioClipPtr c
 
 // The points are triangles standing on the sides of the inner pentagon (which the disc fills),
 // turned 72 degrees apart.
-engine::GameObject& MakeStar(engine::GameObject& parent, const std::string& name, engine::Vec2 position,
-                             float radius, engine::Color color) {
+engine::GameObject& MakeStar(engine::GameObject& parent, const std::string& name,
+                             engine::Vec2 position, float radius, engine::Color color) {
     engine::GameObject& star = MakeHolder(parent, name, position);
-    const float inner = radius * 0.382f;                 // centre to an inner corner
-    const float side = inner * std::cos(kPi / 5);        // centre to the middle of a pentagon side
-    const float base = 2 * inner * std::sin(kPi / 5);    // a point's base width
+    const float inner = radius * 0.382f;               // centre to an inner corner
+    const float side = inner * std::cos(kPi / 5);      // centre to the middle of a pentagon side
+    const float base = 2 * inner * std::sin(kPi / 5);  // a point's base width
     const float height = radius - static_cast<float>(side);
-    kit::MakeShape(star, "Core", engine::Sprite::Shape::Circle, {0, 0}, {2 * inner * 0.97f, 2 * inner * 0.97f},
-                   color);
+    kit::MakeShape(star, "Core", engine::Sprite::Shape::Circle, {0, 0},
+                   {2 * inner * 0.97f, 2 * inner * 0.97f}, color);
     for (int k = 0; k < 5; ++k) {
         const double turn = k * 2 * kPi / 5;
         const float reach = static_cast<float>(side) + height / 2;
-        engine::GameObject& point = kit::MakeShape(
-            star, "Point" + std::to_string(k), engine::Sprite::Shape::Triangle,
-            {static_cast<float>(-std::sin(turn)) * reach, static_cast<float>(std::cos(turn)) * reach},
-            {base * 1.02f, height}, color);
+        engine::GameObject& point =
+            kit::MakeShape(star, "Point" + std::to_string(k), engine::Sprite::Shape::Triangle,
+                           {static_cast<float>(-std::sin(turn)) * reach,
+                            static_cast<float>(std::cos(turn)) * reach},
+                           {base * 1.02f, height}, color);
         point.transform.localRotation = static_cast<float>(turn * 180 / kPi);
     }
     return star;

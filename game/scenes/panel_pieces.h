@@ -20,7 +20,8 @@ inline constexpr engine::Color kLabel = engine::Color::Rgb(190, 170, 230);
 inline constexpr engine::Color kGold = engine::Color::Rgb(255, 205, 60);
 
 // An empty object placed under `parent`: the holder a piece slides in within.
-engine::GameObject& MakeHolder(engine::GameObject& parent, const std::string& name, engine::Vec2 position);
+engine::GameObject& MakeHolder(engine::GameObject& parent, const std::string& name,
+                               engine::Vec2 position);
 
 // A plain text whose component writes shaped text into it as the panel runs.
 engine::Text& MakeText(engine::GameObject& parent, const std::string& name, engine::Vec2 position,
@@ -32,10 +33,11 @@ engine::AudioClipPtr SwishSound();
 engine::AudioClipPtr BellSound();
 engine::AudioClipPtr TickSound();
 // Gives `holder` a sound of the effects group.
-engine::AudioSource& AddSound(engine::GameObject& holder, engine::AudioClipPtr clip, float volume = 0.6f);
+engine::AudioSource& AddSound(engine::GameObject& holder, engine::AudioClipPtr clip,
+                              float volume = 0.6f);
 
 // A five-pointed star of `radius` (centre to a point), made of a centre disc and five triangles.
-engine::GameObject& MakeStar(engine::GameObject& parent, const std::string& name, engine::Vec2 position,
-                             float radius, engine::Color color);
+engine::GameObject& MakeStar(engine::GameObject& parent, const std::string& name,
+                             engine::Vec2 position, float radius, engine::Color color);
 
 }  // namespace scenes::pieces

@@ -16,7 +16,7 @@ namespace scenes {
 // with Line, Label, Value; tempo, difficulty, length, mood), StartHolder/StartButton/Caption,
 // InstructionHolder/Instruction, BackButton. The start button starts the song; the back button
 // leads to the menu scene.
-StartGame& BuildStartGamePanel(engine::GameObject& canvas, std::shared_ptr<const LevelsDatabase> levels,
-                               SongManager& song);
+StartGame& BuildStartGamePanel(engine::GameObject& canvas,
+                               std::shared_ptr<const LevelsDatabase> levels, SongManager& song);
 
 }  // namespace scenes

@@ -37,24 +37,36 @@ void Show(const engine::Ref<engine::Text>& widget, const std::string& arabic) {
 
 std::string StartGame::DifficultyName(Menu::LevelDifficulty difficulty) {
     switch (difficulty) {
-        case Menu::LevelDifficulty::Training: return "تدريبية";
-        case Menu::LevelDifficulty::Easy: return "سهلة";
-        case Menu::LevelDifficulty::Medium: return "متوسطة";
-        case Menu::LevelDifficulty::Hard: return "صعبة";
-        case Menu::LevelDifficulty::VeryHard: return "صعبة قوي";
-        case Menu::LevelDifficulty::Insane: return "جنان";
+        case Menu::LevelDifficulty::Training:
+            return "تدريبية";
+        case Menu::LevelDifficulty::Easy:
+            return "سهلة";
+        case Menu::LevelDifficulty::Medium:
+            return "متوسطة";
+        case Menu::LevelDifficulty::Hard:
+            return "صعبة";
+        case Menu::LevelDifficulty::VeryHard:
+            return "صعبة قوي";
+        case Menu::LevelDifficulty::Insane:
+            return "جنان";
     }
     return "";
 }
 
 std::string StartGame::MoodName(Menu::Mood mood) {
     switch (mood) {
-        case Menu::Mood::Happy: return "فرح";
-        case Menu::Mood::Sad: return "حزن";
-        case Menu::Mood::Treason: return "غدر";
-        case Menu::Mood::Hero: return "جدعنة";
-        case Menu::Mood::Love: return "غرام";
-        case Menu::Mood::Play: return "لعب";
+        case Menu::Mood::Happy:
+            return "فرح";
+        case Menu::Mood::Sad:
+            return "حزن";
+        case Menu::Mood::Treason:
+            return "غدر";
+        case Menu::Mood::Hero:
+            return "جدعنة";
+        case Menu::Mood::Love:
+            return "غرام";
+        case Menu::Mood::Play:
+            return "لعب";
     }
     return "حزن";
 }
@@ -122,16 +134,21 @@ void StartGame::Entrance() {
             Tween::MoveLocal(*lines[k], {0, -50, 0}, 0.3f).SetEase(kEase).SetDelay(0.5f * k + 0.5f);
     for (size_t k = 0; k < infoObjects.size(); ++k) {
         if (!infoObjects[k]) continue;
-        Tween::MoveLocal(*infoObjects[k], {170, -15, 0}, 0.3f).SetEase(kEase).SetDelay(k / 3.0f + 0.65f);
+        Tween::MoveLocal(*infoObjects[k], {170, -15, 0}, 0.3f)
+            .SetEase(kEase)
+            .SetDelay(k / 3.0f + 0.65f);
         PlaySound(infoObjects[k]);
     }
     for (size_t k = 0; k < infoValues.size(); ++k)
         if (infoValues[k])
-            Tween::MoveLocal(*infoValues[k], {-180, -15, 0}, 0.3f).SetEase(kEase).SetDelay(0.25f * k + 0.85f);
+            Tween::MoveLocal(*infoValues[k], {-180, -15, 0}, 0.3f)
+                .SetEase(kEase)
+                .SetDelay(0.25f * k + 0.85f);
     if (buttonObj) {
-        Tween::MoveLocal(*buttonObj, {0, 120, 0}, 0.3f).SetEase(kEase).SetDelay(1.0f).SetOnComplete([this] {
-            ButtonArrived();
-        });
+        Tween::MoveLocal(*buttonObj, {0, 120, 0}, 0.3f)
+            .SetEase(kEase)
+            .SetDelay(1.0f)
+            .SetOnComplete([this] { ButtonArrived(); });
         StartCoroutine(PlaySoundAfter(buttonObj, 1.0));
     }
 }
@@ -145,7 +162,8 @@ void StartGame::ButtonArrived() {
 }
 
 // A piece sounds as it sets off, not when the panel starts.
-engine::Routine StartGame::PlaySoundAfter(engine::Ref<engine::GameObject> holder, double delaySeconds) {
+engine::Routine StartGame::PlaySoundAfter(engine::Ref<engine::GameObject> holder,
+                                          double delaySeconds) {
     co_await engine::WaitForSeconds{delaySeconds};
     PlaySound(holder);
 }

@@ -23,14 +23,14 @@ class LevelsDatabase;
 class StartGame : public engine::Component {
   public:
     std::shared_ptr<const LevelsDatabase> levels;
-    engine::Ref<engine::Image> icon;  // the song's picture
+    engine::Ref<engine::Image> icon;           // the song's picture
     engine::Ref<engine::GameObject> titleBox;  // not read
     engine::Ref<engine::Text> titleText, bpmText, difficultyText, durationText, moodText;
     // Holders of the picture and the name; each carries a sound.
     engine::Ref<engine::GameObject> iconObj, titleTextObj;
-    engine::Ref<engine::GameObject> buttonObj;  // the start button; carries a sound
-    engine::Ref<engine::GameObject> buttonTxt;  // the start button's caption
-    engine::Ref<engine::GameObject> instrct;    // the instruction line
+    engine::Ref<engine::GameObject> buttonObj;                 // the start button; carries a sound
+    engine::Ref<engine::GameObject> buttonTxt;                 // the start button's caption
+    engine::Ref<engine::GameObject> instrct;                   // the instruction line
     std::vector<engine::Ref<engine::GameObject>> infoObjects;  // fact labels, each with a sound
     std::vector<engine::Ref<engine::GameObject>> infoValues;   // fact values
     std::vector<engine::Ref<engine::GameObject>> lines;        // separator lines

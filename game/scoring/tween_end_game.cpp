@@ -90,7 +90,8 @@ void TweenEndGame::Start() {
     inacurateScore = score.inacurateScore * 100;
     // A chart without playable notes has nothing to be a percentage of.
     const int notes = SongManager::Instance ? SongManager::Instance->count : 0;
-    totalProgress = notes > 0 ? static_cast<float>(totalHits) / static_cast<float>(notes) * 100.0f : 0.0f;
+    totalProgress =
+        notes > 0 ? static_cast<float>(totalHits) / static_cast<float>(notes) * 100.0f : 0.0f;
 
     if (bgImage) Tween::AlphaCanvas(*bgImage, 1, 0.1f);
     if (buttomBG) Tween::MoveLocal(*buttomBG, {0, -360, 0}, 0.05f).SetEase(Ease::InOutCubic);
@@ -104,8 +105,8 @@ void TweenEndGame::PickArtistPictures() {
     aPics.clear();
     for (int32_t index : level.artists) {
         if (!artistsDB || index < 0 || index >= artistsDB->artistsCount()) {
-            engine::LogError("End of song: artist " + std::to_string(index) + " of \"" + level.slug +
-                             "\" is not in the artists list");
+            engine::LogError("End of song: artist " + std::to_string(index) + " of \"" +
+                             level.slug + "\" is not in the artists list");
             aPics.push_back(nullptr);
             continue;
         }
@@ -134,30 +135,38 @@ void TweenEndGame::SaveGame() {
 // Times count from the moment it runs.
 void TweenEndGame::TweenStats() {
     engine::GameObject& self = gameObject();
-    Tween::Value(self, 0, totalProgress, 0.5f).SetDelay(0.1f).SetOnUpdate([this](float v) { setScore(v); });
-    Tween::Value(self, 0, totalProgress, 0.8f).SetDelay(0.2f).SetOnUpdate([this](float v) { setRadial(v); });
-    if (picture) Tween::MoveLocal(*picture, {0, 400, 0}, 0.3f).SetDelay(0.3f).SetEase(Ease::InOutCubic);
+    Tween::Value(self, 0, totalProgress, 0.5f).SetDelay(0.1f).SetOnUpdate([this](float v) {
+        setScore(v);
+    });
+    Tween::Value(self, 0, totalProgress, 0.8f).SetDelay(0.2f).SetOnUpdate([this](float v) {
+        setRadial(v);
+    });
+    if (picture)
+        Tween::MoveLocal(*picture, {0, 400, 0}, 0.3f).SetDelay(0.3f).SetEase(Ease::InOutCubic);
     if (!pics.empty() && pics[0])
         Tween::MoveLocal(*pics[0], {0, -300, 0}, 0.3f).SetDelay(0.4f).SetEase(Ease::InOutCirc);
     TweenArtistSlots();
 
     const Vec3 rowAt{165, 0, 0};
-    if (hitsScoreTitle) Tween::MoveLocal(*hitsScoreTitle, rowAt, 0.3f).SetDelay(0.6f).SetEase(Ease::InOutCubic);
-    if (comboScoreTitle) Tween::MoveLocal(*comboScoreTitle, rowAt, 0.3f).SetDelay(0.8f).SetEase(Ease::InOutCubic);
+    if (hitsScoreTitle)
+        Tween::MoveLocal(*hitsScoreTitle, rowAt, 0.3f).SetDelay(0.6f).SetEase(Ease::InOutCubic);
+    if (comboScoreTitle)
+        Tween::MoveLocal(*comboScoreTitle, rowAt, 0.3f).SetDelay(0.8f).SetEase(Ease::InOutCubic);
     if (accuracyScoreTitle)
         Tween::MoveLocal(*accuracyScoreTitle, rowAt, 0.3f)
             .SetDelay(1.4f)
             .SetEase(Ease::InOutCubic)
             .SetOnComplete([this] { TweenBtns(); });
 
-    Tween::Value(self, 0, static_cast<float>(totalHits), 0.5f).SetDelay(0.4f).SetOnUpdate([this](float v) {
-        setHits(v);
-    });
-    Tween::Value(self, 0, static_cast<float>(bestComboScore), 0.5f).SetDelay(0.6f).SetOnUpdate([this](float v) {
-        setCombo(v);
-    });
-    Tween::Value(self, 0, static_cast<float>(100 - inacurateScore), 0.5f).SetDelay(1.0f).SetOnUpdate(
-        [this](float v) { setAccuracy(v); });
+    Tween::Value(self, 0, static_cast<float>(totalHits), 0.5f)
+        .SetDelay(0.4f)
+        .SetOnUpdate([this](float v) { setHits(v); });
+    Tween::Value(self, 0, static_cast<float>(bestComboScore), 0.5f)
+        .SetDelay(0.6f)
+        .SetOnUpdate([this](float v) { setCombo(v); });
+    Tween::Value(self, 0, static_cast<float>(100 - inacurateScore), 0.5f)
+        .SetDelay(1.0f)
+        .SetOnUpdate([this](float v) { setAccuracy(v); });
 }
 
 // One to four pictures: each slot of a picture slides to its place and sounds as it sets off, and
@@ -174,22 +183,28 @@ void TweenEndGame::TweenArtistSlots() {
             continue;
         }
         const SlotMove move = SlotFor(n, k);
-        Tween::MoveLocal(*slot, {move.x, -100, 0}, 0.2f).SetDelay(move.delaySeconds).SetEase(Ease::InOutCirc);
+        Tween::MoveLocal(*slot, {move.x, -100, 0}, 0.2f)
+            .SetDelay(move.delaySeconds)
+            .SetEase(Ease::InOutCirc);
         PlaySound(*slot);
     }
 }
 
 void TweenEndGame::TweenBtns() {
-    if (shareButton) Tween::MoveLocal(*shareButton, {220, -300, 0}, 0.3f).SetDelay(0.1f).SetEase(Ease::OutCirc);
-    if (replayButton) Tween::MoveLocal(*replayButton, {0, -300, 0}, 0.3f).SetDelay(0.3f).SetEase(Ease::OutCirc);
+    if (shareButton)
+        Tween::MoveLocal(*shareButton, {220, -300, 0}, 0.3f).SetDelay(0.1f).SetEase(Ease::OutCirc);
+    if (replayButton)
+        Tween::MoveLocal(*replayButton, {0, -300, 0}, 0.3f).SetDelay(0.3f).SetEase(Ease::OutCirc);
     if (menuButton)
         Tween::MoveLocal(*menuButton, {-220, -300, 0}, 0.3f)
             .SetDelay(0.5f)
             .SetEase(Ease::OutCirc)
             .SetOnComplete([this] { Stars(); });
     if (shareButton) PlaySound(*shareButton);
-    if (exitButton) Tween::MoveLocal(*exitButton, {300, 700, 0}, 0.4f).SetDelay(2.0f).SetEase(Ease::OutCirc);
-    if (favButton) Tween::MoveLocal(*favButton, {-300, 700, 0}, 0.3f).SetDelay(1.2f).SetEase(Ease::OutCirc);
+    if (exitButton)
+        Tween::MoveLocal(*exitButton, {300, 700, 0}, 0.4f).SetDelay(2.0f).SetEase(Ease::OutCirc);
+    if (favButton)
+        Tween::MoveLocal(*favButton, {-300, 700, 0}, 0.3f).SetDelay(1.2f).SetEase(Ease::OutCirc);
 }
 
 void TweenEndGame::Stars() {
@@ -210,12 +225,15 @@ void TweenEndGame::setHits(float value) { ShowNumber(hitsScoreText, WholeNumber(
 void TweenEndGame::setCombo(float value) { ShowNumber(comboScoreText, WholeNumber(value)); }
 
 // 100 less the mean timing error in hundredths of a second: a mean error of 0.08 s reads 92%.
-void TweenEndGame::setAccuracy(float value) { ShowNumber(accuracyScoreText, WholeNumber(value), "%"); }
+void TweenEndGame::setAccuracy(float value) {
+    ShowNumber(accuracyScoreText, WholeNumber(value), "%");
+}
 
 // The fill flickers through the colours while it grows, and the counting sound restarts each step.
 void TweenEndGame::setRadial(float value) {
     if (radialFill) {
-        if (!Colors.empty()) radialFill->color = Colors[static_cast<size_t>(Draw(static_cast<int>(Colors.size())))];
+        if (!Colors.empty())
+            radialFill->color = Colors[static_cast<size_t>(Draw(static_cast<int>(Colors.size())))];
         radialFill->fillAmount = static_cast<float>(WholeNumber(value)) / 100.0f;
     }
     if (buttomBG) PlaySound(*buttomBG);

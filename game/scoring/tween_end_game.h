@@ -26,34 +26,34 @@ class LevelsDatabase;
 // carries the histories that write changed, and leave the scene.
 class TweenEndGame : public engine::Component {
   public:
-    Menu::Game level;  // the song just played
+    Menu::Game level;              // the song just played
     ArtistsSystem::Artist artist;  // the artist last looked up
     std::shared_ptr<const ArtistsDatabase> artistsDB;
     std::shared_ptr<const LevelsDatabase> levelsDB;
-    engine::Ref<engine::GameObject> backPanel;  // not read
-    engine::Ref<engine::GameObject> picture;  // the picture block that slides up
+    engine::Ref<engine::GameObject> backPanel;    // not read
+    engine::Ref<engine::GameObject> picture;      // the picture block that slides up
     engine::Ref<engine::GameObject> starsHolder;  // the row of stars
-    engine::Ref<engine::GameObject> buttomBG;  // the bottom panel; carries the counting sound
+    engine::Ref<engine::GameObject> buttomBG;     // the bottom panel; carries the counting sound
     engine::Ref<engine::GameObject> menuButton, replayButton, exitButton;
     engine::Ref<engine::GameObject> shareButton;  // carries a sound
-    engine::Ref<engine::GameObject> favButton;  // the song's favourite toggle
+    engine::Ref<engine::GameObject> favButton;    // the song's favourite toggle
     engine::Ref<engine::GameObject> comboScoreTitle, hitsScoreTitle, accuracyScoreTitle;
     engine::Ref<engine::Text> totalScoreText;  // hit percentage
     engine::Ref<engine::Text> comboScoreText, hitsScoreText, accuracyScoreText;
-    engine::Ref<engine::Image> radialFill;  // fills with the hit percentage
+    engine::Ref<engine::Image> radialFill;     // fills with the hit percentage
     engine::Ref<engine::CanvasGroup> bgImage;  // the popup's backdrop
-    engine::Ref<RightToLeftText> title;  // the song's name
+    engine::Ref<RightToLeftText> title;        // the song's name
     int32_t bestComboScore = 0;
     double inacurateScore = 0;  // hundredths of a second: mean absolute timing error
     int32_t totalHits = 0;
-    float totalProgress = 0;  // percent of the song's notes hit
-    std::vector<engine::Color> Colors;  // the radial fill flickers through these
+    float totalProgress = 0;                             // percent of the song's notes hit
+    std::vector<engine::Color> Colors;                   // the radial fill flickers through these
     std::vector<engine::Ref<engine::GameObject>> stars;  // the three stars, in order
     // Element 0 moves in before the slots; 1 to 4 are the artist picture slots, each with an
     // image and a sound.
     std::vector<engine::Ref<engine::GameObject>> pics;
     std::vector<engine::Ref<engine::GameObject>> starsBar;  // not read
-    std::vector<engine::SpritePtr> aPics;  // the chosen artist pictures, in artist order
+    std::vector<engine::SpritePtr> aPics;    // the chosen artist pictures, in artist order
     engine::Ref<engine::AudioSource> sound;  // click of the menu and replay buttons
 
     void Awake() override;

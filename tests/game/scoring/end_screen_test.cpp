@@ -34,7 +34,8 @@ struct EndOfSong {
         rig.LoadGameScene();
         rig.StartSong();
         rig.Hits(hits);
-        EXPECT_TRUE(rig.hw.StepUntil([&] { return rig.song().ended && popup().bgImage->alpha > 0; }, 10));
+        EXPECT_TRUE(
+            rig.hw.StepUntil([&] { return rig.song().ended && popup().bgImage->alpha > 0; }, 10));
         // The backdrop fades in linearly over 0.1 s from the popup's first frame.
         const double frames = std::round(popup().bgImage->alpha * 0.1 / HeadlessWorld::kFrame);
         t0 = rig.hw.world().time.time - frames * HeadlessWorld::kFrame;
@@ -44,7 +45,8 @@ struct EndOfSong {
     double Elapsed() { return rig.hw.world().time.time - t0; }
     int StarsShown() {
         int shown = 0;
-        for (auto& star : popup().stars) shown += star->activeInHierarchy() && star->transform.localScale == Vec3(1, 1, 1);
+        for (auto& star : popup().stars)
+            shown += star->activeInHierarchy() && star->transform.localScale == Vec3(1, 1, 1);
         return shown;
     }
 };
@@ -58,14 +60,18 @@ TEST(EndScreen, PercentageStarsAndStoredStars) {
     };
     // The screen rates by the percentage, the progress store by the raw hit count.
     // A chart without playable notes reads 0%.
-    const Row rows[] = {{45, 50, "90%", 0.90f, 3, 1}, {100, 300, "33%", 0.33f, 1, 3}, {0, 20, "0%", 0, 0, 0},
-                        {12, 20, "60%", 0.60f, 2, 0},   {0, 0, "0%", 0, 0, 0}};
+    const Row rows[] = {{45, 50, "90%", 0.90f, 3, 1},
+                        {100, 300, "33%", 0.33f, 1, 3},
+                        {0, 20, "0%", 0, 0, 0},
+                        {12, 20, "60%", 0.60f, 2, 0},
+                        {0, 0, "0%", 0, 0, 0}};
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.hits << " of " << r.notes);
         EndOfSong end({.notes = r.notes, .seconds = 0.5}, r.hits);
         end.rig.hw.StepSeconds(4.5);
         TweenEndGame& popup = end.popup();
-        EXPECT_FLOAT_EQ(popup.totalProgress, r.notes ? static_cast<float>(r.hits) / r.notes * 100 : 0);
+        EXPECT_FLOAT_EQ(popup.totalProgress,
+                        r.notes ? static_cast<float>(r.hits) / r.notes * 100 : 0);
         EXPECT_EQ(popup.totalScoreText->text, Shaped(r.percent));
         EXPECT_FLOAT_EQ(popup.radialFill->fillAmount, r.fill);
         EXPECT_EQ(end.StarsShown(), r.shown);
@@ -101,8 +107,9 @@ TEST(EndScreen, FiguresRoundToTheNearestWholeAndHalvesToEven) {
         const char* shown;
         int stars;
     };
-    for (const Row& r : {Row{32.5f, "32", 0}, Row{33.5f, "34", 1}, Row{33.0f, "33", 1}, Row{32.99f, "33", 0},
-                         Row{0.5f, "0", 0}, Row{1.5f, "2", 0}, Row{59.99f, "60", 1}, Row{90, "90", 3}}) {
+    for (const Row& r :
+         {Row{32.5f, "32", 0}, Row{33.5f, "34", 1}, Row{33.0f, "33", 1}, Row{32.99f, "33", 0},
+          Row{0.5f, "0", 0}, Row{1.5f, "2", 0}, Row{59.99f, "60", 1}, Row{90, "90", 3}}) {
         SCOPED_TRACE(r.value);
         popup.setScore(r.value);
         EXPECT_EQ(popup.totalScoreText->text, Shaped(std::string(r.shown) + "%"));
@@ -118,8 +125,8 @@ TEST(EndScreen, FiguresRoundToTheNearestWholeAndHalvesToEven) {
 TEST(EndScreen, ArtistSlotsByTheNumberOfArtists) {
     struct Row {
         std::vector<int32_t> artists;
-        std::vector<float> x;            // where slots 1..n come to rest
-        std::vector<double> setsOff;     // seconds
+        std::vector<float> x;         // where slots 1..n come to rest
+        std::vector<double> setsOff;  // seconds
         bool hidesTheRest;
     };
     const Row rows[] = {
@@ -140,7 +147,8 @@ TEST(EndScreen, ArtistSlotsByTheNumberOfArtists) {
             std::vector<double> moved(4, -1);
             while (end.Elapsed() < 2) {
                 for (int k = 0; k < 4; ++k)
-                    if (moved[k] < 0 && !(popup.pics[k + 1]->transform.localPosition == from[k])) moved[k] = end.Elapsed();
+                    if (moved[k] < 0 && !(popup.pics[k + 1]->transform.localPosition == from[k]))
+                        moved[k] = end.Elapsed();
                 end.rig.hw.Step();
             }
             const size_t n = r.artists.size();
@@ -150,18 +158,23 @@ TEST(EndScreen, ArtistSlotsByTheNumberOfArtists) {
                 auto* image = slot.GetComponent<engine::Image>();
                 if (k < r.x.size()) {
                     EXPECT_TRUE(slot.activeSelf());
-                    EXPECT_EQ(slot.transform.localPosition, Vec3(r.x[k], -100, 0)) << "slot " << k + 1;
-                    EXPECT_NEAR(moved[k], r.setsOff[k] + kFrame / 2, kFrame / 2 + 2e-3) << "slot " << k + 1;
-                    const auto& pictures = popup.artistsDB->artists[static_cast<size_t>(r.artists[k])].Icon;
+                    EXPECT_EQ(slot.transform.localPosition, Vec3(r.x[k], -100, 0))
+                        << "slot " << k + 1;
+                    EXPECT_NEAR(moved[k], r.setsOff[k] + kFrame / 2, kFrame / 2 + 2e-3)
+                        << "slot " << k + 1;
+                    const auto& pictures =
+                        popup.artistsDB->artists[static_cast<size_t>(r.artists[k])].Icon;
                     const size_t drawable = pictures.size() == 1 ? 1 : pictures.size() - 1;
                     bool drawn = false;
                     for (size_t p = 0; p < drawable; ++p) drawn |= image->sprite == pictures[p];
-                    EXPECT_TRUE(drawn) << "slot " << k + 1 << " shows " << (image->sprite ? image->sprite->name : "nothing");
+                    EXPECT_TRUE(drawn) << "slot " << k + 1 << " shows "
+                                       << (image->sprite ? image->sprite->name : "nothing");
                     EXPECT_EQ(popup.aPics[k], image->sprite);
                 } else {
                     EXPECT_EQ(slot.activeSelf(), !r.hidesTheRest) << "slot " << k + 1;
                     EXPECT_EQ(moved[k], -1) << "slot " << k + 1 << " stays where it waits";
-                    EXPECT_EQ(image->sprite->shape, engine::Sprite::Shape::Circle) << "slot " << k + 1 << " shows no artist";
+                    EXPECT_EQ(image->sprite->shape, engine::Sprite::Shape::Circle)
+                        << "slot " << k + 1 << " shows no artist";
                 }
             }
         }
@@ -207,7 +220,8 @@ TEST(EndScreen, ButtonsStarsFavouriteAndExitArriveInTurn) {
         EXPECT_NEAR(rested[i], pieces[i].rests + kFrame, 1.5 * kFrame);
     }
     EXPECT_GT(rested[6], rested[5]) << "the exit button arrives last";
-    for (int k = 0; k < 3; ++k) EXPECT_NEAR(starShown[k], 2.5 + 0.2 * k + kFrame, 1.5 * kFrame) << "star " << k;
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(starShown[k], 2.5 + 0.2 * k + kFrame, 1.5 * kFrame) << "star " << k;
 }
 
 // Nine songs already played: this one shifts the histories, and only once however often the
@@ -237,8 +251,9 @@ TEST(EndScreen, MenuAndReplayButtonsSaveAndLeave) {
         const char* button;
         const char* scene;
     };
-    for (const Row& r : {Row{"ButtomBG/MenuButton", "MenuScene"}, Row{"ButtomBG/ReplayButton", "GameScene"},
-                         Row{"ExitButton", "MenuScene"}}) {
+    for (const Row& r :
+         {Row{"ButtomBG/MenuButton", "MenuScene"}, Row{"ButtomBG/ReplayButton", "GameScene"},
+          Row{"ExitButton", "MenuScene"}}) {
         SCOPED_TRACE(r.button);
         EndOfSong end({.notes = 10, .seconds = 0.5}, 7);
         const int lives = end.rig.player().metal;

@@ -1,3 +1,5 @@
+#include "game/scoring/start_game.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -5,7 +7,6 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/scene_manager.h"
-#include "game/scoring/start_game.h"
 #include "game_rig.h"
 #include "platform/arabic/shaper.h"
 
@@ -23,8 +24,8 @@ TEST(IntroPanel, LengthIsWholeMinutesAndWholeSecondsOfTwoDigitsAtLeast) {
         float seconds;
         const char* text;
     };
-    for (const Row& r : {Row{0, "00:00"}, Row{59.9f, "00:59"}, Row{60, "01:00"}, Row{185.4f, "03:05"},
-                         Row{3600, "60:00"}, Row{6000.5f, "100:00"}}) {
+    for (const Row& r : {Row{0, "00:00"}, Row{59.9f, "00:59"}, Row{60, "01:00"},
+                         Row{185.4f, "03:05"}, Row{3600, "60:00"}, Row{6000.5f, "100:00"}}) {
         EXPECT_EQ(StartGame::LengthText(r.seconds), r.text) << r.seconds << " s";
     }
 }
@@ -36,21 +37,25 @@ TEST(IntroPanel, TempoIsAPlainNumber) {
 
 TEST(IntroPanel, DifficultyAndMoodNames) {
     using D = Menu::LevelDifficulty;
-    const std::map<D, std::string> difficulties = {{D::Training, "تدريبية"}, {D::Easy, "سهلة"},
-                                                   {D::Medium, "متوسطة"},    {D::Hard, "صعبة"},
-                                                   {D::VeryHard, "صعبة قوي"}, {D::Insane, "جنان"},
-                                                   {static_cast<D>(6), ""},   {static_cast<D>(-1), ""}};
+    const std::map<D, std::string> difficulties = {
+        {D::Training, "تدريبية"}, {D::Easy, "سهلة"},         {D::Medium, "متوسطة"},
+        {D::Hard, "صعبة"},        {D::VeryHard, "صعبة قوي"}, {D::Insane, "جنان"},
+        {static_cast<D>(6), ""},  {static_cast<D>(-1), ""}};
     for (const auto& [value, name] : difficulties)
         EXPECT_EQ(StartGame::DifficultyName(value), name) << static_cast<int>(value);
     using M = Menu::Mood;
-    const std::map<M, std::string> moods = {{M::Happy, "فرح"}, {M::Sad, "حزن"},   {M::Treason, "غدر"},
-                                            {M::Hero, "جدعنة"}, {M::Love, "غرام"}, {M::Play, "لعب"},
-                                            {static_cast<M>(6), "حزن"}, {static_cast<M>(-3), "حزن"}};
-    for (const auto& [value, name] : moods) EXPECT_EQ(StartGame::MoodName(value), name) << static_cast<int>(value);
+    const std::map<M, std::string> moods = {
+        {M::Happy, "فرح"},          {M::Sad, "حزن"},
+        {M::Treason, "غدر"},        {M::Hero, "جدعنة"},
+        {M::Love, "غرام"},          {M::Play, "لعب"},
+        {static_cast<M>(6), "حزن"}, {static_cast<M>(-3), "حزن"}};
+    for (const auto& [value, name] : moods)
+        EXPECT_EQ(StartGame::MoodName(value), name) << static_cast<int>(value);
 }
 
 TEST(IntroPanel, ShowsTheChosenSongShaped) {
-    GameRig rig({.difficulty = Menu::LevelDifficulty::VeryHard, .mood = Menu::Mood::Play, .seconds = 6.5});
+    GameRig rig(
+        {.difficulty = Menu::LevelDifficulty::VeryHard, .mood = Menu::Mood::Play, .seconds = 6.5});
     rig.LoadGameScene();
     ASSERT_TRUE(rig.Active(kPanel)) << "shown once the song is ready";
     const std::string facts = std::string(kPanel) + "/Facts/Fact";
@@ -59,11 +64,13 @@ TEST(IntroPanel, ShowsTheChosenSongShaped) {
     EXPECT_EQ(rig.TextAt(facts + "1/Value").text, Shaped("صعبة قوي"));
     EXPECT_EQ(rig.TextAt(facts + "2/Value").text, Shaped("00:06"));
     EXPECT_EQ(rig.TextAt(facts + "3/Value").text, Shaped("لعب"));
-    EXPECT_EQ(rig.TextAt(facts + "2/Value").text, "\u0660\u0660:\u0660\u0666") << "in Arabic-Indic digits";
+    EXPECT_EQ(rig.TextAt(facts + "2/Value").text, "\u0660\u0660:\u0660\u0666")
+        << "in Arabic-Indic digits";
 }
 
 TEST(IntroPanel, AnUnknownDifficultyLeavesItsTextAndLogsAnEmptyLine) {
-    GameRig rig({.difficulty = static_cast<Menu::LevelDifficulty>(9), .mood = static_cast<Menu::Mood>(9)});
+    GameRig rig(
+        {.difficulty = static_cast<Menu::LevelDifficulty>(9), .mood = static_cast<Menu::Mood>(9)});
     rig.LoadGameScene();
     EXPECT_EQ(rig.TextAt(std::string(kPanel) + "/Facts/Fact1/Value").text, "");
     EXPECT_EQ(rig.TextAt(std::string(kPanel) + "/Facts/Fact3/Value").text, Shaped("حزن"));
@@ -96,9 +103,15 @@ TEST(IntroPanel, EntranceIsStaggeredFromTheStart) {
         {panel.instrct.get(), {0, 150}, {0, 0}, 1.55, 1.75},
     };
     for (int k = 0; k < 4; ++k) {
-        pieces.push_back({panel.lines[k].get(), {-800, -50}, {0, -50}, 0.5 * k + 0.5, 0.5 * k + 0.8});
-        pieces.push_back({panel.infoObjects[k].get(), {170, -100}, {170, -15}, k / 3.0 + 0.65, k / 3.0 + 0.95});
-        pieces.push_back({panel.infoValues[k].get(), {-180, -100}, {-180, -15}, 0.25 * k + 0.85, 0.25 * k + 1.15});
+        pieces.push_back(
+            {panel.lines[k].get(), {-800, -50}, {0, -50}, 0.5 * k + 0.5, 0.5 * k + 0.8});
+        pieces.push_back(
+            {panel.infoObjects[k].get(), {170, -100}, {170, -15}, k / 3.0 + 0.65, k / 3.0 + 0.95});
+        pieces.push_back({panel.infoValues[k].get(),
+                          {-180, -100},
+                          {-180, -15},
+                          0.25 * k + 0.85,
+                          0.25 * k + 1.15});
     }
     const double kNever = -1;
     std::vector<double> moved(pieces.size(), kNever), rested(pieces.size(), kNever);
@@ -110,7 +123,8 @@ TEST(IntroPanel, EntranceIsStaggeredFromTheStart) {
             if (moved[i] == kNever && !(at == pieces[i].from)) moved[i] = t;
             if (rested[i] == kNever && at == pieces[i].to) rested[i] = t;
             auto* sound = pieces[i].obj->GetComponent<engine::AudioSource>();
-            if (sound && sound->isPlaying() && !sounded.count(pieces[i].obj)) sounded[pieces[i].obj] = t;
+            if (sound && sound->isPlaying() && !sounded.count(pieces[i].obj))
+                sounded[pieces[i].obj] = t;
         }
         const float alpha = panel.backButton->alpha;
         if (fadeStarts == kNever && alpha > 0) fadeStarts = t;
