@@ -119,10 +119,20 @@ class Bot {
             int lane;
         };
         std::optional<Target> best;
-        auto consider = [&](const Target& t, const engine::BoxCollider2D* area) {
-            if (best && best->time <= t.time) return;
-            if (!area || engine::Physics2D::OverlapPoint(t.world.xy()) != area) return;
-            best = t;
+        // Everything falls alike, so where the target stands now (one frame's fall behind) the
+        // colliders show what the touch will meet: the centre of its area, or a point near its
+        // lower or upper edge when something lies over the centre.
+        auto consider = [&](Target t, const engine::BoxCollider2D* area) {
+            if ((best && best->time <= t.time) || !area) return;
+            const engine::Transform& at = area->transform();
+            for (float edge : {0.0f, -0.4f, 0.4f}) {
+                const engine::Vec3 local(area->offset.x, area->offset.y + edge * area->size.y, 0);
+                const engine::Vec3 now = at.TransformPoint(local);
+                if (engine::Physics2D::OverlapPoint(now.xy()) != area) continue;
+                t.world = t.world + (now - at.position());
+                best = t;
+                return;
+            }
         };
         for (size_t i = 0; i < song.lanes.size(); ++i) {
             Lane* lane = song.lanes[i].get();

@@ -30,6 +30,7 @@
 #include "game/scenes/scene_kit.h"
 #include "game/scenes/start_panel.h"
 #include "game/scoring/score_manager.h"
+#include "game/scoring/share_button.h"
 #include "game/scoring/start_game.h"
 #include "game/scoring/tween_end_game.h"
 
@@ -248,7 +249,14 @@ void BuildGameScene(engine::World& world) {
 
     song->startGamePanel = &BuildStartGamePanel(canvas, catalogue, *song).gameObject();
     BuildLoadingPanel(canvas, *song);  // an online song's download, in place of the intro panel
-    song->endGamePopup = &BuildEndGamePopup(canvas, catalogue, artists).gameObject();
+    TweenEndGame& end = BuildEndGamePopup(canvas, catalogue, artists);
+    song->endGamePopup = &end.gameObject();
+    // Its share button hands a picture of the screen to the share sheet, with a click of its own.
+    if (GameObject* button = end.shareButton.get()) {
+        auto* share = button->AddComponent<ShareButton>();
+        share->sound = &pieces::AddSound(world.CreateObject("Click", button), pieces::BellSound());
+        button->GetComponent<engine::Button>()->onClick.AddListener(share, &ShareButton::OnShareSSBtn);
+    }
     BuildLosePopup(canvas, *score);
 }
 
