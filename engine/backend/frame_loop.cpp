@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/background_work.h"
 #include "engine/backend/display.h"
 #include "engine/world.h"
 
@@ -52,6 +53,10 @@ FrameLoopResult RunFrameLoop(World& world, Display& display, const FrameLoopOpti
             if (now - due > period) due = now;
             dt = std::min(kLongestFrame, std::chrono::duration<double>(now - last).count());
             last = now;
+        } else if (BackgroundWork::Pending()) {
+            // A headless run waiting for a download keeps to real time, so the wait lasts as long
+            // on the game's clock as it does on the network's.
+            std::this_thread::sleep_for(std::chrono::duration<double>(kFixedStep));
         }
         world.Step(dt);
         ++result.frames;

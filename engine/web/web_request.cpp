@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/background_work.h"
 #include "engine/settings.h"
 #include "engine/web/web_transfer.h"
 #include "engine/web/web_worker.h"
@@ -54,6 +55,7 @@ void WebRequest::SendWebRequest() {
     transfer->decodeAudio = decodeAudio_;
     transfer->clipName = ClipNameOf(url_);
     transfer_ = transfer;
+    BackgroundWork::Begin();  // ended by the worker when the transfer finishes or is dropped
     WebWorker::Instance().Start(std::move(transfer));
 }
 

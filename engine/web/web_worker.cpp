@@ -3,6 +3,8 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/background_work.h"
+
 namespace engine {
 namespace {
 
@@ -113,6 +115,7 @@ void WebWorker::Begin(const std::shared_ptr<WebTransfer>& transfer) {
         transfer->result = WebRequest::Result::ConnectionError;
         transfer->error = "Could not start the request";
         transfer->done.store(true, std::memory_order_release);
+        BackgroundWork::End();
         return;
     }
     WebTransfer* t = transfer.get();
@@ -147,6 +150,7 @@ void WebWorker::Drop(const std::shared_ptr<WebTransfer>& transfer) {
             curl_multi_remove_handle(multi_, it->first);
             curl_easy_cleanup(it->first);
             running_.erase(it);
+            BackgroundWork::End();
             return;
         }
     }
@@ -192,6 +196,7 @@ void WebWorker::Finish(CURL* easy, CURLcode code) {
 
     if (t.result == WebRequest::Result::Success && t.decodeAudio) DecodeAudioBody(t);
     t.done.store(true, std::memory_order_release);
+    BackgroundWork::End();
 }
 
 }  // namespace engine

@@ -1,0 +1,167 @@
+// serve-content: a folder over plain HTTP on 127.0.0.1, the game's content server while
+// developing (songs/audio/<slug>.mp3 and songs/midi/<slug>.json). Real content is the same folder
+// behind any static web server or CDN.
+#include <httplib.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "app/author/command_table.h"
+#include "app/author/options.h"
+#include "engine/storage/atomic_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* ContentType(const fs::path& file) {
+    const std::string ext = file.extension().string();
+    if (ext == ".mp3") return "audio/mpeg";
+    if (ext == ".json") return "application/json";
+    if (ext == ".png") return "image/png";
+    if (ext == ".html") return "text/html; charset=utf-8";
+    if (ext == ".txt") return "text/plain; charset=utf-8";
+    return "application/octet-stream";
+}
+
+// The file a request path names inside `root` (already canonical), or nothing when the path
+// would leave it: "..", a backslash or a NUL anywhere, or a link that points outside.
+std::optional<fs::path> FileUnder(const fs::path& root, std::string_view requestPath) {
+    if (requestPath.find('\\') != std::string_view::npos || requestPath.find('\0') != std::string_view::npos)
+        return std::nullopt;
+    fs::path relative;
+    size_t start = 0;
+    while (start <= requestPath.size()) {
+        const size_t end = std::min(requestPath.find('/', start), requestPath.size());
+        const std::string_view part = requestPath.substr(start, end - start);
+        if (part == "..") return std::nullopt;
+        if (!part.empty() && part != ".") relative /= std::string(part);
+        start = end + 1;
+    }
+    std::error_code ec;
+    const fs::path real = fs::weakly_canonical(root / relative, ec);
+    if (ec) return std::nullopt;
+    const auto [rootEnd, realAt] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+    if (rootEnd != root.end()) return std::nullopt;
+    return real;
+}
+
+// Bytes per second a throttled answer is sent at, in slices of a tenth of a second, so the game's
+// loading panel can be watched as on a slow network.
+void SendThrottled(httplib::Response& res, std::shared_ptr<const std::string> body, const char* type,
+                   size_t bytesPerSecond) {
+    const size_t slice = std::max<size_t>(1, bytesPerSecond / 10);
+    res.set_content_provider(body->size(), type,
+                             [body, slice](size_t offset, size_t, httplib::DataSink& sink) {
+                                 const size_t n = std::min(slice, body->size() - offset);
+                                 if (!sink.write(body->data() + offset, n)) return false;
+                                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                                 return true;
+                             });
+}
+
+bool ParsePositive(const std::string& text, long max, long& out) {
+    try {
+        size_t used = 0;
+        out = std::stol(text, &used);
+        return used == text.size() && out >= 0 && out <= max;
+    } catch (...) {
+        return false;
+    }
+}
+
+int ServeContent(const std::vector<std::string>& args) {
+    const char* const usage = "usage: zarvello-author serve-content DIR --port P [--rate KIB_PER_SECOND]\n";
+    if (args.empty() || args[0].starts_with("--")) {
+        std::fprintf(stderr, "%s", usage);
+        return 2;
+    }
+    author::Options options;
+    std::string error;
+    if (!options.Parse({args.begin() + 1, args.end()}, {"port", "rate"}, &error) ||
+        !options.Require({"port"}, &error)) {
+        std::fprintf(stderr, "zarvello-author serve-content: %s\n%s", error.c_str(), usage);
+        return 2;
+    }
+    long port = 0, rateKiB = 0;
+    if (!ParsePositive(options.Get("port"), 65535, port)) {
+        std::fprintf(stderr, "zarvello-author serve-content: --port must be a port number (0 picks a free one)\n");
+        return 2;
+    }
+    if (options.Has("rate") && (!ParsePositive(options.Get("rate"), 1L << 30, rateKiB) || rateKiB == 0)) {
+        std::fprintf(stderr, "zarvello-author serve-content: --rate must be a whole number of KiB per second\n");
+        return 2;
+    }
+    std::error_code ec;
+    const fs::path root = fs::canonical(args[0], ec);
+    if (ec || !fs::is_directory(root)) {
+        std::fprintf(stderr, "zarvello-author serve-content: %s is not a folder\n", args[0].c_str());
+        return 1;
+    }
+
+    // Ctrl-C and a plain kill stop the server cleanly: the signals wait for a thread of their own,
+    // blocked here before the server starts its threads so that they inherit the mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    httplib::Server server;
+    const size_t bytesPerSecond = static_cast<size_t>(rateKiB) * 1024;
+    server.Get(".*", [&root, bytesPerSecond](const httplib::Request& req, httplib::Response& res) {
+        const std::optional<fs::path> file = FileUnder(root, req.path);
+        if (!file) {
+            res.status = 403;
+            res.set_content("outside the served folder\n", "text/plain");
+            return;
+        }
+        std::error_code notThere;
+        std::optional<std::string> body;
+        if (fs::is_regular_file(*file, notThere)) body = engine::ReadFile(file->string());
+        if (!body) {
+            res.status = 404;
+            res.set_content("not found\n", "text/plain");
+            return;
+        }
+        if (bytesPerSecond > 0)
+            SendThrottled(res, std::make_shared<const std::string>(std::move(*body)), ContentType(*file), bytesPerSecond);
+        else
+            res.set_content(std::move(*body), ContentType(*file));
+    });
+
+    const int bound = port == 0 ? server.bind_to_any_port("127.0.0.1")
+                                : (server.bind_to_port("127.0.0.1", static_cast<int>(port)) ? static_cast<int>(port) : -1);
+    if (bound <= 0) {
+        std::fprintf(stderr, "zarvello-author serve-content: cannot listen on 127.0.0.1:%ld (in use?)\n", port);
+        return 1;
+    }
+    std::printf("serving %s on http://127.0.0.1:%d/\n", root.c_str(), bound);
+    std::fflush(stdout);
+
+    std::thread stopper([&] {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        server.stop();
+    });
+    const bool listened = server.listen_after_bind();
+    // The server may also have stopped on its own; wake the stopper so it can be joined.
+    pthread_kill(stopper.native_handle(), SIGTERM);
+    stopper.join();
+    return listened ? 0 : 1;
+}
+
+}  // namespace
+
+ZV_AUTHOR_COMMAND("serve-content", "DIR --port P [--rate KIB_PER_SECOND]",
+                  "serves DIR over HTTP on 127.0.0.1 (the content server for online songs while developing); "
+                  "--port 0 picks a free port, --rate slows answers down like a phone network",
+                  ServeContent);
