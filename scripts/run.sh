@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game into build/ and starts it in a window.
+# Installs what is missing, builds the game into build/ and starts it in a window, with the local
+# content server for the online songs beside it (stopped when the game ends).
 # Arguments go to the game: scripts/run.sh --scene MenuScene, scripts/run.sh --help.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -7,6 +8,16 @@ scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$(nproc)" --target zarvello zarvello-author
 
-# The local content server (online songs) starts here, in the background, before the game.
+# The local content server for the online songs, on the loopback port of the setting
+# content.baseUrl, in the background for as long as the game runs.
+port=$(sed -n 's|.*"content.baseUrl": *"http://127\.0\.0\.1:\([0-9]*\)/".*|\1|p' assets/settings.json)
+server_pid=
+if [ -n "$port" ]; then
+  build/app/author/zarvello-author serve-content content/server --port "$port" &
+  server_pid=$!
+  trap 'kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true' EXIT
+fi
 
-exec build/app/game/zarvello "$@"
+status=0
+build/app/game/zarvello "$@" || status=$?
+exit "$status"
