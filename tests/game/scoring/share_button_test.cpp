@@ -9,8 +9,16 @@
 #include "engine/storage/atomic_file.h"
 #include "engine/testing/headless_world.h"
 #include "engine/ui/canvas.h"
+#include "engine/storage/paths.h"
 #include "engine/ui/image.h"
+#include "engine/ui/selectable.h"
+#include "game/play/autoplay.h"
+#include "game/play/song_manager.h"
+#include "game/profile/player.h"
+#include "game/profile/progress_manager.h"
+#include "game/scenes/scenes.h"
 #include "game/scoring/share_button.h"
+#include "tests/game/play/song_files.h"
 
 namespace {
 
@@ -113,6 +121,41 @@ TEST_F(Share, WithNothingDrawingTheScreenNothingIsShared) {
     EXPECT_FALSE(fs::exists(hw.dataDir() + "/Shared"));
     EXPECT_TRUE(hw.log().ContainsError("no picture to share"));
     EXPECT_FALSE(hw.log().Contains("Share result"));
+}
+
+// The game scene as the game builds it: a short song played by the bot, then the end-of-song
+// screen's share button pressed by a finger.
+TEST(ShareInTheGame, TheEndScreensShareButtonSharesThePicture) {
+    engine::testing::HeadlessWorld hw;
+    const std::string data = hw.tempDir() + "/assets";
+    engine::Paths::SetDataPath(data);
+    WriteOneSongCatalogue(data, "short", 3, 2);
+    Level level;
+    level.slug = "short";
+    for (double t : {0.5, 1.0, 1.5, 2.0}) {
+        level.noteNumbers.push_back(65);
+        level.timeStamps.push_back(t);
+        level.lengths.push_back(0);
+    }
+    WriteSong(data, level, 3.0);
+    std::string error;
+    auto display = engine::backend::Display::OpenOffscreen(108, 192, &error);
+    ASSERT_TRUE(display) << error;
+    display->Attach(hw.world());
+    hw.world().CreateObject("Player").AddComponent<Player>();
+    hw.world().CreateObject("ProgressManager").AddComponent<ProgressManager>();
+    scenes::RegisterScenes(hw.world().scenes);
+    Autoplay::Attach(hw.world(), AutoplayMode{}, false);
+    hw.LoadScene("GameScene");
+    ASSERT_TRUE(hw.StepUntil([] { return SongManager::Instance && SongManager::Instance->ended; }, 10));
+
+    const std::string button = "Canvas/EndGamePopup/ButtomBG/ShareButton";
+    ASSERT_NE(hw.world().Find(button), nullptr);
+    ASSERT_NE(hw.world().Find(button)->GetComponent<ShareButton>(), nullptr);
+    hw.StepSeconds(3);  // the screen's entrance
+    ASSERT_TRUE(hw.Click(button));
+    EXPECT_FALSE(engine::ReadFile(hw.cacheDir() + "/shared img.png").value_or("").empty());
+    EXPECT_TRUE(hw.log().Contains("Share result: Shared, selected app: " + hw.dataDir() + "/Shared/shared img "));
 }
 
 }  // namespace
