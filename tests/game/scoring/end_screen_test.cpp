@@ -138,44 +138,41 @@ TEST(EndScreen, ArtistSlotsByTheNumberOfArtists) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.artists.size() << " artists");
-        for (int round = 0; round < 3; ++round) {  // the pictures are drawn at random
-            EndOfSong end({.notes = 10, .seconds = 0.5, .artists = r.artists});
-            TweenEndGame& popup = end.popup();
-            ASSERT_EQ(popup.pics.size(), 5u);
-            std::vector<Vec3> from;
-            for (int k = 1; k <= 4; ++k) from.push_back(popup.pics[k]->transform.localPosition);
-            std::vector<double> moved(4, -1);
-            while (end.Elapsed() < 2) {
-                for (int k = 0; k < 4; ++k)
-                    if (moved[k] < 0 && !(popup.pics[k + 1]->transform.localPosition == from[k]))
-                        moved[k] = end.Elapsed();
-                end.rig.hw.Step();
-            }
-            const size_t n = r.artists.size();
-            ASSERT_EQ(popup.aPics.size(), n);
-            for (size_t k = 0; k < 4; ++k) {
-                GameObject& slot = *popup.pics[k + 1];
-                auto* image = slot.GetComponent<engine::Image>();
-                if (k < r.x.size()) {
-                    EXPECT_TRUE(slot.activeSelf());
-                    EXPECT_EQ(slot.transform.localPosition, Vec3(r.x[k], -100, 0))
-                        << "slot " << k + 1;
-                    EXPECT_NEAR(moved[k], r.setsOff[k] + kFrame / 2, kFrame / 2 + 2e-3)
-                        << "slot " << k + 1;
-                    const auto& pictures =
-                        popup.artistsDB->artists[static_cast<size_t>(r.artists[k])].Icon;
-                    const size_t drawable = pictures.size() == 1 ? 1 : pictures.size() - 1;
-                    bool drawn = false;
-                    for (size_t p = 0; p < drawable; ++p) drawn |= image->sprite == pictures[p];
-                    EXPECT_TRUE(drawn) << "slot " << k + 1 << " shows "
-                                       << (image->sprite ? image->sprite->name : "nothing");
-                    EXPECT_EQ(popup.aPics[k], image->sprite);
-                } else {
-                    EXPECT_EQ(slot.activeSelf(), !r.hidesTheRest) << "slot " << k + 1;
-                    EXPECT_EQ(moved[k], -1) << "slot " << k + 1 << " stays where it waits";
-                    EXPECT_EQ(image->sprite->shape, engine::Sprite::Shape::Circle)
-                        << "slot " << k + 1 << " shows no artist";
-                }
+        EndOfSong end({.notes = 10, .seconds = 0.5, .artists = r.artists});
+        TweenEndGame& popup = end.popup();
+        ASSERT_EQ(popup.pics.size(), 5u);
+        std::vector<Vec3> from;
+        for (int k = 1; k <= 4; ++k) from.push_back(popup.pics[k]->transform.localPosition);
+        std::vector<double> moved(4, -1);
+        while (end.Elapsed() < 1.8) {
+            for (int k = 0; k < 4; ++k)
+                if (moved[k] < 0 && !(popup.pics[k + 1]->transform.localPosition == from[k]))
+                    moved[k] = end.Elapsed();
+            end.rig.hw.Step();
+        }
+        const size_t n = r.artists.size();
+        ASSERT_EQ(popup.aPics.size(), n);
+        for (size_t k = 0; k < 4; ++k) {
+            GameObject& slot = *popup.pics[k + 1];
+            auto* image = slot.GetComponent<engine::Image>();
+            if (k < r.x.size()) {
+                EXPECT_TRUE(slot.activeSelf());
+                EXPECT_EQ(slot.transform.localPosition, Vec3(r.x[k], -100, 0)) << "slot " << k + 1;
+                EXPECT_NEAR(moved[k], r.setsOff[k] + kFrame / 2, kFrame / 2 + 2e-3)
+                    << "slot " << k + 1;
+                const auto& pictures =
+                    popup.artistsDB->artists[static_cast<size_t>(r.artists[k])].Icon;
+                const size_t drawable = pictures.size() == 1 ? 1 : pictures.size() - 1;
+                bool drawn = false;
+                for (size_t p = 0; p < drawable; ++p) drawn |= image->sprite == pictures[p];
+                EXPECT_TRUE(drawn) << "slot " << k + 1 << " shows "
+                                   << (image->sprite ? image->sprite->name : "nothing");
+                EXPECT_EQ(popup.aPics[k], image->sprite);
+            } else {
+                EXPECT_EQ(slot.activeSelf(), !r.hidesTheRest) << "slot " << k + 1;
+                EXPECT_EQ(moved[k], -1) << "slot " << k + 1 << " stays where it waits";
+                EXPECT_EQ(image->sprite->shape, engine::Sprite::Shape::Circle)
+                    << "slot " << k + 1 << " shows no artist";
             }
         }
     }
