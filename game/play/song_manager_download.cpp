@@ -170,7 +170,8 @@ engine::Routine SongManager::DownloadMidi(std::string url) {
 }
 
 // A kept song whose audio file is gone or unreadable is downloaded again, with the loading panel,
-// rather than leaving the player in front of a song that never opens.
+// rather than leaving the player in front of a song that never opens. The store's entry is then
+// marked again where it stands (the store looks the song up), so no second entry appears.
 engine::Routine SongManager::LoadFile(std::string fullpath) {
     engine::Log("LOADING CLIP " + fullpath);
     std::error_code ec;
