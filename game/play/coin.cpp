@@ -21,7 +21,8 @@ void Coin::Update() {
     if (!Fall()) return;
     if (engine::Input::touchCount() != 1) return;
     theTouch = engine::Input::GetTouch(0);
-    if (theTouch.phase == engine::TouchPhase::Began && !hit && play::TouchLands(theTouch, collid.get())) {
+    if (theTouch.phase == engine::TouchPhase::Began && !hit &&
+        play::TouchLands(theTouch, collid.get())) {
         Hit();
         hit = true;
     }

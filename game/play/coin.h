@@ -14,7 +14,7 @@ class Coin : public engine::Component {
     double timeInstantiated = 0;  // song time of its first frame
     bool hit = false;             // collected
     engine::Ref<engine::BoxCollider2D> collid;
-    engine::Touch theTouch;  // the touch read this frame
+    engine::Touch theTouch;                  // the touch read this frame
     engine::Ref<engine::AudioSource> sound;  // the collect sound, set in the template
 
     void Start() override;

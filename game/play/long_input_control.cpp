@@ -68,7 +68,8 @@ void LongInputControl::ReadTouches() {
     const int touches = engine::Input::touchCount();
     if (touches == 1) {
         theTouch = engine::Input::GetTouch(0);
-        if (theTouch.phase == engine::TouchPhase::Began && play::TouchLands(theTouch, collid.get())) {
+        if (theTouch.phase == engine::TouchPhase::Began &&
+            play::TouchLands(theTouch, collid.get())) {
             canMove = true;
             ScoreManager::LongHit(index);
             ++pressesReported;
@@ -79,7 +80,8 @@ void LongInputControl::ReadTouches() {
     } else if (touches == 2) {
         theTouch = engine::Input::GetTouch(0);
         theTouch1 = engine::Input::GetTouch(1);
-        if (theTouch.phase == engine::TouchPhase::Began || theTouch1.phase == engine::TouchPhase::Began) {
+        if (theTouch.phase == engine::TouchPhase::Began ||
+            theTouch1.phase == engine::TouchPhase::Began) {
             if (play::TouchLands(theTouch, collid.get()))
                 canMove = dragging = true;
             else
@@ -97,8 +99,8 @@ void LongInputControl::Update() {
 // The note keeps its lane (its starting x) and takes the height of the finger that was read
 // first, in the lane's own units, so the tile stays under that finger.
 void LongInputControl::Drag() {
-    const engine::Vec3 world =
-        engine::Camera::ScreenToWorldPoint(engine::Vec3(theTouch.position.x, theTouch.position.y, 0));
+    const engine::Vec3 world = engine::Camera::ScreenToWorldPoint(
+        engine::Vec3(theTouch.position.x, theTouch.position.y, 0));
     const engine::Transform* lane = transform().parent();
     const float y = lane ? lane->InverseTransformPoint(world).y : world.y;
     transform().localPosition = engine::Vec3(oldPos.x, y, 0);
@@ -136,7 +138,9 @@ engine::Routine LongInputControl::Arrows() {
     }
 }
 
-void LongInputControl::LongHitEnded(int32_t noteIndex, float posY) { ScoreManager::LongHitEnded(noteIndex, posY); }
+void LongInputControl::LongHitEnded(int32_t noteIndex, float posY) {
+    ScoreManager::LongHitEnded(noteIndex, posY);
+}
 
 void LongInputControl::Hit(int32_t noteIndex) {
     ScoreManager::Hit(noteIndex);

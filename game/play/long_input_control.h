@@ -24,18 +24,18 @@ class LongInputControl : public engine::Component {
     engine::Ref<engine::GameObject> tile;       // first child
     engine::Ref<engine::GameObject> arrow;      // second child, the outer arrow of the chain
     engine::Ref<engine::SpriteRenderer> ar1, ar2, ar3;  // the arrows, outermost first
-    engine::Ref<engine::GameObject> star;       // fifth child
-    engine::Touch theTouch, theTouch1;          // the touches read this frame
+    engine::Ref<engine::GameObject> star;               // fifth child
+    engine::Touch theTouch, theTouch1;                  // the touches read this frame
 
     engine::Vec2 oldPos;   // the note's local position when it started; x is kept while dragged
     double timeStamp = 0;  // chart time, seconds
     double length = 0;     // length value, negative
     int32_t index = 0;
-    bool hit = false;      // stops the fall; no rule here sets it
+    bool hit = false;  // stops the fall; no rule here sets it
     bool isStar = false;
     std::vector<engine::Color> Colors;  // at least one; the first is also a dragged tile's colour
-    bool canMove = false;   // a press on the tile began among this frame's touches
-    bool dragging = false;  // the note follows the finger
+    bool canMove = false;               // a press on the tile began among this frame's touches
+    bool dragging = false;              // the note follows the finger
     int32_t pressesReported = 0;  // presses passed to the score keeper; one per finger that lands
 
     void Awake() override;

@@ -10,7 +10,8 @@
 #include "platform/share/share_sheet.h"
 
 std::string ShareButton::StoreLink() {
-    return "https://" + engine::Settings::GetString("store.host") + "/store/apps/details?id=com.KelvaroGames.Zarvello";
+    return "https://" + engine::Settings::GetString("store.host") +
+           "/store/apps/details?id=com.KelvaroGames.Zarvello";
 }
 
 void ShareButton::OnShareSSBtn() {
@@ -38,8 +39,9 @@ engine::Routine ShareButton::CaptureAndShare() {
     request.text = kText;
     request.url = StoreLink();
     // The sheet may answer after this screen has gone, so the answer needs nothing of it.
-    platform::share::CurrentShareSheet().Share(request, [](platform::share::ShareResult result,
-                                                           const std::string& target) {
-        engine::Log("Share result: " + std::string(platform::share::ToString(result)) + ", selected app: " + target);
-    });
+    platform::share::CurrentShareSheet().Share(
+        request, [](platform::share::ShareResult result, const std::string& target) {
+            engine::Log("Share result: " + std::string(platform::share::ToString(result)) +
+                        ", selected app: " + target);
+        });
 }

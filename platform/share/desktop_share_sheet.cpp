@@ -27,7 +27,9 @@ fs::path FreeName(const fs::path& folder, const fs::path& source, const std::str
     const std::string stem = source.stem().string(), ext = source.extension().string();
     fs::path candidate = folder / (stem + " " + stamp + ext);
     std::error_code ec;
-    for (int n = 2; fs::exists(candidate, ec) || fs::exists(fs::path(candidate).replace_extension(".txt"), ec); ++n)
+    for (int n = 2;
+         fs::exists(candidate, ec) || fs::exists(fs::path(candidate).replace_extension(".txt"), ec);
+         ++n)
         candidate = folder / (stem + " " + stamp + " (" + std::to_string(n) + ")" + ext);
     return candidate;
 }
@@ -54,7 +56,8 @@ void DesktopShareSheet::Share(const ShareRequest& request, ShareCallback onDone)
         }
         const fs::path copy = FreeName(folder, fs::path(file).filename(), stamp);
         if (!engine::WriteFileAtomic(copy.string(), *bytes, &lastError_) ||
-            !engine::WriteFileAtomic(fs::path(copy).replace_extension(".txt").string(), note, &lastError_))
+            !engine::WriteFileAtomic(fs::path(copy).replace_extension(".txt").string(), note,
+                                     &lastError_))
             break;
         if (target.empty()) target = copy.string();
     }
@@ -64,7 +67,9 @@ void DesktopShareSheet::Share(const ShareRequest& request, ShareCallback onDone)
         if (engine::WriteFileAtomic(alone.string(), note, &lastError_)) target = alone.string();
     }
     const bool shared = lastError_.empty();
-    if (onDone) onDone(shared ? ShareResult::Shared : ShareResult::NotShared, shared ? target : std::string());
+    if (onDone)
+        onDone(shared ? ShareResult::Shared : ShareResult::NotShared,
+               shared ? target : std::string());
 }
 
 }  // namespace platform::share

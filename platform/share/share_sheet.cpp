@@ -16,9 +16,12 @@ std::shared_ptr<ShareSheet>& Installed() {
 
 std::string_view ToString(ShareResult result) {
     switch (result) {
-        case ShareResult::Shared: return "Shared";
-        case ShareResult::NotShared: return "NotShared";
-        case ShareResult::Unknown: break;
+        case ShareResult::Shared:
+            return "Shared";
+        case ShareResult::NotShared:
+            return "NotShared";
+        case ShareResult::Unknown:
+            break;
     }
     return "Unknown";
 }

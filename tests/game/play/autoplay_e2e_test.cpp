@@ -27,8 +27,8 @@ TEST(AutoplayE2e, TheBotCollectsEveryCoinOfASongWithHoldNotes) {
     zarvello_test::TempFolder dir;
     const auto run = zarvello_test::RunProcess(
         ZARVELLO_EXE,
-        {"--headless", "--data-dir", dir.path() + "/data", "--cache-dir", dir.path() + "/cache", "--scene",
-         "GameScene", "--song", "5", "--autoplay", "--report", dir.path() + "/r.json"},
+        {"--headless", "--data-dir", dir.path() + "/data", "--cache-dir", dir.path() + "/cache",
+         "--scene", "GameScene", "--song", "5", "--autoplay", "--report", dir.path() + "/r.json"},
         dir.path() + "/stderr.txt", 120);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::ifstream in(dir.path() + "/r.json");

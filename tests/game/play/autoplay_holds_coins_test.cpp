@@ -20,9 +20,21 @@ namespace {
 TEST(AutoplayLoneTargets, EveryCoinIsCollectedAndEveryHoldNotePressed) {
     // Lanes 0-3 take notes 65/67/69/71 and coins 64/66/68/70. Coins and holds sit among a chord
     // and notes a few frames apart, so the bot has to find quiet frames for them.
-    PlayRig rig({{65, 1.0},       {67, 1.0},       {64, 1.0},       {69, 1.05, -10}, {66, 1.1},
-                 {71, 1.1},       {65, 1.2},       {68, 1.2},       {67, 1.3, -0.5}, {70, 1.35},
-                 {69, 1.4},       {71, 1.45, -20}, {64, 1.5},       {65, 1.6},       {67, 1.62}},
+    PlayRig rig({{65, 1.0},
+                 {67, 1.0},
+                 {64, 1.0},
+                 {69, 1.05, -10},
+                 {66, 1.1},
+                 {71, 1.1},
+                 {65, 1.2},
+                 {68, 1.2},
+                 {67, 1.3, -0.5},
+                 {70, 1.35},
+                 {69, 1.4},
+                 {71, 1.45, -20},
+                 {64, 1.5},
+                 {65, 1.6},
+                 {67, 1.62}},
                 5);
     engine::World& w = rig.hw().world();
     engine::GameObject& coin = w.CreateTemplate("Coin");
@@ -38,7 +50,8 @@ TEST(AutoplayLoneTargets, EveryCoinIsCollectedAndEveryHoldNotePressed) {
     ASSERT_TRUE(rig.hw().StepUntil(
         [&] {
             for (int i = 0; i < 4; ++i)
-                for (LongInputControl* hold : rig.lane(i).gameObject().GetComponentsInChildren<LongInputControl>())
+                for (LongInputControl* hold :
+                     rig.lane(i).gameObject().GetComponentsInChildren<LongInputControl>())
                     presses[hold->index] = hold->pressesReported;
             return rig.song().ended;
         },

@@ -1,3 +1,5 @@
+#include "game/play/coin.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_source.h"
@@ -5,7 +7,6 @@
 #include "engine/sprite_renderer.h"
 #include "engine/testing/headless_world.h"
 #include "engine/world.h"
-#include "game/play/coin.h"
 #include "game/play/lane.h"
 #include "game/play/song_manager.h"
 #include "game/profile/player.h"
@@ -82,6 +83,7 @@ TEST_F(LaneCoin, ATouchThatBeginsOnItCollectsItOnceAndItFliesOutOfTheLane) {
     ASSERT_TRUE(coin.hit);
     EXPECT_EQ(rig.score().coinsCollected, 1);
     EXPECT_EQ(CoinsGained(), 1);
+    ASSERT_EQ(&coin.sound->gameObject(), &coin.gameObject()) << "its own sound, not the template's";
     EXPECT_TRUE(coin.sound->isPlaying());
     EXPECT_EQ(platform::device::Vibration::record(), std::vector<int32_t>{500})
         << "a coin buzzes for half a second whatever the length setting (100 ms)";

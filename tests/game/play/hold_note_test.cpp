@@ -27,7 +27,9 @@ class HoldNote : public ::testing::Test {
         rig.lane(0).longNotePrefab->GetComponent<LongInputControl>()->Colors = {kRed, kBlue};
     }
 
-    LongInputControl& Note() { return *rig.lane(0).gameObject().GetComponentsInChildren<LongInputControl>().at(0); }
+    LongInputControl& Note() {
+        return *rig.lane(0).gameObject().GetComponentsInChildren<LongInputControl>().at(0);
+    }
     float NoteY() { return Note().transform().localPosition.y; }
     // Where the tile will be in the next frame, so a touch begun now lands on it.
     Vec2 NextTileSpot() {
@@ -62,7 +64,8 @@ TEST_F(HoldNote, ASingleTouchOnTheTileReportsThePressOnceAndDragsTheNoteUntilLif
     rig.hw().Step();
     EXPECT_NEAR(NoteY(), -600, 0.5) << "the note follows the finger";
     EXPECT_EQ(note.transform().localPosition.x, note.oldPos.x) << "and keeps its lane";
-    EXPECT_NEAR(HeadlessWorld::CanvasOf(*note.tile).y, -600, 0.5) << "with its tile under the finger";
+    EXPECT_NEAR(HeadlessWorld::CanvasOf(*note.tile).y, -600, 0.5)
+        << "with its tile under the finger";
 
     rig.hw().EndTouch(0);
     rig.hw().Step(2);  // the lifted finger shows for a frame, then no finger is down
@@ -119,7 +122,8 @@ TEST(HoldNoteLooks, TheBarIsTheLengthValuePlusOneTallInTheTilesColourAtHalfOpaci
         PlayRig rig({{65, 1.0, c.length}});
         rig.lane(0).longNotePrefab->GetComponent<LongInputControl>()->Colors = {kRed, kBlue};
         rig.Start();
-        LongInputControl& note = *rig.lane(0).gameObject().GetComponentsInChildren<LongInputControl>().at(0);
+        LongInputControl& note =
+            *rig.lane(0).gameObject().GetComponentsInChildren<LongInputControl>().at(0);
         EXPECT_FLOAT_EQ(note.ln->size.y, c.height) << c.length;
         EXPECT_EQ(note.ln->size.x, 1) << "the bar keeps its width";
         const Color tile = note.sr->color;
@@ -136,10 +140,12 @@ TEST_F(HoldNote, TheArrowsChaseOnceTheGlideHasBegun) {
     for (int frame = 0; frame < 60; ++frame) {
         rig.hw().Step();
         const LongInputControl& n = Note();
-        const std::string s = {n.ar1->enabled ? '1' : '0', n.ar2->enabled ? '1' : '0', n.ar3->enabled ? '1' : '0'};
+        const std::string s = {n.ar1->enabled ? '1' : '0', n.ar2->enabled ? '1' : '0',
+                               n.ar3->enabled ? '1' : '0'};
         if (states.empty() || states.back() != s) states.push_back(s);
     }
-    const std::vector<std::string> cycle = {"001", "010", "100", "001", "010", "100", "001", "011", "111"};
+    const std::vector<std::string> cycle = {"001", "010", "100", "001", "010",
+                                            "100", "001", "011", "111"};
     ASSERT_GE(states.size(), cycle.size() + 1);
     auto followsFrom = [&](size_t start) {
         for (size_t i = 0; i < states.size(); ++i)

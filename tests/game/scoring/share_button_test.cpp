@@ -1,4 +1,6 @@
 // The end-of-song share: a picture of the drawn frame, handed to the desktop share sheet.
+#include "game/scoring/share_button.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,9 +9,9 @@
 #include "engine/backend/display.h"
 #include "engine/settings.h"
 #include "engine/storage/atomic_file.h"
+#include "engine/storage/paths.h"
 #include "engine/testing/headless_world.h"
 #include "engine/ui/canvas.h"
-#include "engine/storage/paths.h"
 #include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
 #include "game/play/autoplay.h"
@@ -17,7 +19,6 @@
 #include "game/profile/player.h"
 #include "game/profile/progress_manager.h"
 #include "game/scenes/scenes.h"
-#include "game/scoring/share_button.h"
 #include "tests/game/play/song_files.h"
 
 namespace {
@@ -63,10 +64,13 @@ class Share : public ::testing::Test {
         return display->EncodePng(nullptr);
     }
 
-    std::string Picture() const { return engine::ReadFile(hw.cacheDir() + "/shared img.png").value_or(""); }
+    std::string Picture() const {
+        return engine::ReadFile(hw.cacheDir() + "/shared img.png").value_or("");
+    }
     std::set<std::string> Kept() const {
         std::set<std::string> names;
-        for (const auto& e : fs::directory_iterator(hw.dataDir() + "/Shared")) names.insert(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(hw.dataDir() + "/Shared"))
+            names.insert(e.path().filename().string());
         return names;
     }
 
@@ -82,7 +86,8 @@ TEST_F(Share, ThePictureIsTheFrameOfThePressFullyDrawnAndGoesToTheSheetWithTheGa
     const std::string picture = Picture();
     ASSERT_FALSE(picture.empty());
     EXPECT_EQ(picture.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
-    EXPECT_EQ(picture, PngOf(Color::Rgb(0, 255, 0))) << "what the frame came to, not its state at the press";
+    EXPECT_EQ(picture, PngOf(Color::Rgb(0, 255, 0)))
+        << "what the frame came to, not its state at the press";
     EXPECT_NE(picture, PngOf(Color::Rgb(255, 0, 0)));
 
     const std::set<std::string> kept = Kept();
@@ -93,7 +98,8 @@ TEST_F(Share, ThePictureIsTheFrameOfThePressFullyDrawnAndGoesToTheSheetWithTheGa
     EXPECT_EQ(engine::ReadFile(hw.dataDir() + "/Shared/" + note).value_or(""),
               std::string(ShareButton::kSubject) + "\n" + ShareButton::kText + "\n" +
                   "https://play.example.com/store/apps/details?id=com.KelvaroGames.Zarvello\n");
-    EXPECT_TRUE(hw.log().Contains("Share result: Shared, selected app: " + hw.dataDir() + "/Shared/" + copy));
+    EXPECT_TRUE(hw.log().Contains("Share result: Shared, selected app: " + hw.dataDir() +
+                                  "/Shared/" + copy));
 }
 
 TEST_F(Share, TwoSharesWriteOneFileNameTheSecondPictureReplacingTheFirst) {
@@ -112,7 +118,8 @@ TEST_F(Share, TwoSharesWriteOneFileNameTheSecondPictureReplacingTheFirst) {
 
 TEST_F(Share, TheStoreLinkFollowsTheStoreHostSetting) {
     ASSERT_TRUE(engine::Settings::Set("store.host", "store.test", nullptr));
-    EXPECT_EQ(ShareButton::StoreLink(), "https://store.test/store/apps/details?id=com.KelvaroGames.Zarvello");
+    EXPECT_EQ(ShareButton::StoreLink(),
+              "https://store.test/store/apps/details?id=com.KelvaroGames.Zarvello");
 }
 
 TEST_F(Share, WithNothingDrawingTheScreenNothingIsShared) {
@@ -147,7 +154,8 @@ TEST(ShareInTheGame, TheEndScreensShareButtonSharesThePicture) {
     scenes::RegisterScenes(hw.world().scenes);
     Autoplay::Attach(hw.world(), AutoplayMode{}, false);
     hw.LoadScene("GameScene");
-    ASSERT_TRUE(hw.StepUntil([] { return SongManager::Instance && SongManager::Instance->ended; }, 10));
+    ASSERT_TRUE(
+        hw.StepUntil([] { return SongManager::Instance && SongManager::Instance->ended; }, 10));
 
     const std::string button = "Canvas/EndGamePopup/ButtomBG/ShareButton";
     ASSERT_NE(hw.world().Find(button), nullptr);
@@ -155,7 +163,8 @@ TEST(ShareInTheGame, TheEndScreensShareButtonSharesThePicture) {
     hw.StepSeconds(3);  // the screen's entrance
     ASSERT_TRUE(hw.Click(button));
     EXPECT_FALSE(engine::ReadFile(hw.cacheDir() + "/shared img.png").value_or("").empty());
-    EXPECT_TRUE(hw.log().Contains("Share result: Shared, selected app: " + hw.dataDir() + "/Shared/shared img "));
+    EXPECT_TRUE(hw.log().Contains("Share result: Shared, selected app: " + hw.dataDir() +
+                                  "/Shared/shared img "));
 }
 
 }  // namespace

@@ -33,7 +33,8 @@ class DesktopSheet : public ::testing::Test {
     std::set<std::string> Kept() const {
         std::set<std::string> names;
         std::error_code ec;
-        for (const auto& e : fs::directory_iterator(folder, ec)) names.insert(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(folder, ec))
+            names.insert(e.path().filename().string());
         return names;
     }
 
