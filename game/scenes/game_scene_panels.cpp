@@ -29,7 +29,6 @@ using engine::GameObject;
 using engine::Sprite;
 using engine::Vec2;
 
-const Color kBox = Color::Rgb(20, 14, 40, 235);
 const Color kInk = Color::Rgb(20, 10, 40);
 const Color kPink = Color::Rgb(255, 64, 160);
 const Color kCyan = Color::Rgb(40, 200, 255);
@@ -56,7 +55,7 @@ engine::CanvasGroup& Backdrop(GameObject& panel, Vec2 boxAt, Vec2 boxSize, const
     GameObject& backdrop = kit::MakeShape(panel, "Background", Sprite::Shape::Square, {0, 0}, {1080, 1920},
                                           Color::Rgb(0, 0, 0, 190));
     backdrop.GetComponent<engine::Image>()->raycastTarget = true;
-    kit::MakeShape(backdrop, "Box", Sprite::Shape::RoundedRect, boxAt, boxSize, kBox);
+    kit::MakeShape(backdrop, "Box", Sprite::Shape::RoundedRect, boxAt, boxSize, pieces::kCard);
     kit::MakeLabel(backdrop, "Title", title, {0, titleY}, {760, 160}, 100, Color::White());
     return *backdrop.AddComponent<engine::CanvasGroup>();
 }
