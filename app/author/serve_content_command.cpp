@@ -35,7 +35,8 @@ const char* ContentType(const fs::path& file) {
 // The file a request path names inside `root` (already canonical), or nothing when the path
 // would leave it: "..", a backslash or a NUL anywhere, or a link that points outside.
 std::optional<fs::path> FileUnder(const fs::path& root, std::string_view requestPath) {
-    if (requestPath.find('\\') != std::string_view::npos || requestPath.find('\0') != std::string_view::npos)
+    if (requestPath.find('\\') != std::string_view::npos ||
+        requestPath.find('\0') != std::string_view::npos)
         return std::nullopt;
     fs::path relative;
     size_t start = 0;
@@ -49,15 +50,16 @@ std::optional<fs::path> FileUnder(const fs::path& root, std::string_view request
     std::error_code ec;
     const fs::path real = fs::weakly_canonical(root / relative, ec);
     if (ec) return std::nullopt;
-    const auto [rootEnd, realAt] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+    const auto [rootEnd, realAt] =
+        std::mismatch(root.begin(), root.end(), real.begin(), real.end());
     if (rootEnd != root.end()) return std::nullopt;
     return real;
 }
 
 // Bytes per second a throttled answer is sent at, in slices of a tenth of a second, so the game's
 // loading panel can be watched as on a slow network.
-void SendThrottled(httplib::Response& res, std::shared_ptr<const std::string> body, const char* type,
-                   size_t bytesPerSecond) {
+void SendThrottled(httplib::Response& res, std::shared_ptr<const std::string> body,
+                   const char* type, size_t bytesPerSecond) {
     const size_t slice = std::max<size_t>(1, bytesPerSecond / 10);
     res.set_content_provider(body->size(), type,
                              [body, slice](size_t offset, size_t, httplib::DataSink& sink) {
@@ -79,7 +81,8 @@ bool ParsePositive(const std::string& text, long max, long& out) {
 }
 
 int ServeContent(const std::vector<std::string>& args) {
-    const char* const usage = "usage: zarvello-author serve-content DIR --port P [--rate KIB_PER_SECOND]\n";
+    const char* const usage =
+        "usage: zarvello-author serve-content DIR --port P [--rate KIB_PER_SECOND]\n";
     if (args.empty() || args[0].starts_with("--")) {
         std::fprintf(stderr, "%s", usage);
         return 2;
@@ -93,17 +96,23 @@ int ServeContent(const std::vector<std::string>& args) {
     }
     long port = 0, rateKiB = 0;
     if (!ParsePositive(options.Get("port"), 65535, port)) {
-        std::fprintf(stderr, "zarvello-author serve-content: --port must be a port number (0 picks a free one)\n");
+        std::fprintf(
+            stderr,
+            "zarvello-author serve-content: --port must be a port number (0 picks a free one)\n");
         return 2;
     }
-    if (options.Has("rate") && (!ParsePositive(options.Get("rate"), 1L << 30, rateKiB) || rateKiB == 0)) {
-        std::fprintf(stderr, "zarvello-author serve-content: --rate must be a whole number of KiB per second\n");
+    if (options.Has("rate") &&
+        (!ParsePositive(options.Get("rate"), 1L << 30, rateKiB) || rateKiB == 0)) {
+        std::fprintf(
+            stderr,
+            "zarvello-author serve-content: --rate must be a whole number of KiB per second\n");
         return 2;
     }
     std::error_code ec;
     const fs::path root = fs::canonical(args[0], ec);
     if (ec || !fs::is_directory(root)) {
-        std::fprintf(stderr, "zarvello-author serve-content: %s is not a folder\n", args[0].c_str());
+        std::fprintf(stderr, "zarvello-author serve-content: %s is not a folder\n",
+                     args[0].c_str());
         return 1;
     }
 
@@ -133,15 +142,20 @@ int ServeContent(const std::vector<std::string>& args) {
             return;
         }
         if (bytesPerSecond > 0)
-            SendThrottled(res, std::make_shared<const std::string>(std::move(*body)), ContentType(*file), bytesPerSecond);
+            SendThrottled(res, std::make_shared<const std::string>(std::move(*body)),
+                          ContentType(*file), bytesPerSecond);
         else
             res.set_content(std::move(*body), ContentType(*file));
     });
 
     const int bound = port == 0 ? server.bind_to_any_port("127.0.0.1")
-                                : (server.bind_to_port("127.0.0.1", static_cast<int>(port)) ? static_cast<int>(port) : -1);
+                                : (server.bind_to_port("127.0.0.1", static_cast<int>(port))
+                                       ? static_cast<int>(port)
+                                       : -1);
     if (bound <= 0) {
-        std::fprintf(stderr, "zarvello-author serve-content: cannot listen on 127.0.0.1:%ld (in use?)\n", port);
+        std::fprintf(stderr,
+                     "zarvello-author serve-content: cannot listen on 127.0.0.1:%ld (in use?)\n",
+                     port);
         return 1;
     }
     std::printf("serving %s on http://127.0.0.1:%d/\n", root.c_str(), bound);
@@ -161,7 +175,8 @@ int ServeContent(const std::vector<std::string>& args) {
 
 }  // namespace
 
-ZV_AUTHOR_COMMAND("serve-content", "DIR --port P [--rate KIB_PER_SECOND]",
-                  "serves DIR over HTTP on 127.0.0.1 (the content server for online songs while developing); "
-                  "--port 0 picks a free port, --rate slows answers down like a phone network",
-                  ServeContent);
+ZV_AUTHOR_COMMAND(
+    "serve-content", "DIR --port P [--rate KIB_PER_SECOND]",
+    "serves DIR over HTTP on 127.0.0.1 (the content server for online songs while developing); "
+    "--port 0 picks a free port, --rate slows answers down like a phone network",
+    ServeContent);

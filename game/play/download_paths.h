@@ -11,8 +11,8 @@ namespace download_paths {
 // or ask the server for another path.
 bool IsPlainSlug(std::string_view slug);
 
-std::string ServerAudioUrl(const std::string& slug);  // base + "songs/audio/" + slug + ".mp3"
-std::string ServerChartUrl(const std::string& slug);  // base + "songs/midi/" + slug + ".json"
+std::string ServerAudioUrl(const std::string& slug);   // base + "songs/audio/" + slug + ".mp3"
+std::string ServerChartUrl(const std::string& slug);   // base + "songs/midi/" + slug + ".json"
 std::string CachedAudioPath(const std::string& slug);  // data + "/Downloads/Audio/" + slug + ".mp3"
 std::string CachedChartPath(const std::string& slug);  // data + "/Downloads/Midi/" + slug + ".json"
 

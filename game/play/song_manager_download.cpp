@@ -48,7 +48,8 @@ bool Failed(const WebRequest& request, bool wantsClip) {
 }
 
 std::string WhyFailed(const WebRequest& request) {
-    return request.url() + ": " + (request.error().empty() ? "no audio in the body" : request.error());
+    return request.url() + ": " +
+           (request.error().empty() ? "no audio in the body" : request.error());
 }
 
 }  // namespace
@@ -115,11 +116,13 @@ engine::Routine SongManager::DownloadAndPlay(std::string url, int i, bool notDow
         std::string error;
         const std::string path = download_paths::CachedAudioPath(slug);
         // A song is marked as kept only when its file is really there.
-        if (!engine::WriteFileAtomic(path, {reinterpret_cast<const char*>(body.data()), body.size()}, &error)) {
+        if (!engine::WriteFileAtomic(
+                path, {reinterpret_cast<const char*>(body.data()), body.size()}, &error)) {
             engine::LogError("Cannot keep " + path + ": " + error);
         } else if (ProgressManager* store = ProgressManager::instance.get()) {
             Progress& progress = store->_progress;
-            const bool inPlace = !notDownloaded && i >= 0 && static_cast<size_t>(i) < progress.id.size() &&
+            const bool inPlace = !notDownloaded && i >= 0 &&
+                                 static_cast<size_t>(i) < progress.id.size() &&
                                  progress.id[static_cast<size_t>(i)] == levelId;
             if (inPlace) {
                 progress.downloaded[static_cast<size_t>(i)] = 2;
@@ -162,7 +165,8 @@ engine::Routine SongManager::DownloadMidi(std::string url) {
     SetLanes(level);
     if (KeepsSongs()) {
         const std::string path = download_paths::CachedChartPath(slug);
-        if (!engine::WriteFileAtomic(path, text, &error)) engine::LogError("Cannot keep " + path + ": " + error);
+        if (!engine::WriteFileAtomic(path, text, &error))
+            engine::LogError("Cannot keep " + path + ": " + error);
     }
     if (loading) loading->SetActive(false);
     if (startGamePanel) startGamePanel->SetActive(true);

@@ -25,8 +25,8 @@ const Color kCyan = Color::Rgb(40, 200, 255);
 const Color kInk = Color::Rgb(20, 10, 40);
 const Color kSoft = Color::Rgb(220, 210, 255);
 
-RightToLeftText& Line(GameObject& parent, const std::string& name, const std::string& arabic, Vec2 position,
-                      Vec2 size, float fontSize, Color color) {
+RightToLeftText& Line(GameObject& parent, const std::string& name, const std::string& arabic,
+                      Vec2 position, Vec2 size, float fontSize, Color color) {
     GameObject& o = parent.world().CreateObject(name, &parent);
     o.transform.localPosition = {position.x, position.y};
     o.transform.size = size;
@@ -44,17 +44,20 @@ RightToLeftText& Line(GameObject& parent, const std::string& name, const std::st
 void BuildLoadingPanel(GameObject& canvas, SongManager& song) {
     GameObject& panel = canvas.world().CreateObject("LoadingPanel", &canvas);
     panel.transform.size = {1080, 1920};
-    GameObject& backdrop =
-        kit::MakeShape(panel, "Background", Sprite::Shape::Square, {0, 0}, {1080, 1920}, Color::Rgb(0, 0, 0, 200));
-    backdrop.GetComponent<engine::Image>()->raycastTarget = true;  // the stage behind takes no touch
+    GameObject& backdrop = kit::MakeShape(panel, "Background", Sprite::Shape::Square, {0, 0},
+                                          {1080, 1920}, Color::Rgb(0, 0, 0, 200));
+    backdrop.GetComponent<engine::Image>()->raycastTarget =
+        true;  // the stage behind takes no touch
     kit::MakeShape(panel, "Box", Sprite::Shape::RoundedRect, {0, 0}, {860, 900}, kBox);
-    song.mainText = &Line(panel, "Title", "بنحمّل الأغنية", {0, 280}, {800, 140}, 84, Color::White());
+    song.mainText =
+        &Line(panel, "Title", "بنحمّل الأغنية", {0, 280}, {800, 140}, 84, Color::White());
 
     // The slider shows the download; the player cannot drag it. It fills from the right, where an
     // Arabic line starts.
-    GameObject& bar = kit::MakeShape(panel, "ProgressBar", Sprite::Shape::RoundedRect, {0, 80}, {700, 44},
-                                     Color::Rgb(255, 255, 255, 50));
-    GameObject& fill = kit::MakeShape(bar, "Fill", Sprite::Shape::RoundedRect, {0, 0}, {700, 44}, kPink);
+    GameObject& bar = kit::MakeShape(panel, "ProgressBar", Sprite::Shape::RoundedRect, {0, 80},
+                                     {700, 44}, Color::Rgb(255, 255, 255, 50));
+    GameObject& fill =
+        kit::MakeShape(bar, "Fill", Sprite::Shape::RoundedRect, {0, 0}, {700, 44}, kPink);
     auto* fillImage = fill.GetComponent<engine::Image>();
     fillImage->type = engine::Image::Type::Filled;
     fillImage->fillMethod = engine::Image::FillMethod::Horizontal;
@@ -81,7 +84,8 @@ void BuildLoadingPanel(GameObject& canvas, SongManager& song) {
 
     song.progressText = &Line(panel, "Status", "", {0, -170}, {800, 100}, 56, kSoft);
 
-    engine::Button& back = kit::MakeButton(panel, "BackButton", "ارجع", {0, -330}, {420, 130}, kCyan, kInk);
+    engine::Button& back =
+        kit::MakeButton(panel, "BackButton", "ارجع", {0, -330}, {420, 130}, kCyan, kInk);
     back.onClick.AddListener(&song, &SongManager::CancleDownload);
     back.onClick.AddListener([] { engine::SceneManager::LoadScene("MenuScene"); });
 

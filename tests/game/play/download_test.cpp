@@ -42,12 +42,15 @@ const auto* const kMp3Decoder = ::testing::AddGlobalTestEnvironment(new Mp3Decod
 
 std::string ReadBytes(const std::string& path) { return engine::ReadFile(path).value_or(""); }
 
-std::string Tone() { return ReadBytes(std::string(ZARVELLO_SOURCE_DIR) + "/tests/engine/web/fixtures/tone.mp3"); }
+std::string Tone() {
+    return ReadBytes(std::string(ZARVELLO_SOURCE_DIR) + "/tests/engine/web/fixtures/tone.mp3");
+}
 
 std::string Chart() {
     Level level;
     level.slug = "short";
-    for (auto [number, time] : std::vector<std::pair<int, double>>{{60, 0.05}, {65, 0.2}, {67, 0.3}, {69, 0.4}}) {
+    for (auto [number, time] :
+         std::vector<std::pair<int, double>>{{60, 0.05}, {65, 0.2}, {67, 0.3}, {69, 0.4}}) {
         level.noteNumbers.push_back(number);
         level.timeStamps.push_back(time);
         level.lengths.push_back(0);
@@ -74,14 +77,16 @@ enum class Answer { Body, NotFound, Truncated, NotAChart, StallAt456 };
 class OnlineSongTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        server.routes().Get("/songs/audio/short.mp3", [this](const httplib::Request&, httplib::Response& res) {
-            ++audioRequests;
-            Serve(audioAnswer, tone, "audio/mpeg", res);
-        });
-        server.routes().Get("/songs/midi/short.json", [this](const httplib::Request&, httplib::Response& res) {
-            ++chartRequests;
-            Serve(chartAnswer, Chart(), "application/json", res);
-        });
+        server.routes().Get("/songs/audio/short.mp3",
+                            [this](const httplib::Request&, httplib::Response& res) {
+                                ++audioRequests;
+                                Serve(audioAnswer, tone, "audio/mpeg", res);
+                            });
+        server.routes().Get("/songs/midi/short.json",
+                            [this](const httplib::Request&, httplib::Response& res) {
+                                ++chartRequests;
+                                Serve(chartAnswer, Chart(), "application/json", res);
+                            });
         ASSERT_TRUE(server.Start());
         ASSERT_TRUE(engine::Settings::Set("content.baseUrl", server.Url("/"), nullptr));
         WriteCatalogue("short");
@@ -93,17 +98,28 @@ class OnlineSongTest : public ::testing::Test {
 
     void Serve(Answer answer, const std::string& body, const char* type, httplib::Response& res) {
         switch (answer) {
-            case Answer::Body: res.set_content(body, type); break;
-            case Answer::NotFound: res.status = 404; res.set_content("not here", "text/plain"); break;
-            case Answer::Truncated: res.set_content(body.substr(0, 40), type); break;
-            case Answer::NotAChart: res.set_content("{\"noteNumbers\":[65,", type); break;
+            case Answer::Body:
+                res.set_content(body, type);
+                break;
+            case Answer::NotFound:
+                res.status = 404;
+                res.set_content("not here", "text/plain");
+                break;
+            case Answer::Truncated:
+                res.set_content(body.substr(0, 40), type);
+                break;
+            case Answer::NotAChart:
+                res.set_content("{\"noteNumbers\":[65,", type);
+                break;
             case Answer::StallAt456:
                 // 456 of 1000 bytes, then nothing until the server stops.
-                res.set_content_provider(1000, type, [this](size_t offset, size_t, httplib::DataSink& sink) {
-                    if (offset == 0) sink.write(std::string(456, 'x').data(), 456);
-                    server.Hold(5s);
-                    return false;
-                });
+                res.set_content_provider(1000, type,
+                                         [this](size_t offset, size_t, httplib::DataSink& sink) {
+                                             if (offset == 0)
+                                                 sink.write(std::string(456, 'x').data(), 456);
+                                             server.Hold(5s);
+                                             return false;
+                                         });
                 break;
         }
     }
@@ -112,8 +128,10 @@ class OnlineSongTest : public ::testing::Test {
     void WriteCatalogue(const std::string& slug) {
         const std::string data = hw.tempDir() + "/assets";
         fs::create_directories(data + "/Resources/Databases");
-        fs::copy_file(std::string(ZARVELLO_SOURCE_DIR) + "/assets/Resources/Databases/ArtistsDatabase.json",
-                      data + "/Resources/Databases/ArtistsDatabase.json", fs::copy_options::overwrite_existing);
+        fs::copy_file(
+            std::string(ZARVELLO_SOURCE_DIR) + "/assets/Resources/Databases/ArtistsDatabase.json",
+            data + "/Resources/Databases/ArtistsDatabase.json",
+            fs::copy_options::overwrite_existing);
         engine::Paths::SetDataPath(data);
         std::ofstream(data + "/Resources/Databases/LevelsDatabase.json")
             << R"({"levels":[{"slug":")" << slug
@@ -128,18 +146,23 @@ class OnlineSongTest : public ::testing::Test {
         const SongManager* before = SongManager::Instance;
         hw.LoadScene("GameScene");
         loadingSeen = false;
-        return hw.StepUntil([&] {
-            std::this_thread::sleep_for(1ms);
-            // Until the new scene's controller has started.
-            if (!SongManager::Instance || SongManager::Instance == before) return false;
-            if (song().loading && song().loading->activeInHierarchy()) loadingSeen = true;
-            return done();
-        }, 20);
+        return hw.StepUntil(
+            [&] {
+                std::this_thread::sleep_for(1ms);
+                // Until the new scene's controller has started.
+                if (!SongManager::Instance || SongManager::Instance == before) return false;
+                if (song().loading && song().loading->activeInHierarchy()) loadingSeen = true;
+                return done();
+            },
+            20);
     }
     bool OpenToStartPanel() {
-        return Open([&] { return song().startGamePanel && song().startGamePanel->activeInHierarchy(); });
+        return Open(
+            [&] { return song().startGamePanel && song().startGamePanel->activeInHierarchy(); });
     }
-    bool OpenToFailure() { return Open([&] { return song().mainText->GetText() == kFailedTitle; }); }
+    bool OpenToFailure() {
+        return Open([&] { return song().mainText->GetText() == kFailedTitle; });
+    }
 
     SongManager& song() { return *SongManager::Instance; }
     const Progress& store() { return ProgressManager::instance->_progress; }
@@ -157,7 +180,8 @@ class OnlineSongTest : public ::testing::Test {
         EXPECT_FALSE(song().startGamePanel->activeInHierarchy());
     }
 
-    engine::testing::TestServer server;  // first made, last gone: the world cancels its requests first
+    engine::testing::TestServer
+        server;  // first made, last gone: the world cancels its requests first
     engine::testing::HeadlessWorld hw;
     const std::string tone = Tone();
     std::atomic<Answer> audioAnswer{Answer::Body}, chartAnswer{Answer::Body};
@@ -183,8 +207,9 @@ TEST_F(OnlineSongTest, FirstPlayDownloadsBehindTheLoadingPanelAndKeepsTheSong) {
     EXPECT_EQ(store().downloaded, std::vector<int32_t>{2});
     EXPECT_EQ(store().stars, std::vector<int32_t>{0});
     EXPECT_EQ(store().favorite, std::vector<bool>{false});
-    EXPECT_EQ(ReadBytes(ProgressFile()),
-              R"({"id":[0],"stars":[0],"favorite":[false],"gemPurchased":[false],"coinPurchased":[false],"downloaded":[2]})");
+    EXPECT_EQ(
+        ReadBytes(ProgressFile()),
+        R"({"id":[0],"stars":[0],"favorite":[false],"gemPurchased":[false],"coinPurchased":[false],"downloaded":[2]})");
 }
 
 TEST_F(OnlineSongTest, KeptSongOpensFromTheDeviceWithoutPanelOrRequest) {
@@ -238,11 +263,14 @@ TEST_F(OnlineSongTest, PercentageInArabicIndicDigitsThenASpaceForTheChart) {
 
     audioAnswer = Answer::Body;
     chartAnswer = Answer::StallAt456;
-    ASSERT_TRUE(Open([&] { return chartRequests == 1 && song().progressText->GetText() == "تحميل الإيقاعات"; }));
-    ASSERT_TRUE(hw.StepUntil([&] {
-        std::this_thread::sleep_for(1ms);
-        return song().loadingSlider->value() > 0.4f;
-    }, 10));
+    ASSERT_TRUE(Open(
+        [&] { return chartRequests == 1 && song().progressText->GetText() == "تحميل الإيقاعات"; }));
+    ASSERT_TRUE(hw.StepUntil(
+        [&] {
+            std::this_thread::sleep_for(1ms);
+            return song().loadingSlider->value() > 0.4f;
+        },
+        10));
     EXPECT_EQ(song().progressCounter->text, " ");
     EXPECT_TRUE(song().loaded);  // the audio is in
     EXPECT_FALSE(song().startGamePanel->activeInHierarchy());
@@ -267,7 +295,9 @@ TEST_F(OnlineSongTest, FailedDownloadsShowTheFailureTexts) {
         audioAnswer = c.audio;
         chartAnswer = c.chart;
         chartRequests = 0;
-        const std::string base = c.refused ? "http://127.0.0.1:" + std::to_string(RefusingPort()) + "/" : server.Url("/");
+        const std::string base = c.refused
+                                     ? "http://127.0.0.1:" + std::to_string(RefusingPort()) + "/"
+                                     : server.Url("/");
         engine::Settings::Set("content.baseUrl", base, nullptr);
         ASSERT_TRUE(OpenToFailure());
         hw.StepSeconds(0.1);  // and it stays so
@@ -313,7 +343,7 @@ TEST_F(OnlineSongTest, CancleDownloadRemovesBothFilesAndTheNextPlayDownloads) {
     EXPECT_FALSE(fs::exists(CachedAudio()));
     EXPECT_FALSE(fs::exists(CachedChart()));
     EXPECT_EQ(store().downloaded, std::vector<int32_t>{2});  // the store is left alone
-    song().CancleDownload();  // nothing left to delete is no error
+    song().CancleDownload();                                 // nothing left to delete is no error
 
     ASSERT_TRUE(OpenToStartPanel());
     EXPECT_TRUE(hw.log().Contains("DIDN'T EXIST: " + CachedAudio()));

@@ -35,7 +35,9 @@ class Child {
     Child(const std::string& exe, std::vector<std::string> args, const std::string& outFile) {
         pid_ = fork();
         if (pid_ == 0) {
-            if (!freopen(outFile.c_str(), "w", stdout) || !freopen((outFile + ".err").c_str(), "w", stderr)) _exit(127);
+            if (!freopen(outFile.c_str(), "w", stdout) ||
+                !freopen((outFile + ".err").c_str(), "w", stderr))
+                _exit(127);
             std::vector<char*> argv{const_cast<char*>(exe.c_str())};
             for (auto& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
@@ -103,8 +105,8 @@ class OnlineSongCli : public ::testing::Test {
         ASSERT_TRUE(mkdtemp(pattern.data()));
         dir = pattern;
         // The first online song of the shipped catalogue.
-        const auto catalogue = nlohmann::json::parse(
-            ReadText(std::string(ZARVELLO_SOURCE_DIR) + "/assets/Resources/Databases/LevelsDatabase.json"));
+        const auto catalogue = nlohmann::json::parse(ReadText(
+            std::string(ZARVELLO_SOURCE_DIR) + "/assets/Resources/Databases/LevelsDatabase.json"));
         for (size_t i = 0; i < catalogue["levels"].size() && song < 0; ++i)
             if (catalogue["levels"][i]["online"].get<bool>()) {
                 song = static_cast<int>(i);
@@ -118,8 +120,9 @@ class OnlineSongCli : public ::testing::Test {
     }
 
     int Zarvello(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--headless", "--scene", "GameScene", "--song", std::to_string(song), "--data-dir",
-                                   dir + "/data", "--cache-dir", dir + "/cache"});
+        args.insert(args.begin(),
+                    {"--headless", "--scene", "GameScene", "--song", std::to_string(song),
+                     "--data-dir", dir + "/data", "--cache-dir", dir + "/cache"});
         Child game(ZARVELLO_EXE, args, dir + "/game.out");
         const int code = game.Wait();
         if (code != 0) ADD_FAILURE() << ReadText(dir + "/game.out.err");
@@ -141,12 +144,17 @@ class OnlineSongCli : public ::testing::Test {
 TEST_F(OnlineSongCli, PlaysFromTheServerThenFromTheCache) {
     ContentServer server(dir + "/server.out");
     ASSERT_GT(server.port(), 0) << ReadText(dir + "/server.out.err");
-    ASSERT_EQ(Zarvello({"--autoplay", "--report", dir + "/r.json", "--set", "content.baseUrl=" + server.base()}), 0);
+    ASSERT_EQ(Zarvello({"--autoplay", "--report", dir + "/r.json", "--set",
+                        "content.baseUrl=" + server.base()}),
+              0);
     ExpectEveryNoteHit(Report());
     EXPECT_EQ(Report()["song"]["slug"], slug);
-    EXPECT_TRUE(ReadText(dir + "/data/Downloads/Audio/" + slug + ".mp3") == ReadText(kServed + "/songs/audio/" + slug + ".mp3"));
-    EXPECT_EQ(ReadText(dir + "/data/Downloads/Midi/" + slug + ".json"), ReadText(kServed + "/songs/midi/" + slug + ".json"));
-    EXPECT_EQ(nlohmann::json::parse(ReadText(dir + "/data/ProgressData.json"))["downloaded"], nlohmann::json::array({2}));
+    EXPECT_TRUE(ReadText(dir + "/data/Downloads/Audio/" + slug + ".mp3") ==
+                ReadText(kServed + "/songs/audio/" + slug + ".mp3"));
+    EXPECT_EQ(ReadText(dir + "/data/Downloads/Midi/" + slug + ".json"),
+              ReadText(kServed + "/songs/midi/" + slug + ".json"));
+    EXPECT_EQ(nlohmann::json::parse(ReadText(dir + "/data/ProgressData.json"))["downloaded"],
+              nlohmann::json::array({2}));
     EXPECT_EQ(server.Stop(), 0);
 
     // Nothing listens at the content address any more.
@@ -161,7 +169,9 @@ TEST_F(OnlineSongCli, ScreenshotOfTheLoadingPanelOnASlowServer) {
     ContentServer server(dir + "/server.out", {"--rate", "300"});
     ASSERT_GT(server.port(), 0);
     const std::string shot = dir + "/loading.png";
-    ASSERT_EQ(Zarvello({"--screenshot", shot, "--at", "1", "--set", "content.baseUrl=" + server.base()}), 0);
+    ASSERT_EQ(
+        Zarvello({"--screenshot", shot, "--at", "1", "--set", "content.baseUrl=" + server.base()}),
+        0);
     EXPECT_EQ(ReadText(shot).substr(0, 8), "\x89PNG\r\n\x1a\n");
     EXPECT_FALSE(fs::exists(dir + "/data/Downloads/Audio/" + slug + ".mp3"));  // still on its way
 }
@@ -175,7 +185,8 @@ TEST_F(OnlineSongCli, ServeContentServesTheFolderAndNothingOutsideIt) {
     EXPECT_EQ(audio->status, 200);
     EXPECT_EQ(audio->get_header_value("Content-Type"), "audio/mpeg");
     EXPECT_TRUE(audio->body == ReadText(kServed + "/songs/audio/" + slug + ".mp3"));
-    for (const char* path : {"/../README.md", "/songs/../../README.md", "/songs/%2e%2e/%2e%2e/README.md", "/songs\\..\\x"}) {
+    for (const char* path : {"/../README.md", "/songs/../../README.md",
+                             "/songs/%2e%2e/%2e%2e/README.md", "/songs\\..\\x"}) {
         auto res = client.Get(path);
         ASSERT_TRUE(res) << path;
         EXPECT_EQ(res->status, 403) << path;
@@ -187,8 +198,10 @@ TEST_F(OnlineSongCli, ServeContentServesTheFolderAndNothingOutsideIt) {
 
     const std::string out = dir + "/usage.out";
     EXPECT_EQ(Child(ZARVELLO_AUTHOR_EXE, {"serve-content", kServed}, out).Wait(), 2);  // no --port
-    EXPECT_EQ(Child(ZARVELLO_AUTHOR_EXE, {"serve-content", kServed, "--port", "http"}, out).Wait(), 2);
-    EXPECT_EQ(Child(ZARVELLO_AUTHOR_EXE, {"serve-content", dir + "/none", "--port", "0"}, out).Wait(), 1);
+    EXPECT_EQ(Child(ZARVELLO_AUTHOR_EXE, {"serve-content", kServed, "--port", "http"}, out).Wait(),
+              2);
+    EXPECT_EQ(
+        Child(ZARVELLO_AUTHOR_EXE, {"serve-content", dir + "/none", "--port", "0"}, out).Wait(), 1);
 }
 
 }  // namespace
