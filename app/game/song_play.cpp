@@ -44,7 +44,9 @@ bool PrepareSongPlay(engine::World& world, const AppOptions& o, std::string* err
                 applied = true;
             });
     }
-    if (mode) Autoplay::Attach(world, *mode, o.headless);
+    // Given --seconds, the run lasts that long (the end screen can be shot); otherwise a headless
+    // bot run ends soon after the song does.
+    if (mode) Autoplay::Attach(world, *mode, o.headless && o.seconds <= 0);
     return true;
 }
 
