@@ -2,68 +2,22 @@
 // and the report tells how it went.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
-#include <thread>
 
-namespace fs = std::filesystem;
+#include "engine/testing/child_process.h"
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string err;
-};
+using engine::testing::ChildRun;
 
 class AutoplayCli : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "zarvello-autoplay-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    void SetUp() override { ASSERT_FALSE(dir.empty()); }
 
-    RunResult Zarvello(std::vector<std::string> args) {
+    ChildRun Zarvello(std::vector<std::string> args) {
         args.insert(args.begin(), {"--headless", "--data-dir", dir + "/data", "--cache-dir", dir + "/cache"});
-        const std::string errFile = dir + "/stderr.txt";
-        const pid_t pid = fork();
-        if (pid == 0) {
-            if (!freopen(errFile.c_str(), "w", stderr)) _exit(127);
-            std::vector<char*> argv{const_cast<char*>(ZARVELLO_EXE)};
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(ZARVELLO_EXE, argv.data());
-            _exit(127);
-        }
-        RunResult run;
-        int status = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (waitpid(pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                ADD_FAILURE() << "zarvello did not end";
-                return run;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(errFile);
-        std::stringstream s;
-        s << in.rdbuf();
-        run.err = s.str();
-        return run;
+        return engine::testing::RunChild(ZARVELLO_EXE, args, 120);
     }
 
     nlohmann::ordered_json Report() {
@@ -71,12 +25,13 @@ class AutoplayCli : public ::testing::Test {
         return nlohmann::ordered_json::parse(in, nullptr, false);
     }
 
-    std::string dir;
+    engine::testing::TempFolder temp{"zarvello-autoplay"};
+    const std::string dir = temp.path();
 };
 
 // Song 1 of the catalogue: an easy song without hold notes.
 TEST_F(AutoplayCli, TheBotPlaysASongToItsEndAndTheReportSaysSo) {
-    const RunResult run = Zarvello({"--scene", "GameScene", "--song", "1", "--autoplay", "--report", dir + "/r.json"});
+    const ChildRun run = Zarvello({"--scene", "GameScene", "--song", "1", "--autoplay", "--report", dir + "/r.json"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto r = Report();
     ASSERT_TRUE(r.is_object());
@@ -104,7 +59,7 @@ TEST_F(AutoplayCli, TheBotPlaysASongToItsEndAndTheReportSaysSo) {
 }
 
 TEST_F(AutoplayCli, LeavingEveryFourthNoteLosesTheSong) {
-    const RunResult run = Zarvello({"--scene", "GameScene", "--song", "1", "--autoplay=miss:4", "--report", dir + "/r.json"});
+    const ChildRun run = Zarvello({"--scene", "GameScene", "--song", "1", "--autoplay=miss:4", "--report", dir + "/r.json"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto r = Report();
     EXPECT_TRUE(r["lost"]);
@@ -122,7 +77,7 @@ TEST_F(AutoplayCli, ABadModeOrAnUnknownSongIsRefused) {
         {{"--scene", "GameScene", "--song", "999"}, "--song 999"},
     };
     for (const Case& c : cases) {
-        const RunResult run = Zarvello(c.args);
+        const ChildRun run = Zarvello(c.args);
         EXPECT_EQ(run.exitCode, 2) << c.message;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }

@@ -10,13 +10,13 @@
 #include <set>
 #include <sstream>
 
-#include "tests/app/zarvello_process.h"
+#include "engine/testing/child_process.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using zarvello_test::ProcessResult;
+using ProcessResult = engine::testing::ChildRun;
 
 class CliTest : public ::testing::Test {
   protected:
@@ -25,9 +25,9 @@ class CliTest : public ::testing::Test {
     // Runs zarvello with its own data and cache folders under `dir`; `env` sets (or, with no
     // value, removes) environment variables of the child.
     ProcessResult Zarvello(std::vector<std::string> args,
-                           const std::map<std::string, std::optional<std::string>>& env = {}) {
+                           const engine::testing::ChildEnvironment& env = {}) {
         args.insert(args.begin(), {"--data-dir", dir + "/data", "--cache-dir", dir + "/cache"});
-        return zarvello_test::RunProcess(ZARVELLO_EXE, args, dir + "/stderr.txt", 30, env);
+        return engine::testing::RunChild(ZARVELLO_EXE, args, 30, env);
     }
 
     // A copy of the shipped assets whose settings file holds `settings`.
@@ -38,7 +38,7 @@ class CliTest : public ::testing::Test {
         return assets;
     }
 
-    zarvello_test::TempFolder temp;
+    engine::testing::TempFolder temp{"zarvello-cli"};
     const std::string dir = temp.path();
 };
 

@@ -1,58 +1,23 @@
 // The authoring tool as the content scripts run it: real processes, exit codes and messages.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
+#include "engine/testing/child_process.h"
 #include "game/catalogue/level.h"
 #include "tests/game/catalogue/catalogue_fixture.h"
-#include "tests/platform/midi/midi_builder.h"
-
-extern char** environ;
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out, err;
-};
+using Outcome = engine::testing::ChildRun;
 
 class AuthorCliTest : public catalogue_test::AuthoringTest {
   protected:
-    Outcome Author(std::vector<std::string> args) {
-        args.insert(args.begin(), ZARVELLO_AUTHOR);
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const std::string outPath = hw.tempDir() + "/out.txt", errPath = hw.tempDir() + "/err.txt";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        pid_t pid = 0;
-        Outcome run;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        EXPECT_EQ(spawned, 0) << "cannot start " << argv[0];
-        int status = 0;
-        if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-            run.exitCode = WEXITSTATUS(status);
-        run.out = Read(outPath);
-        run.err = Read(errPath);
-        return run;
-    }
-
-    static midi_test::Bytes OneNote(int number) {
-        midi_test::TrackBuilder t;
-        t.NoteOn(96, number).NoteOff(48, number).EndOfTrack();
-        return midi_test::File(96, {t});
+    static Outcome Author(const std::vector<std::string>& args) {
+        return engine::testing::RunChild(ZARVELLO_AUTHOR, args, 30);
     }
 };
 
 TEST_F(AuthorCliTest, ImportMidiConvertsTheFolder) {
-    WriteBytes(streaming + "/nagham one.midi", OneNote(65));
+    WriteBytes(streaming + "/nagham one.midi", OneNote(65, 96));
     const Outcome run = Author({"import-midi", "--streaming-assets", streaming, "--data", appData});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find("Streaming Assets Path: " + streaming), std::string::npos) << run.err;
@@ -61,9 +26,9 @@ TEST_F(AuthorCliTest, ImportMidiConvertsTheFolder) {
 }
 
 TEST_F(AuthorCliTest, ImportMidiFailsAtAFileThatIsNotMidi) {
-    WriteBytes(streaming + "/a.midi", OneNote(65));
+    WriteBytes(streaming + "/a.midi", OneNote(65, 96));
     Write(streaming + "/b.midi", "MThd");
-    WriteBytes(streaming + "/c.midi", OneNote(67));
+    WriteBytes(streaming + "/c.midi", OneNote(67, 96));
     const Outcome run = Author({"import-midi", "--streaming-assets", streaming, "--data", appData});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("MIDI import stopped at b.midi"), std::string::npos) << run.err;

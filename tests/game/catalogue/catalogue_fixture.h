@@ -10,6 +10,7 @@
 #include "engine/storage/atomic_file.h"
 #include "engine/storage/paths.h"
 #include "engine/testing/headless_world.h"
+#include "tests/platform/midi/midi_builder.h"
 
 namespace catalogue_test {
 
@@ -38,6 +39,13 @@ class AuthoringTest : public ::testing::Test {
     bool Exists(const std::string& path) { return std::filesystem::exists(path); }
     std::string ChartPath(const std::string& slug) {
         return appData + "/Resources/Levels/" + slug + ".json";
+    }
+    // A MIDI file of one note of `number` at `tick`, lasting `ticks`, at 120 bpm and 96 ticks per
+    // quarter.
+    static midi_test::Bytes OneNote(int number, uint32_t tick = 0, uint32_t ticks = 48) {
+        midi_test::TrackBuilder t;
+        t.NoteOn(tick, number).NoteOff(ticks, number).EndOfTrack();
+        return midi_test::File(96, {t});
     }
 
     engine::testing::HeadlessWorld hw;

@@ -13,13 +13,6 @@ class LevelCreationTest : public catalogue_test::AuthoringTest {
   protected:
     void TearDown() override { LevelCreation::midiFile.reset(); }
 
-    // One note of `number` at `tick`, lasting `ticks`, at 120 bpm and 96 ticks per quarter.
-    static midi_test::Bytes OneNote(int number, uint32_t tick = 0, uint32_t ticks = 48) {
-        TrackBuilder t;
-        t.NoteOn(tick, number).NoteOff(ticks, number).EndOfTrack();
-        return midi_test::File(96, {t});
-    }
-
     Level ReadChart(const std::string& slug) {
         Level level;
         std::string error;

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "tests/app/zarvello_process.h"
+#include "engine/testing/child_process.h"
 
 namespace {
 
@@ -24,12 +24,12 @@ int ChartCoins(const std::string& slug) {
 
 // Song 5, "baladna": 88 s with ten hold notes and five coins; a new player starts with 300 coins.
 TEST(AutoplayE2e, TheBotCollectsEveryCoinOfASongWithHoldNotes) {
-    zarvello_test::TempFolder dir;
-    const auto run = zarvello_test::RunProcess(
+    engine::testing::TempFolder dir{"zarvello-e2e"};
+    const auto run = engine::testing::RunChild(
         ZARVELLO_EXE,
         {"--headless", "--data-dir", dir.path() + "/data", "--cache-dir", dir.path() + "/cache",
          "--scene", "GameScene", "--song", "5", "--autoplay", "--report", dir.path() + "/r.json"},
-        dir.path() + "/stderr.txt", 120);
+        120);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::ifstream in(dir.path() + "/r.json");
     const auto report = nlohmann::json::parse(in);

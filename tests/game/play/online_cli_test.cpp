@@ -3,20 +3,15 @@
 // then from the device cache with the server gone.
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <sstream>
-#include <thread>
+
+#include "engine/testing/child_process.h"
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -29,81 +24,35 @@ std::string ReadText(const std::string& path) {
     return s.str();
 }
 
-// A child process with its standard output and error in files.
-class Child {
-  public:
-    Child(const std::string& exe, std::vector<std::string> args, const std::string& outFile) {
-        pid_ = fork();
-        if (pid_ == 0) {
-            if (!freopen(outFile.c_str(), "w", stdout) ||
-                !freopen((outFile + ".err").c_str(), "w", stderr))
-                _exit(127);
-            std::vector<char*> argv{const_cast<char*>(exe.c_str())};
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(exe.c_str(), argv.data());
-            _exit(127);
-        }
-    }
-    ~Child() {
-        if (pid_ > 0 && !exited_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    // The exit code, or -1 if it had to be killed after `limit`.
-    int Wait(std::chrono::seconds limit = 60s) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        int status = 0;
-        while (waitpid(pid_, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) return -1;
-            std::this_thread::sleep_for(5ms);
-        }
-        exited_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    int Stop() {
-        kill(pid_, SIGTERM);
-        return Wait(10s);
-    }
-
-  private:
-    pid_t pid_ = -1;
-    bool exited_ = false;
-};
-
 // The content server on a free port, ready once it has said where it listens.
 class ContentServer {
   public:
-    ContentServer(const std::string& outFile, std::vector<std::string> extra = {}) : out_(outFile) {
-        std::vector<std::string> args{"serve-content", kServed, "--port", "0"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        child_.emplace(ZARVELLO_AUTHOR_EXE, args, outFile);
-        for (int i = 0; i < 1000 && port_ == 0; ++i) {
-            const std::string said = ReadText(out_);
-            const auto at = said.find("http://127.0.0.1:");
-            if (at != std::string::npos && said.find("/\n", at) != std::string::npos)
-                port_ = std::stoi(said.substr(at + 17));
-            else
-                std::this_thread::sleep_for(5ms);
-        }
+    explicit ContentServer(std::vector<std::string> extra = {})
+        : child_(ZARVELLO_AUTHOR_EXE, Args(extra)) {
+        const std::string said = child_.FirstLine(5);
+        const auto at = said.find("http://127.0.0.1:");
+        if (at != std::string::npos && said.size() > at + 17 && said.back() == '/')
+            port_ = std::stoi(said.substr(at + 17));
     }
     int port() const { return port_; }
     std::string base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
-    int Stop() { return child_->Stop(); }
+    std::string err() const { return child_.err(); }
+    int Stop() { return child_.Stop(); }
 
   private:
-    std::string out_;
-    std::optional<Child> child_;
+    static std::vector<std::string> Args(const std::vector<std::string>& extra) {
+        std::vector<std::string> args{"serve-content", kServed, "--port", "0"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
+    }
+    engine::testing::BackgroundChild child_;
     int port_ = 0;
 };
 
 class OnlineSongCli : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "zarvello-online-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        dir = pattern;
+        ASSERT_FALSE(dir.empty());
         // The first online song of the shipped catalogue.
         const auto catalogue = nlohmann::json::parse(ReadText(
             std::string(ZARVELLO_SOURCE_DIR) + "/assets/Resources/Databases/LevelsDatabase.json"));
@@ -114,19 +63,13 @@ class OnlineSongCli : public ::testing::Test {
             }
         ASSERT_GE(song, 0);
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
     int Zarvello(std::vector<std::string> args) {
         args.insert(args.begin(),
                     {"--headless", "--scene", "GameScene", "--song", std::to_string(song),
                      "--data-dir", dir + "/data", "--cache-dir", dir + "/cache"});
-        Child game(ZARVELLO_EXE, args, dir + "/game.out");
-        const int code = game.Wait();
-        if (code != 0) ADD_FAILURE() << ReadText(dir + "/game.out.err");
-        return code;
+        const engine::testing::ChildRun game = engine::testing::RunChild(ZARVELLO_EXE, args, 60);
+        if (game.exitCode != 0) ADD_FAILURE() << game.err;
+        return game.exitCode;
     }
     nlohmann::json Report() { return nlohmann::json::parse(ReadText(dir + "/r.json")); }
     static void ExpectEveryNoteHit(const nlohmann::json& r) {
@@ -137,13 +80,15 @@ class OnlineSongCli : public ::testing::Test {
         EXPECT_EQ(r["score"]["totalHits"], r["score"]["notesIndex"]);
     }
 
-    std::string dir, slug;
+    engine::testing::TempFolder temp{"zarvello-online"};
+    const std::string dir = temp.path();
+    std::string slug;
     int song = -1;
 };
 
 TEST_F(OnlineSongCli, PlaysFromTheServerThenFromTheCache) {
-    ContentServer server(dir + "/server.out");
-    ASSERT_GT(server.port(), 0) << ReadText(dir + "/server.out.err");
+    ContentServer server;
+    ASSERT_GT(server.port(), 0) << server.err();
     ASSERT_EQ(Zarvello({"--autoplay", "--report", dir + "/r.json", "--set",
                         "content.baseUrl=" + server.base()}),
               0);
@@ -166,7 +111,7 @@ TEST_F(OnlineSongCli, PlaysFromTheServerThenFromTheCache) {
 }
 
 TEST_F(OnlineSongCli, ScreenshotOfTheLoadingPanelOnASlowServer) {
-    ContentServer server(dir + "/server.out", {"--rate", "300"});
+    ContentServer server({"--rate", "300"});
     ASSERT_GT(server.port(), 0);
     const std::string shot = dir + "/loading.png";
     ASSERT_EQ(
@@ -177,7 +122,7 @@ TEST_F(OnlineSongCli, ScreenshotOfTheLoadingPanelOnASlowServer) {
 }
 
 TEST_F(OnlineSongCli, ServeContentServesTheFolderAndNothingOutsideIt) {
-    ContentServer server(dir + "/server.out");
+    ContentServer server;
     ASSERT_GT(server.port(), 0);
     httplib::Client client("127.0.0.1", server.port());
     auto audio = client.Get("/songs/audio/" + slug + ".mp3");
@@ -196,12 +141,12 @@ TEST_F(OnlineSongCli, ServeContentServesTheFolderAndNothingOutsideIt) {
     EXPECT_EQ(missing->status, 404);
     EXPECT_EQ(server.Stop(), 0);
 
-    const std::string out = dir + "/usage.out";
-    EXPECT_EQ(Child(ZARVELLO_AUTHOR_EXE, {"serve-content", kServed}, out).Wait(), 2);  // no --port
-    EXPECT_EQ(Child(ZARVELLO_AUTHOR_EXE, {"serve-content", kServed, "--port", "http"}, out).Wait(),
+    using engine::testing::RunChild;
+    EXPECT_EQ(RunChild(ZARVELLO_AUTHOR_EXE, {"serve-content", kServed}).exitCode, 2);  // no --port
+    EXPECT_EQ(RunChild(ZARVELLO_AUTHOR_EXE, {"serve-content", kServed, "--port", "http"}).exitCode,
               2);
     EXPECT_EQ(
-        Child(ZARVELLO_AUTHOR_EXE, {"serve-content", dir + "/none", "--port", "0"}, out).Wait(), 1);
+        RunChild(ZARVELLO_AUTHOR_EXE, {"serve-content", dir + "/none", "--port", "0"}).exitCode, 1);
 }
 
 }  // namespace

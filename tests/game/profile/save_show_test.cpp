@@ -1,51 +1,23 @@
 // `zarvello-author save show` as support would run it: the real executable, its output and exit
 // code.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/testing/child_process.h"
 #include "game/profile/player_data_file.h"
 #include "tests/game/profile/profile_fixture.h"
-
-extern char** environ;
 
 namespace {
 
 using profile_test::ProfileTest;
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out, err;
-};
+using Outcome = engine::testing::ChildRun;
 
 class SaveShowTest : public ProfileTest {
   protected:
-    Outcome SaveShow(const std::string& file) {
-        std::vector<std::string> args = {ZARVELLO_AUTHOR, "save", "show", file};
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const std::string outPath = hw.tempDir() + "/out.txt", errPath = hw.tempDir() + "/err.txt";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        pid_t pid = 0;
-        Outcome run;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        EXPECT_EQ(spawned, 0) << "cannot start " << argv[0];
-        int status = 0;
-        if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-            run.exitCode = WEXITSTATUS(status);
-        run.out = Read(outPath);
-        run.err = Read(errPath);
-        return run;
+    static Outcome SaveShow(const std::string& file) {
+        return engine::testing::RunChild(ZARVELLO_AUTHOR, {"save", "show", file}, 30);
     }
 };
 
