@@ -148,7 +148,7 @@ class Bot {
             for (LongInputControl* hold : lane->gameObject().GetComponentsInChildren<LongInputControl>()) {
                 if (pressed_.count({static_cast<int>(i), hold->index})) continue;
                 const LongNote* fall = hold->gameObject().GetComponent<LongNote>();
-                if (!fall || now < hold->timeStamp - kLoneEarlySeconds) continue;
+                if (!fall || now < hold->timeStamp + mode_.offsetSeconds) continue;
                 const float t = Note::FallFraction(fall->timeInstantiated);
                 if (t > kLoneUntilFraction) continue;
                 // A gliding note is moved after the touches are read: it is where the glide left it.
@@ -189,9 +189,9 @@ class Bot {
     static constexpr double kStartWaitSeconds = 60;
     static constexpr double kFrame = 1.0 / 60;  // seconds
     // A coin is touched on its way between these fall fractions (0.5 is the hit line); a hold
-    // note from a little before its time until it has fallen out of the lane.
+    // note, which counts its press as a tap counts, from its time (and the mode's offset) until
+    // it has fallen out of the lane.
     static constexpr float kLoneFromFraction = 0.3f, kLoneUntilFraction = 0.9f;
-    static constexpr double kLoneEarlySeconds = 0.2;
     // Far from the ids of a real mouse or fingers.
     static constexpr int kFirstFinger = 1000;
     static constexpr int kFingers = 64;

@@ -24,6 +24,12 @@ std::mt19937& Random() {
     return generator;
 }
 
+// The song time that judgement compares with a note's time: latency taken off, as for tap notes.
+double JudgedTime() {
+    const SongManager* s = SongManager::Instance;
+    return SongManager::GetAudioSourceTime() - (s ? s->inputDelayInMilliseconds / 1000.0 : 0.0);
+}
+
 }  // namespace
 
 // The parts by child position: the tile first, the arrow chain second (each arrow the first child
@@ -73,6 +79,7 @@ void LongInputControl::ReadTouches() {
             canMove = true;
             ScoreManager::LongHit(index);
             ++pressesReported;
+            JudgePress();
             dragging = true;
         } else {
             canMove = false;
@@ -94,6 +101,27 @@ void LongInputControl::Update() {
     ReadTouches();
     if (dragging) Drag();
     if (engine::Input::touchCount() == 0) canMove = dragging = false;
+    JudgeMiss();
+}
+
+// The first press counts the note as hit, early or late as a tap would be; later presses still
+// drag it but count nothing more. The note is not ended: it keeps falling under the finger.
+void LongInputControl::JudgePress() {
+    if (judged) return;
+    judged = true;
+    ScoreManager::Hit(index);
+    ScoreManager::Inacurate(JudgedTime() - timeStamp);
+}
+
+// Like a tap note, a hold note nobody pressed is missed once it is more than marginOfError late,
+// and only while the song runs.
+void LongInputControl::JudgeMiss() {
+    const SongManager* song = SongManager::Instance;
+    if (SongManager::GameIsPaused || judged || !song ||
+        timeStamp + song->marginOfError >= JudgedTime())
+        return;
+    judged = true;
+    ScoreManager::Miss();
 }
 
 // The note keeps its lane (its starting x) and takes the height of the finger that was read
@@ -147,9 +175,8 @@ void LongInputControl::Hit(int32_t noteIndex) {
     if (auto* ghost = PictureOf(ChildAt(&gameObject(), 2))) ghost->enabled = true;
     StartCoroutine(HitEffect());
     const SongManager* song = SongManager::Instance;
-    const double delay = song ? song->inputDelayInMilliseconds / 1000.0 : 0.0;
     const double margin = song ? song->marginOfError : 0.0;
-    ScoreManager::Inacurate(SongManager::GetAudioSourceTime() - delay - margin - timeStamp);
+    ScoreManager::Inacurate(JudgedTime() - margin - timeStamp);
 }
 
 void LongInputControl::Miss() { ScoreManager::Miss(); }

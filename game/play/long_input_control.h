@@ -13,9 +13,11 @@
 
 // A hold note's looks and its press. The tile at its head takes the touch: a single finger that
 // comes down on it reports the press to the score keeper and the note follows the finger until
-// every finger is lifted. The note's own picture is the hold bar, as tall as its length value plus
-// one; a chain of three arrows lights up in a chasing pattern. The fall and the final glide are
-// LongNote's; nothing here marks the note as hit or missed.
+// every finger is lifted. The first such press also counts the note as hit, with its timing error,
+// as a tap on a tap note does; a hold note nobody pressed by marginOfError after its time counts
+// as missed. Either way it is counted once, and it goes on falling and being dragged. The note's
+// own picture is the hold bar, as tall as its length value plus one; a chain of three arrows
+// lights up in a chasing pattern. The fall and the final glide are LongNote's.
 class LongInputControl : public engine::Component {
   public:
     engine::Ref<engine::BoxCollider2D> collid;  // the tile's touch area
@@ -32,6 +34,7 @@ class LongInputControl : public engine::Component {
     double length = 0;     // length value, negative
     int32_t index = 0;
     bool hit = false;  // stops the fall; no rule here sets it
+    bool judged = false;  // counted by the score keeper, as hit or as missed; the fall goes on
     bool isStar = false;
     std::vector<engine::Color> Colors;  // at least one; the first is also a dragged tile's colour
     bool canMove = false;               // a press on the tile began among this frame's touches
@@ -44,13 +47,16 @@ class LongInputControl : public engine::Component {
 
     engine::Routine Arrows();
 
-    // Operations the song play does not call; kept for a release score or a hold-note miss.
+    // Operations the song play does not call: a release score, and a hit that ends the note
+    // with an afterimage. The press and the miss are counted by JudgePress and JudgeMiss.
     void LongHitEnded(int32_t noteIndex, float posY);
     void Hit(int32_t noteIndex);
     void Miss();
 
   private:
     void ReadTouches();
+    void JudgePress();
+    void JudgeMiss();
     void Drag();
     void ShowArrows(bool a1, bool a2, bool a3);
     engine::Routine HitEffect();

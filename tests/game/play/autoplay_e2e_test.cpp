@@ -38,7 +38,8 @@ TEST(AutoplayE2e, TheBotCollectsEveryCoinOfASongWithHoldNotes) {
     EXPECT_TRUE(report["ended"].get<bool>());
     EXPECT_EQ(report["score"]["coinsCollected"].get<int>(), coins);
     EXPECT_EQ(report["profile"]["coins"].get<int>(), 300 + coins);
-    EXPECT_EQ(report["score"]["totalMiss"].get<int>(), 0) << "a hold note is never missed";
+    EXPECT_EQ(report["score"]["totalHits"], report["song"]["count"]) << "every tap and hold note";
+    EXPECT_EQ(report["score"]["totalMiss"].get<int>(), 0);
 }
 
 }  // namespace

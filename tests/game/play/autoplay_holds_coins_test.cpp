@@ -60,8 +60,11 @@ TEST(AutoplayLoneTargets, EveryCoinIsCollectedAndEveryHoldNotePressed) {
     EXPECT_EQ(stats->coins, 5);
     EXPECT_EQ(presses, (std::map<int32_t, int>{{3, 1}, {8, 1}, {11, 1}}));
     EXPECT_EQ(stats->holds, 3);
-    EXPECT_EQ(rig.score().totalHits, 7) << "every tap note as well";
+    EXPECT_EQ(rig.score().totalHits, rig.song().count) << "every tap and hold note";
+    EXPECT_EQ(rig.song().count, 10);
     EXPECT_EQ(ScoreManager::totalMiss, 0);
+    EXPECT_LT(rig.score().inacurateScore, 2.0 / 60)
+        << "holds pressed in a quiet frame soon after their time";
 }
 
 }  // namespace

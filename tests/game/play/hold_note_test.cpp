@@ -53,8 +53,11 @@ TEST_F(HoldNote, ASingleTouchOnTheTileReportsThePressOnceAndDragsTheNoteUntilLif
     EXPECT_TRUE(note.dragging);
     EXPECT_EQ(note.pressesReported, 1);
     EXPECT_EQ(note.sr->color, kRed) << "a dragged tile takes the first colour";
-    EXPECT_FALSE(note.hit) << "a press is neither a hit nor a miss";
-    EXPECT_EQ(rig.score().totalHits, 0);
+    EXPECT_TRUE(note.judged);
+    EXPECT_FALSE(note.hit) << "a pressed note is not stopped";
+    EXPECT_EQ(rig.score().totalHits, 1) << "the press counts the note as hit";
+    ASSERT_EQ(rig.score().backward.size(), 1u);
+    EXPECT_NEAR(rig.score().backward.back(), rig.SongTime() - 1.0, 1e-9) << "early: negative";
 
     rig.hw().Step(5);
     EXPECT_EQ(note.pressesReported, 1) << "a held finger is not a new press";
@@ -72,7 +75,57 @@ TEST_F(HoldNote, ASingleTouchOnTheTileReportsThePressOnceAndDragsTheNoteUntilLif
     EXPECT_FALSE(note.dragging);
     rig.hw().Step();
     EXPECT_GT(NoteY(), -300) << "back on its fall by the song clock";
+
+    rig.hw().BeginTouch(1, NextTileSpot());
+    rig.hw().Step();
+    EXPECT_EQ(note.pressesReported, 2);
+    EXPECT_TRUE(note.dragging) << "a second press drags again";
+    rig.hw().EndTouch(1);
+    rig.StepToSongTime(1.8);
+    EXPECT_EQ(rig.score().totalHits, 1) << "but the note is counted once";
+    EXPECT_EQ(rig.score().inaccuracy.size(), 1u);
+    EXPECT_EQ(ScoreManager::totalMiss, 0) << "a pressed note is not missed";
+}
+
+//  song time  1.0        1.2 (time + marginOfError)
+//  hold note  hit line   missed in the first running frame past 1.2, falling on
+TEST_F(HoldNote, AnUnpressedNoteIsMissedOnceAndALatePressThenScoresNothing) {
+    rig.song().marginOfError = 0.2;  // keeps the late tile on screen
+    FallTo(1.2 - 1.0 / 60);
+    EXPECT_FALSE(Note().judged);
     EXPECT_EQ(ScoreManager::totalMiss, 0);
+    rig.StepToSongTime(1.2 + 1.0 / 60);
+    LongInputControl& note = Note();
+    EXPECT_TRUE(note.judged);
+    EXPECT_EQ(ScoreManager::totalMiss, 1);
+    EXPECT_EQ(rig.score().notesIndex, 1);
+    EXPECT_FALSE(note.hit) << "a missed hold note is not stopped";
+    const float y = NoteY();
+    rig.hw().Step(3);
+    EXPECT_LT(NoteY(), y) << "it falls on";
+    EXPECT_EQ(ScoreManager::totalMiss, 1) << "missed once";
+
+    rig.hw().BeginTouch(0, NextTileSpot());
+    rig.hw().Step();
+    EXPECT_EQ(note.pressesReported, 1);
+    EXPECT_TRUE(note.dragging) << "a late press still drags";
+    EXPECT_EQ(rig.score().totalHits, 0) << "but scores nothing";
+    EXPECT_TRUE(rig.score().inaccuracy.empty());
+    EXPECT_EQ(ScoreManager::totalMiss, 1);
+}
+
+TEST_F(HoldNote, NoMissWhileThePauseIsOnEvenPastTheMargin) {
+    FallTo(1.5);
+    rig.song().OnPauseGameButton();
+    rig.hw().Step();
+    rig.song().marginOfError = 0.1;  // the note is now overdue, with the song standing still
+    rig.hw().Step(30);
+    EXPECT_FALSE(Note().judged);
+    EXPECT_EQ(ScoreManager::totalMiss, 0);
+    rig.song().OnResumeGameButton();
+    rig.hw().Step();
+    EXPECT_TRUE(Note().judged);
+    EXPECT_EQ(ScoreManager::totalMiss, 1) << "missed in the first running frame";
 }
 
 TEST_F(HoldNote, ATouchThatBeginsOffTheTileOrSlidesOntoItLeavesTheNoteIdle) {
@@ -104,6 +157,7 @@ TEST_F(HoldNote, WithTwoFingersTheFirstDecidesAndThePressIsNotReported) {
     EXPECT_TRUE(Note().canMove);
     EXPECT_TRUE(Note().dragging);
     EXPECT_EQ(Note().pressesReported, 0);
+    EXPECT_EQ(rig.score().totalHits, 0) << "an unreported press is not a hit";
 
     rig.hw().EndTouch(3);
     rig.hw().Step(3);

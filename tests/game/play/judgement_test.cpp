@@ -2,6 +2,7 @@
 
 #include "game/play/input_control.h"
 #include "game/play/lane.h"
+#include "game/play/long_input_control.h"
 #include "game/play/song_manager.h"
 #include "game/scoring/score_manager.h"
 #include "tests/game/play/play_rig.h"
@@ -9,6 +10,7 @@
 namespace {
 
 using engine::Vec2;
+using engine::testing::HeadlessWorld;
 
 // A spot in the lane far from any falling note, for fingers that must land on nothing.
 constexpr Vec2 kEmpty{-405, -900};
@@ -52,23 +54,30 @@ TEST_F(TapJudgement, ATouchThatBeginsOnANoteHitsItAndReportsItsTimingError) {
     EXPECT_TRUE(rig.TapNotes(0).empty()) << "the hit effect removes the note after 0.2 s";
 }
 
+// A hold note's press is timed as a tap is.
 TEST(TapTiming, TheErrorIsSongTimeMinusInputDelayMinusNoteTime) {
     struct Case {
         int delayMs;
         int frame;  // song time frame / 60
         double expected;
     } cases[] = {{0, 60, 0.0}, {50, 63, 0.0}, {0, 66, 0.1}};
-    for (const Case& c : cases) {
-        PlayRig local({{65, 1.0}});
-        local.song().inputDelayInMilliseconds = c.delayMs;
-        local.Start();
-        local.StepToSongTime((c.frame - 1) / 60.0);
-        const Vec2 at = PlayRig::CanvasOf(*local.TapNotes(0).at(0));
-        local.hw().BeginTouch(0, {at.x, at.y - 1336.0f / 60});
-        local.hw().Step();
-        ASSERT_EQ(local.score().inaccuracy.size(), 1u) << c.frame;
-        EXPECT_NEAR(local.score().inaccuracy[0], c.expected, 1e-9) << c.delayMs << " ms, frame " << c.frame;
-    }
+    for (const double length : {0.0, -0.5})  // a tap note, then a hold note pressed on its tile
+        for (const Case& c : cases) {
+            PlayRig local({{65, 1.0, length}});
+            local.song().inputDelayInMilliseconds = c.delayMs;
+            local.Start();
+            local.StepToSongTime((c.frame - 1) / 60.0);
+            const auto holds =
+                local.lane(0).gameObject().GetComponentsInChildren<LongInputControl>();
+            const Vec2 at = holds.empty() ? PlayRig::CanvasOf(*local.TapNotes(0).at(0))
+                                          : HeadlessWorld::CanvasOf(*holds.at(0)->tile);
+            local.hw().BeginTouch(0, {at.x, at.y - 1336.0f / 60});
+            local.hw().Step();
+            EXPECT_EQ(local.score().totalHits, 1) << length;
+            ASSERT_EQ(local.score().inaccuracy.size(), 1u) << length << ", frame " << c.frame;
+            EXPECT_NEAR(local.score().inaccuracy[0], c.expected, 1e-9)
+                << length << ", " << c.delayMs << " ms, frame " << c.frame;
+        }
 }
 
 TEST_F(TapJudgement, ATouchOnANoteJustShownAtTheTopIsAHitWithALargeNegativeError) {

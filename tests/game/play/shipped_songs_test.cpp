@@ -2,10 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/mp3/mp3_decoder.h"
-#include "engine/resources.h"
 #include "engine/testing/headless_world.h"
 #include "engine/world.h"
-#include "game/catalogue/level.h"
 #include "game/catalogue/levels_database.h"
 #include "game/play/autoplay.h"
 #include "game/play/play_report.h"
@@ -44,20 +42,6 @@ Outcome Play(int levelId, AutoplayMode mode) {
     return o;
 }
 
-// Hold notes are neither hit nor missed by the tap rules: the bot's perfect score is the tap notes.
-int TapNotes(const std::string& slug) {
-    engine::testing::HeadlessWorld hw;
-    Level level;
-    auto text = engine::Resources::LoadText("Levels/" + slug);
-    if (!text || !ReadLevelJson(*text, level)) return -1;
-    int taps = 0;
-    for (size_t i = 0; i < level.noteNumbers.size(); ++i) {
-        const int n = level.noteNumbers[i];
-        if ((n == 65 || n == 67 || n == 69 || n == 71) && level.lengths[i] >= 0) ++taps;
-    }
-    return taps;
-}
-
 LevelsDatabase Catalogue() {
     engine::testing::HeadlessWorld hw;
     LevelsDatabase db;
@@ -66,7 +50,7 @@ LevelsDatabase Catalogue() {
     return db;
 }
 
-TEST(ShippedSongs, TheBotHitsEveryTapNoteWithinAFrame) {
+TEST(ShippedSongs, TheBotHitsEveryNoteWithinAFrame) {
     const LevelsDatabase db = Catalogue();
     for (int id = 0; id < db.levelsCount(); ++id) {
         const Menu::Game game = db.GetLevel(id);
@@ -76,7 +60,7 @@ TEST(ShippedSongs, TheBotHitsEveryTapNoteWithinAFrame) {
         EXPECT_TRUE(o.ended);
         EXPECT_FALSE(o.lost);
         EXPECT_EQ(o.misses, 0);
-        EXPECT_EQ(o.hits, TapNotes(game.slug));
+        EXPECT_EQ(o.hits, o.count) << "tap and hold notes alike";
         EXPECT_LT(o.inacurateScore, 1.0 / 60);
     }
 }
