@@ -17,11 +17,6 @@ std::mt19937& Random() {
     return generator;
 }
 
-// The song time that judgement compares with a note's time: latency taken off.
-double JudgedTime() {
-    const SongManager* s = SongManager::Instance;
-    return SongManager::GetAudioSourceTime() - (s ? s->inputDelayInMilliseconds / 1000.0 : 0.0);
-}
 }  // namespace
 
 void InputControl::Awake() {
@@ -71,7 +66,7 @@ void InputControl::Update() {
     }
 
     const SongManager* song = SongManager::Instance;
-    if (!SongManager::GameIsPaused && !hit && song && timeStamp + song->marginOfError < JudgedTime()) {
+    if (!SongManager::GameIsPaused && !hit && song && timeStamp + song->marginOfError < SongManager::GetJudgedTime()) {
         ScoreManager::Miss();
         if (sr && !Colors.empty()) sr->color = Colors[0];
         hit = true;
@@ -85,7 +80,7 @@ void InputControl::JudgeHit() {
     if (bg) bg->enabled = true;
     if (ghost) ghost->enabled = true;
     StartCoroutine(Tween());
-    ScoreManager::Inacurate(JudgedTime() - timeStamp);
+    ScoreManager::Inacurate(SongManager::GetJudgedTime() - timeStamp);
     hit = true;
 }
 

@@ -24,11 +24,6 @@ std::mt19937& Random() {
     return generator;
 }
 
-// The song time that judgement compares with a note's time: latency taken off, as for tap notes.
-double JudgedTime() {
-    const SongManager* s = SongManager::Instance;
-    return SongManager::GetAudioSourceTime() - (s ? s->inputDelayInMilliseconds / 1000.0 : 0.0);
-}
 
 }  // namespace
 
@@ -110,7 +105,7 @@ void LongInputControl::JudgePress() {
     if (judged) return;
     judged = true;
     ScoreManager::Hit(index);
-    ScoreManager::Inacurate(JudgedTime() - timeStamp);
+    ScoreManager::Inacurate(SongManager::GetJudgedTime() - timeStamp);
 }
 
 // Like a tap note, a hold note nobody pressed is missed once it is more than marginOfError late,
@@ -118,7 +113,7 @@ void LongInputControl::JudgePress() {
 void LongInputControl::JudgeMiss() {
     const SongManager* song = SongManager::Instance;
     if (SongManager::GameIsPaused || judged || !song ||
-        timeStamp + song->marginOfError >= JudgedTime())
+        timeStamp + song->marginOfError >= SongManager::GetJudgedTime())
         return;
     judged = true;
     ScoreManager::Miss();
@@ -176,7 +171,7 @@ void LongInputControl::Hit(int32_t noteIndex) {
     StartCoroutine(HitEffect());
     const SongManager* song = SongManager::Instance;
     const double margin = song ? song->marginOfError : 0.0;
-    ScoreManager::Inacurate(JudgedTime() - margin - timeStamp);
+    ScoreManager::Inacurate(SongManager::GetJudgedTime() - margin - timeStamp);
 }
 
 void LongInputControl::Miss() { ScoreManager::Miss(); }

@@ -14,6 +14,11 @@ using engine::Ease;
 using engine::Tween;
 using engine::Vec3;
 
+double SongManager::GetJudgedTime() {
+    const SongManager* s = Instance;
+    return GetAudioSourceTime() - (s ? s->inputDelayInMilliseconds / 1000.0 : 0.0);
+}
+
 double SongManager::GetAudioSourceTime() {
     SongManager* s = Instance;
     if (!s) return 0;

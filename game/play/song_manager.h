@@ -77,6 +77,9 @@ class SongManager : public engine::Component {
     // sample rate, read afresh on every call. It stands still while the audio is paused. Once the
     // song has ended and its clip is gone, it stays at the moment the clip was removed.
     static double GetAudioSourceTime();
+    // The moment judgement compares with a note's time: the song time with the input delay taken
+    // off (just the song time when no song runs).
+    static double GetJudgedTime();
 
     void OnStartGameButton();
     void OnPauseGameButton();

@@ -21,7 +21,7 @@ double Mean(const std::vector<double>& values) {
 void ScoreManager::Phase() {
     assert(SongManager::Instance && "the score keeper plays along with a song controller");
     const SongManager& song = *SongManager::Instance;
-    const double t = SongManager::GetAudioSourceTime() - song.inputDelayInMilliseconds / 1000.0;
+    const double t = SongManager::GetJudgedTime();
     const float d = song.duration;
     if (t >= 2 * (d / 3))
         phase = std::max(phase, 2);
