@@ -16,6 +16,13 @@ if [ -n "$port" ]; then
   build/app/author/zarvello-author serve-content content/server --port "$port" &
   server_pid=$!
   trap 'kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true' EXIT
+  # A game opened straight on an online song asks at once: wait (5 s at most) until the server
+  # answers, or has given up (a port already taken by a server left running serves the same).
+  for _ in $(seq 50); do
+    kill -0 "$server_pid" 2>/dev/null || break
+    (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
+    sleep 0.1
+  done
 fi
 
 status=0

@@ -3,6 +3,7 @@
 // behind any static web server or CDN.
 #include <httplib.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
@@ -148,6 +149,13 @@ int ServeContent(const std::vector<std::string>& args) {
             res.set_content(std::move(*body), ContentType(*file));
     });
 
+    // The library's default lets a second server share a port in use (SO_REUSEPORT), so two
+    // servers of different folders would take turns answering. Only a lingering closed socket
+    // may be reused: a port another server listens on is refused.
+    server.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     const int bound = port == 0 ? server.bind_to_any_port("127.0.0.1")
                                 : (server.bind_to_port("127.0.0.1", static_cast<int>(port))
                                        ? static_cast<int>(port)

@@ -139,6 +139,15 @@ TEST_F(OnlineSongCli, ServeContentServesTheFolderAndNothingOutsideIt) {
     auto missing = client.Get("/songs/audio/none.mp3");
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->status, 404);
+
+    // A second server on the same port says so rather than sharing the port with the first.
+    const engine::testing::ChildRun second = engine::testing::RunChild(
+        ZARVELLO_AUTHOR_EXE, {"serve-content", kServed, "--port", std::to_string(server.port())},
+        5);
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_NE(second.err.find("cannot listen on 127.0.0.1:" + std::to_string(server.port())),
+              std::string::npos)
+        << second.err;
     EXPECT_EQ(server.Stop(), 0);
 
     using engine::testing::RunChild;
