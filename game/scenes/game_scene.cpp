@@ -234,10 +234,14 @@ void BuildGameScene(engine::World& world) {
     pause.gameObject().SetActive(false);
     song->pauseGameButton = &pause.gameObject();
 
-    GameObject& plusOne = kit::MakeLabel(canvas, "PlusOne", "+١", {200, 830}, {160, 100}, 70, Color::Rgb(255, 205, 60));
+    // The "+1" rests at (200, 830) in its holder, fully opaque; the holder is raised so that spot is
+    // just above the top edge. A coin sends it down to (200, 600), beside the score, fading out.
+    GameObject& plusOneHolder = world.CreateObject("PlusOneHolder", &canvas);
+    plusOneHolder.transform.localPosition = {0, 250, 0};
+    GameObject& plusOne =
+        kit::MakeLabel(plusOneHolder, "PlusOne", "+١", {200, 830}, {160, 100}, 70, Color::Rgb(255, 205, 60));
     score->plusOne = &plusOne;
     score->plusOneAlpha = plusOne.AddComponent<engine::CanvasGroup>();
-    score->plusOneAlpha->alpha = 0;
 
     // The song's interruptions: the message, the countdown and the warning meter over the stage.
     BuildMotivationalMessage(canvas, *score);
