@@ -1,13 +1,17 @@
 #include "game/catalogue/artists_database.h"
 
-#include <cassert>
-
 #include "engine/json/json_utility.h"
+#include "engine/log.h"
 #include "engine/resources.h"
 #include "game/catalogue/database_assets.h"
 
 ArtistsSystem::Artist ArtistsDatabase::GetArtist(int index) const {
-    assert(index >= 0 && index < artistsCount());
+    // An artist position comes from a catalogue entry, which may be damaged like any data file.
+    if (index < 0 || index >= artistsCount()) {
+        engine::LogError("Artist " + std::to_string(index) + " is not in the artists list (0 to " +
+                         std::to_string(artistsCount() - 1) + "); an empty entry stands for it");
+        return {};
+    }
     return artists[static_cast<size_t>(index)];
 }
 

@@ -11,7 +11,8 @@ class ArtistsDatabase {
     std::vector<ArtistsSystem::Artist> artists;
 
     int artistsCount() const { return static_cast<int>(artists.size()); }
-    // A copy of entry `index`, which must lie in 0 .. artistsCount() - 1.
+    // A copy of entry `index`, 0 .. artistsCount() - 1; a position outside is logged and gives an
+    // empty entry.
     ArtistsSystem::Artist GetArtist(int index) const;
 
     // The shipped data asset "Databases/ArtistsDatabase":

@@ -1,13 +1,19 @@
 #include "game/catalogue/levels_database.h"
 
-#include <cassert>
-
 #include "engine/json/json_utility.h"
+#include "engine/log.h"
 #include "engine/resources.h"
 #include "game/catalogue/database_assets.h"
 
 Menu::Game LevelsDatabase::GetLevel(int index) const {
-    assert(index >= 0 && index < levelsCount());
+    // A level id normally comes from this catalogue, but the one in a save file may be from a
+    // longer catalogue of another version, or damaged; reading past the list would crash the game.
+    if (index < 0 || index >= levelsCount()) {
+        engine::LogError("Song " + std::to_string(index) +
+                         " is not in the catalogue (level ids 0 to " +
+                         std::to_string(levelsCount() - 1) + "); an empty entry stands for it");
+        return {};
+    }
     return levels[static_cast<size_t>(index)];
 }
 

@@ -12,7 +12,8 @@ class LevelsDatabase {
     std::vector<Menu::Game> levels;
 
     int levelsCount() const { return static_cast<int>(levels.size()); }
-    // A copy of entry `index`, which must be a level id taken from this catalogue.
+    // A copy of entry `index`, a level id taken from this catalogue; an id outside it is logged
+    // and gives an empty entry (no slug, no picture).
     Menu::Game GetLevel(int index) const;
 
     // The shipped data asset "Databases/LevelsDatabase" (a JSON file among the resources):

@@ -50,6 +50,25 @@ TEST(LevelsDatabaseTest, GetLevelGivesACopy) {
     EXPECT_EQ(db.GetLevel(2).artists, (std::vector<int32_t>{1, 2}));
 }
 
+// A save file can name a song of a longer catalogue (another version of the game) or be damaged.
+TEST(LevelsDatabaseTest, AnIdOutsideTheCatalogueGivesAnEmptyEntryAndSaysSo) {
+    engine::LogCapture log;
+    LevelsDatabase db;
+    db.levels.resize(2);
+    db.levels[1].slug = "last";
+    ArtistsDatabase artists;
+    artists.artists.resize(1);
+    artists.artists[0].slug = "nour";
+    for (int id : {2, 99, -1}) {
+        EXPECT_TRUE(db.GetLevel(id).slug.empty()) << id;
+        EXPECT_FALSE(db.GetLevel(id).Icon) << id;
+        EXPECT_TRUE(artists.GetArtist(id).slug.empty()) << id;
+    }
+    EXPECT_TRUE(log.ContainsError("Song 99 is not in the catalogue (level ids 0 to 1)"));
+    EXPECT_TRUE(log.ContainsError("Artist -1 is not in the artists list"));
+    EXPECT_EQ(db.GetLevel(1).slug, "last");
+}
+
 class CatalogueAssetTest : public AuthoringTest {};
 
 TEST_F(CatalogueAssetTest, ReadsTheLevelsAssetWithItsPictures) {
