@@ -18,9 +18,16 @@ const nlohmann::json* Find(const std::string& key) {
 
 bool Settings::LoadText(const std::string& text, const std::string& sourceName,
                         const std::vector<std::string>& overrides, std::string* error) {
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        if (error) *error = sourceName + ": not valid JSON";
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        // The parser's text says where the file breaks ("line 3, column 1: ..."); its
+        // "[json.exception...]" prefix means nothing to whoever edits the file.
+        std::string why = e.what();
+        if (const auto close = why.find("] "); why.rfind("[json.exception", 0) == 0 && close != std::string::npos)
+            why.erase(0, close + 2);
+        if (error) *error = sourceName + ": not valid JSON: " + why;
         return false;
     }
     if (!j.is_object()) {

@@ -127,7 +127,8 @@ TEST(Settings, OverridesApplyAndFaultsNameTheFileAndTheProblem) {
         std::string mentions;
     };
     for (const Case& c :
-         {Case{"{\"content.baseUrl\":", {}, "s.json"}, Case{"{\"a\":{\"b\":1}}", {}, "a"},
+         {Case{"{\"content.baseUrl\":", {}, "s.json"}, Case{"{\"a\": 1,\n}", {}, "line 2, column 1"},
+          Case{"{\"a\":{\"b\":1}}", {}, "a"},
           Case{doc, {"nope.key=1"}, "nope.key"}, Case{doc, {"log.enabled=maybe"}, "log.enabled"},
           Case{doc, {"novalue"}, "novalue"}}) {
         error.clear();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_source.h"
 #include "engine/testing/headless_world.h"
 
 using engine::testing::HeadlessWorld;
@@ -109,6 +110,46 @@ TEST(Routines, DelayedCallsByName) {
     w->CancelInvoke("Loading");
     hw.StepSeconds(0.5);
     EXPECT_EQ(w->called, 1);
+}
+
+// Slowed time slows the frame clock, timed waits and delayed calls; real-time waits, the real clock
+// and the song's audio keep the player's pace.
+TEST(Routines, TimeScaleSlowsScaledWaitsOnly) {
+    struct Paced : engine::Component {
+        double scaledAt = -1, realAt = -1;
+        int called = 0;
+        engine::Routine Scaled() {
+            co_await engine::WaitForSeconds{0.5};
+            scaledAt = engine::Time::realtimeSinceStartup();
+        }
+        engine::Routine Real() {
+            co_await engine::WaitForSecondsRealtime{0.5};
+            realAt = engine::Time::realtimeSinceStartup();
+        }
+        void Loading() { ++called; }
+        void DeclareMethods(engine::MethodTable& m) override { m.Add("Loading", &Paced::Loading); }
+    };
+    HeadlessWorld hw;
+    auto* p = hw.world().CreateObject("P").AddComponent<Paced>();
+    auto* song = hw.world().CreateObject("Song").AddComponent<engine::AudioSource>();
+    song->SetClip(engine::MakeSilentClip("song", 10));
+    song->Play();
+    engine::Time::SetTimeScale(0.5);
+    p->StartCoroutine(p->Scaled());
+    p->StartCoroutine(p->Real());
+    p->Invoke("Loading", 0.5);
+    hw.Step();
+    EXPECT_NEAR(engine::Time::deltaTime(), kFrame / 2, 1e-6);
+    EXPECT_NEAR(engine::Time::unscaledDeltaTime(), kFrame, 1e-6);
+    hw.StepSeconds(0.5);
+    EXPECT_NEAR(engine::Time::time(), (0.5 + kFrame) / 2, 1e-9);
+    EXPECT_NEAR(p->realAt, 0.5, kFrame + 1e-9);
+    EXPECT_LT(p->scaledAt, 0);
+    EXPECT_EQ(p->called, 0);
+    EXPECT_NEAR(song->timeSamples() / 44100.0, 0.5 + kFrame, 1e-3) << "the song plays at its own pace";
+    hw.StepSeconds(0.5);
+    EXPECT_NEAR(p->scaledAt, 1.0, kFrame + 1e-9);
+    EXPECT_EQ(p->called, 1);
 }
 
 TEST(Routines, EndOfFrameResumesInTheSameFrameAfterUpdates) {
