@@ -2,6 +2,9 @@
 #include "engine/scene_manager.h"
 #include "engine/ui/selectable.h"
 #include "engine/world.h"
+#include "game/profile/loader.h"
+#include "game/profile/player.h"
+#include "game/profile/progress_manager.h"
 #include "game/scenes/scene_builders.h"
 #include "game/scenes/scene_kit.h"
 
@@ -10,6 +13,13 @@ namespace scenes {
 void BuildIntroScene(engine::World& world) {
     using engine::Color;
     using engine::Sprite;
+    // The one profile and the one progress store of the run: the loader makes the profile from its
+    // template on the first visit only; a second progress store gives way to the first.
+    engine::GameObject& profileTemplate = world.CreateTemplate("Player");
+    profileTemplate.AddComponent<Player>();
+    world.CreateObject("Loader").AddComponent<Loader>()->player = &profileTemplate;
+    world.CreateObject("ProgressManager").AddComponent<ProgressManager>();
+
     engine::GameObject& canvas = kit::MakeCanvas(world);
     kit::MakeShape(canvas, "Background", Sprite::Shape::Square, {0, 0}, {1080, 1920}, Color::Rgb(24, 16, 48));
     kit::MakeShape(canvas, "GlowTop", Sprite::Shape::Glow, {-260, 620}, {1300, 1300}, Color::Rgb(214, 52, 140, 150));

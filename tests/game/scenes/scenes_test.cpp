@@ -14,12 +14,14 @@ namespace {
 TEST(ScenesTest, ButtonsLeadFromIntroToMenuToGameAndBack) {
     engine::testing::HeadlessWorld headless;
     engine::RegisterMp3Decoder();  // the songs' audio, as the game registers it
-    // The profile, as the intro scene's loader makes it: the game scene plays the chosen song.
-    headless.world().CreateObject("Player").AddComponent<Player>();
-    headless.world().CreateObject("ProgressManager").AddComponent<ProgressManager>();
     scenes::RegisterScenes(headless.world().scenes);
     headless.LoadScene("IntroScene");
     headless.Step();
+    // The intro scene makes the profile and the progress store the game scene needs; they outlive
+    // every scene load and a later visit of the intro makes no second one.
+    Player* profile = Player::instance.get();
+    ASSERT_NE(profile, nullptr);
+    ASSERT_TRUE(ProgressManager::instance);
     // Each scene shows its name shaped: joined letters in visual order.
     const auto* title = headless.world().Find("Canvas/Title")->GetComponent<engine::Text>();
     EXPECT_EQ(title->text, platform::arabic::Fix("المقدمة", true, true));
@@ -39,7 +41,14 @@ TEST(ScenesTest, ButtonsLeadFromIntroToMenuToGameAndBack) {
         ASSERT_TRUE(headless.StepUntil([&] { return engine::SceneManager::GetActiveSceneName() == step.next; }, 1));
         headless.Step();
         EXPECT_FALSE(headless.world().Find(step.title)->GetComponent<engine::Text>()->text.empty());
+        EXPECT_EQ(Player::instance.get(), profile);
     }
+    engine::SceneManager::LoadScene("IntroScene");
+    headless.Step(2);
+    EXPECT_EQ(Player::instance.get(), profile);
+    int profiles = 0;
+    headless.world().ForEachObject([&](engine::GameObject& o) { profiles += o.GetComponent<Player>() != nullptr; });
+    EXPECT_EQ(profiles, 1);
 }
 
 }  // namespace
