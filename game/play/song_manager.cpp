@@ -4,6 +4,7 @@
 
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "engine/scene_manager.h"
 #include "engine/time.h"
 #include "engine/tween/tween.h"
 #include "engine/world.h"
@@ -41,7 +42,10 @@ void SongManager::Awake() {
         online = game.online;
         if (!online) loaded = true;
     } else {
+        // A save from a longer catalogue (or an edited one) names a song we do not have: back to
+        // the menu to choose another, rather than an empty stage.
         engine::LogError("Song " + std::to_string(levelId) + " is not in the catalogue");
+        engine::SceneManager::LoadScene("MenuScene");
     }
     engine::LogSettings::enabled = false;
 }

@@ -1,6 +1,7 @@
 // The game scene as the game builds it, playing a short song of a catalogue made for the test.
 #include <gtest/gtest.h>
 
+#include "engine/scene_manager.h"
 #include "engine/storage/paths.h"
 #include "engine/testing/headless_world.h"
 #include "engine/world.h"
@@ -109,3 +110,13 @@ TEST_F(GameSceneTest, TheBotPlaysTheSongToTheEndOfSongPopup) {
 }
 
 }  // namespace
+
+// A save naming a song the catalogue does not have (a longer catalogue's, or an edited file) sends
+// the player back to the menu instead of leaving an empty stage.
+TEST_F(GameSceneTest, ASongNotInTheCatalogueGoesBackToTheMenu) {
+    Player::instance->lastSelectedLevel = 99;
+    engine::SceneManager::LoadScene("GameScene");
+    hw.Step(3);
+    EXPECT_TRUE(hw.log().ContainsError("Song 99 is not in the catalogue"));
+    EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "MenuScene");
+}
