@@ -28,6 +28,14 @@
 
 namespace {
 
+// Notes that the object it sits on was switched on.
+struct ShownProbe : engine::Component {
+    bool* seen = nullptr;
+    void OnEnable() override {
+        if (seen) *seen = true;
+    }
+};
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
@@ -145,6 +153,11 @@ class OnlineSongTest : public ::testing::Test {
     bool Open(const std::function<bool()>& done) {
         const SongManager* before = SongManager::Instance;
         hw.LoadScene("GameScene");
+        // A fast transfer can show and hide the panel within one frame, between two looks: the
+        // probe on the panel notes every showing.
+        engine::GameObject* panel = hw.world().Find("Canvas/LoadingPanel");
+        EXPECT_NE(panel, nullptr) << "the game scene has its loading panel";
+        if (panel) panel->AddComponent<ShownProbe>()->seen = &loadingSeen;
         loadingSeen = false;
         return hw.StepUntil(
             [&] {
