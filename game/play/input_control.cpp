@@ -1,35 +1,25 @@
 #include "game/play/input_control.h"
 
-#include <random>
-
 #include "engine/camera.h"
 #include "engine/world.h"
+#include "game/play/note_parts.h"
 #include "game/play/song_manager.h"
 #include "game/scoring/score_manager.h"
 
-namespace {
-engine::GameObject* ChildAt(engine::GameObject& o, int index) {
-    return index < o.childCount() ? o.GetChild(index) : nullptr;
-}
-
-std::mt19937& Random() {
-    static std::mt19937 generator{std::random_device{}()};
-    return generator;
-}
-
-}  // namespace
+using play::ChildAt;
+using play::Random;
 
 void InputControl::Awake() {
     engine::GameObject& self = gameObject();
     collid = GetComponent<engine::BoxCollider2D>();
     sr = GetComponent<engine::SpriteRenderer>();
-    if (engine::GameObject* glow = ChildAt(self, 0)) {
+    if (engine::GameObject* glow = ChildAt(&self, 0)) {
         background = glow;
         bg = glow->GetComponent<engine::SpriteRenderer>();
     }
-    if (engine::GameObject* afterimage = ChildAt(self, 1))
+    if (engine::GameObject* afterimage = ChildAt(&self, 1))
         ghost = afterimage->GetComponent<engine::SpriteRenderer>();
-    if (engine::GameObject* mark = ChildAt(self, 2)) star = mark;
+    if (engine::GameObject* mark = ChildAt(&self, 2)) star = mark;
 }
 
 void InputControl::Start() {
@@ -41,7 +31,8 @@ void InputControl::Start() {
 }
 
 bool InputControl::Lands(const engine::Touch& touch) const {
-    const engine::Vec3 world = engine::Camera::ScreenToWorldPoint(engine::Vec3(touch.position.x, touch.position.y, 0));
+    const engine::Vec3 world =
+        engine::Camera::ScreenToWorldPoint(engine::Vec3(touch.position.x, touch.position.y, 0));
     engine::BoxCollider2D* found = engine::Physics2D::OverlapPoint(world.xy());
     return found && found == collid.get();
 }
@@ -56,7 +47,8 @@ void InputControl::Update() {
         // A new finger lets the held one count as well.
         theTouch = engine::Input::GetTouch(0);
         theTouch1 = engine::Input::GetTouch(1);
-        if (theTouch.phase == engine::TouchPhase::Began || theTouch1.phase == engine::TouchPhase::Began) {
+        if (theTouch.phase == engine::TouchPhase::Began ||
+            theTouch1.phase == engine::TouchPhase::Began) {
             if (Lands(theTouch)) {
                 if (!hit) JudgeHit();
             } else if (Lands(theTouch1)) {
@@ -66,7 +58,8 @@ void InputControl::Update() {
     }
 
     const SongManager* song = SongManager::Instance;
-    if (!SongManager::GameIsPaused && !hit && song && timeStamp + song->marginOfError < SongManager::GetJudgedTime()) {
+    if (!SongManager::GameIsPaused && !hit && song &&
+        timeStamp + song->marginOfError < SongManager::GetJudgedTime()) {
         ScoreManager::Miss();
         if (sr && !Colors.empty()) sr->color = Colors[0];
         hit = true;

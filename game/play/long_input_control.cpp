@@ -1,29 +1,21 @@
 #include "game/play/long_input_control.h"
 
-#include <random>
-
 #include "engine/camera.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "game/play/note_parts.h"
 #include "game/play/song_manager.h"
 #include "game/play/touch_area.h"
 #include "game/scoring/score_manager.h"
 
-namespace {
+using play::ChildAt;
+using play::Random;
 
-engine::GameObject* ChildAt(engine::GameObject* o, int index) {
-    return o && index < o->childCount() ? o->GetChild(index) : nullptr;
-}
+namespace {
 
 engine::SpriteRenderer* PictureOf(engine::GameObject* o) {
     return o ? o->GetComponent<engine::SpriteRenderer>() : nullptr;
 }
-
-std::mt19937& Random() {
-    static std::mt19937 generator{std::random_device{}()};
-    return generator;
-}
-
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "engine/world.h"
 #include "game/play/long_input_control.h"
 #include "game/play/note.h"
+#include "game/play/note_parts.h"
 #include "game/play/song_manager.h"
 
 void LongNote::Start() {
@@ -39,11 +40,7 @@ void LongNote::Fall() {
     ShowParts();
 }
 
-namespace {
-engine::GameObject* ChildAt(engine::GameObject* o, int index) {
-    return o && index < o->childCount() ? o->GetChild(index) : nullptr;
-}
-}  // namespace
+using play::ChildAt;
 
 // The bar, the tile, the three arrows and the touch area.
 void LongNote::ShowParts() {
