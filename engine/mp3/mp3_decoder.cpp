@@ -27,12 +27,38 @@ AudioClipPtr Fail(std::string* error, std::string message) {
     return nullptr;
 }
 
+// An MPEG frame takes at least its 4-byte header, so `bytes` bytes hold at most bytes / 4 frames.
+// A header that claims more is refused before the real decoder sees it: when it resamples,
+// libmpg123 converts the claimed length frame by frame as it reads the first frame, which for a
+// claim of billions of frames takes longer than any player would wait. The count is read by a
+// probe that decodes at the file's own rate, where that conversion is one multiplication.
+bool FrameCountFits(const std::string& bytes, off_t* claimed) {
+    *claimed = 0;
+    int status = MPG123_OK;
+    Handle probe(mpg123_new(nullptr, &status));
+    if (!probe) return true;  // the real decoder reports the failure
+    mpg123_param(probe.get(), MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0.0);
+    if (mpg123_open_feed(probe.get()) != MPG123_OK ||
+        mpg123_feed(probe.get(), reinterpret_cast<const unsigned char*>(bytes.data()),
+                    bytes.size()) != MPG123_OK)
+        return true;
+    *claimed = mpg123_framelength(probe.get());
+    return *claimed <= 0 || static_cast<uint64_t>(*claimed) <= bytes.size() / 4;
+}
+
 }  // namespace
 
 AudioClipPtr DecodeMp3(const std::string& bytes, const std::string& name, std::string* error) {
     // Needed once per process by libmpg123 before 1.27, harmless after.
     static std::once_flag initialised;
     std::call_once(initialised, [] { mpg123_init(); });
+
+    off_t claimedFrames = 0;
+    if (!FrameCountFits(bytes, &claimedFrames)) {
+        return Fail(error, "MP3 \"" + name + "\" claims " + std::to_string(claimedFrames) +
+                               " frames, more than its " + std::to_string(bytes.size()) +
+                               " bytes can hold");
+    }
 
     int status = MPG123_OK;
     Handle handle(mpg123_new(nullptr, &status));
@@ -84,8 +110,8 @@ AudioClipPtr DecodeMp3(const std::string& bytes, const std::string& name, std::s
     // interrupted download), and playing it would end the song early.
     const off_t announced = mpg123_length(mh);
     if (announced > 0 && clip->samples < announced) {
-        return Fail(error, "MP3 \"" + name + "\" is cut short: " + std::to_string(clip->samples) + " of " +
-                               std::to_string(announced) + " frames");
+        return Fail(error, "MP3 \"" + name + "\" is cut short: " + std::to_string(clip->samples) +
+                               " of " + std::to_string(announced) + " frames");
     }
     clip->data.resize(static_cast<size_t>(clip->samples) * clip->channels);
     return clip;

@@ -53,7 +53,8 @@ TEST(Mp3Decoder, DecodesAStereoSongGaplessAtItsSourceLength) {
     EXPECT_EQ(clip->channels, 2);
     EXPECT_EQ(clip->name, "sine_stereo");
     // The source is 0.5 s; the encoder's delay and padding must not be heard.
-    EXPECT_NEAR(static_cast<double>(clip->samples), 22050, 44) << "more than 1 ms off the source's length";
+    EXPECT_NEAR(static_cast<double>(clip->samples), 22050, 44)
+        << "more than 1 ms off the source's length";
     EXPECT_EQ(clip->data.size(), static_cast<size_t>(clip->samples) * 2);
 
     // 0.1 s of silence, then the sine's first peak 25 frames in: an MP3 decoded without its LAME
@@ -73,7 +74,8 @@ TEST(Mp3Decoder, ResamplesAMonoSongToTheGamesRate) {
     EXPECT_EQ(clip->frequency, 44100);
     EXPECT_EQ(clip->channels, 1);
     EXPECT_NEAR(clip->length(), 0.5, 0.002);
-    EXPECT_NEAR(static_cast<double>(PeakFrame(*clip, 0, 0, 50)), 25, 2) << "the sine starts at frame 0";
+    EXPECT_NEAR(static_cast<double>(PeakFrame(*clip, 0, 0, 50)), 25, 2)
+        << "the sine starts at frame 0";
 }
 
 TEST(Mp3Decoder, ReportsBytesThatAreNoWholeSongAsAnError) {
@@ -102,6 +104,22 @@ TEST(Mp3Decoder, ReportsBytesThatAreNoWholeSongAsAnError) {
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
         EXPECT_NE(error.find("\"song\""), std::string::npos) << "names the song: " << error;
     }
+}
+
+// 1 KB of a resampled song whose Info tag claims 4 billion frames: refused on the claim, before
+// the library converts that count (which walked every claimed frame for tens of seconds).
+TEST(Mp3Decoder, RefusesAFrameCountTheBytesCannotHold) {
+    std::string song = Bytes(kMono22k).substr(0, 1024);
+    const size_t tag = song.find("Info");
+    ASSERT_NE(tag, std::string::npos);
+    ASSERT_TRUE(song[tag + 7] & 1) << "the tag holds a frame count";
+    song.replace(tag + 8, 4, std::string("\xF0\x00\x00\x00", 4));  // big-endian frame count
+    std::string error;
+    EXPECT_FALSE(DecodeMp3(song, "song", &error));
+    EXPECT_NE(error.find("claims 4026531840 frames, more than its 1024 bytes can hold"),
+              std::string::npos)
+        << error;
+    EXPECT_NE(error.find("\"song\""), std::string::npos) << error;
 }
 
 TEST(Mp3Decoder, IsTheResourcesDecoderForMp3Files) {
