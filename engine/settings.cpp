@@ -2,6 +2,10 @@
 
 #include <cassert>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/storage/atomic_file.h"
@@ -14,20 +18,46 @@ const nlohmann::json* Find(const std::string& key) {
     auto it = settings.find(key);
     return it == settings.end() ? nullptr : &*it;
 }
+
+constexpr double kIntMin = std::numeric_limits<int>::min();
+constexpr double kIntMax = std::numeric_limits<int>::max();
+
+std::string IntRange() {
+    return "a whole number from " + std::to_string(std::numeric_limits<int>::min()) + " to " +
+           std::to_string(std::numeric_limits<int>::max());
+}
+
+bool FitsInt(double d) { return d == std::floor(d) && d >= kIntMin && d <= kIntMax; }
+
+// The parser's text says where the file breaks ("line 3, column 1: ..."); its
+// "[json.exception...]" prefix means nothing to whoever edits the file.
+std::string WithoutPrefix(std::string why) {
+    if (const auto close = why.find("] ");
+        why.rfind("[json.exception", 0) == 0 && close != std::string::npos)
+        why.erase(0, close + 2);
+    return why;
+}
 }  // namespace
 
 bool Settings::LoadText(const std::string& text, const std::string& sourceName,
                         const std::vector<std::string>& overrides, std::string* error) {
     nlohmann::json j;
+    // The key being read, so that a value the parser gives up on (a number too large for a
+    // double) can be named.
+    std::string readingKey;
+    auto noteKey = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        if (depth == 1 && event == nlohmann::json::parse_event_t::key)
+            readingKey = parsed.get<std::string>();
+        return true;
+    };
     try {
-        j = nlohmann::json::parse(text);
+        j = nlohmann::json::parse(text, noteKey);
     } catch (const nlohmann::json::parse_error& e) {
-        // The parser's text says where the file breaks ("line 3, column 1: ..."); its
-        // "[json.exception...]" prefix means nothing to whoever edits the file.
-        std::string why = e.what();
-        if (const auto close = why.find("] "); why.rfind("[json.exception", 0) == 0 && close != std::string::npos)
-            why.erase(0, close + 2);
-        if (error) *error = sourceName + ": not valid JSON: " + why;
+        if (error) *error = sourceName + ": not valid JSON: " + WithoutPrefix(e.what());
+        return false;
+    } catch (const nlohmann::json::exception& e) {
+        if (error)
+            *error = sourceName + ": setting \"" + readingKey + "\": " + WithoutPrefix(e.what());
         return false;
     }
     if (!j.is_object()) {
@@ -36,7 +66,16 @@ bool Settings::LoadText(const std::string& text, const std::string& sourceName,
     }
     for (auto& [key, value] : j.items()) {
         if (!value.is_string() && !value.is_number() && !value.is_boolean()) {
-            if (error) *error = sourceName + ": setting \"" + key + "\" must be a string, number or boolean";
+            if (error)
+                *error =
+                    sourceName + ": setting \"" + key + "\" must be a string, number or boolean";
+            return false;
+        }
+        // A whole number is an int setting; one past an int cannot be read as one.
+        if (value.is_number_integer() && !FitsInt(value.get<double>())) {
+            if (error)
+                *error = sourceName + ": setting \"" + key + "\" is " + value.dump() + ", not " +
+                         IntRange();
             return false;
         }
     }
@@ -83,14 +122,19 @@ bool Settings::Set(const std::string& key, const std::string& value, std::string
     } else if (current->is_number()) {
         double d = 0;
         auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), d);
-        if (ec != std::errc() || end != value.data() + value.size()) {
+        if (ec != std::errc() || end != value.data() + value.size() || !std::isfinite(d)) {
             if (error) *error = "setting \"" + key + "\" takes a number";
             return false;
         }
-        if (current->is_number_integer() && d == static_cast<double>(static_cast<long long>(d)))
-            settings[key] = static_cast<long long>(d);
-        else
+        if (current->is_number_integer()) {
+            if (!FitsInt(d)) {
+                if (error) *error = "setting \"" + key + "\" takes " + IntRange();
+                return false;
+            }
+            settings[key] = static_cast<int>(d);
+        } else {
             settings[key] = d;
+        }
     } else {
         settings[key] = value;
     }
@@ -110,7 +154,15 @@ double Settings::GetNumber(const std::string& key) {
     return v && v->is_number() ? v->get<double>() : 0.0;
 }
 
-int Settings::GetInt(const std::string& key) { return static_cast<int>(GetNumber(key)); }
+int Settings::GetInt(const std::string& key) {
+    const double d = GetNumber(key);
+    if (FitsInt(d)) return static_cast<int>(d);
+    // Only a setting the file writes with a fraction or an exponent gets here (whole numbers are
+    // checked when the file is read), and no int can stand for it.
+    std::fprintf(stderr, "zarvello: setting \"%s\" is %s, not %s\n", key.c_str(),
+                 Find(key)->dump().c_str(), IntRange().c_str());
+    std::exit(2);
+}
 
 bool Settings::GetBool(const std::string& key) {
     auto* v = Find(key);

@@ -1,8 +1,7 @@
 // The game's executable run as a player or a script runs it.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
@@ -51,7 +50,8 @@ std::string ReadAll(const std::string& path) {
 
 TEST_F(CliTest, HeadlessScreenshotOfTheIntroShowsTheScene) {
     const std::string png = dir + "/intro.png";
-    const ProcessResult run = Zarvello({"--headless", "--scene", "IntroScene", "--screenshot", png, "--at", "1"});
+    const ProcessResult run =
+        Zarvello({"--headless", "--scene", "IntroScene", "--screenshot", png, "--at", "1"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     SDL_Surface* loaded = IMG_Load(png.c_str());
     ASSERT_TRUE(loaded) << IMG_GetError();
@@ -63,7 +63,8 @@ TEST_F(CliTest, HeadlessScreenshotOfTheIntroShowsTheScene) {
     std::set<uint32_t> colours;
     for (int y = 0; y < image->h; y += 4)
         for (int x = 0; x < image->w; x += 4)
-            colours.insert(*reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(image->pixels) + y * image->pitch + x * 4));
+            colours.insert(*reinterpret_cast<const uint32_t*>(
+                static_cast<const uint8_t*>(image->pixels) + y * image->pitch + x * 4));
     SDL_FreeSurface(image);
     EXPECT_GT(colours.size(), 50u);
 
@@ -74,11 +75,13 @@ TEST_F(CliTest, HeadlessScreenshotOfTheIntroShowsTheScene) {
 }
 
 TEST_F(CliTest, BadCommandLinesAndSettingsEndWithCodeTwo) {
-    const ProcessResult unknownKey = Zarvello({"--headless", "--seconds", "0.1", "--set", "unknown.key=1"});
+    const ProcessResult unknownKey =
+        Zarvello({"--headless", "--seconds", "0.1", "--set", "unknown.key=1"});
     EXPECT_EQ(unknownKey.exitCode, 2);
     EXPECT_NE(unknownKey.err.find("unknown.key"), std::string::npos) << unknownKey.err;
 
-    const ProcessResult badValue = Zarvello({"--headless", "--seconds", "0.1", "--set", "log.enabled=maybe"});
+    const ProcessResult badValue =
+        Zarvello({"--headless", "--seconds", "0.1", "--set", "log.enabled=maybe"});
     EXPECT_EQ(badValue.exitCode, 2);
     EXPECT_NE(badValue.err.find("log.enabled"), std::string::npos) << badValue.err;
 
@@ -87,21 +90,34 @@ TEST_F(CliTest, BadCommandLinesAndSettingsEndWithCodeTwo) {
     EXPECT_NE(unknownOption.err.find("--fly"), std::string::npos);
     EXPECT_NE(unknownOption.err.find("usage: zarvello"), std::string::npos);
 
-    const ProcessResult unknownScene = Zarvello({"--headless", "--seconds", "0.1", "--scene", "NoScene"});
+    const ProcessResult unknownScene =
+        Zarvello({"--headless", "--seconds", "0.1", "--scene", "NoScene"});
     EXPECT_EQ(unknownScene.exitCode, 2);
     EXPECT_NE(unknownScene.err.find("NoScene"), std::string::npos);
 }
 
 TEST_F(CliTest, MalformedSettingsFileEndsWithCodeTwoNamingTheFile) {
     const std::string assets = AssetsWithSettings("{\"store.host\": ");
-    const ProcessResult run = Zarvello({"--headless", "--seconds", "0.1"}, {{"ZARVELLO_ASSETS", assets}});
+    const ProcessResult run =
+        Zarvello({"--headless", "--seconds", "0.1"}, {{"ZARVELLO_ASSETS", assets}});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find(assets + "/settings.json"), std::string::npos) << run.err;
 }
 
+TEST_F(CliTest, SettingsNumberTooLargeEndsWithCodeTwoNamingTheKey) {
+    const std::string assets =
+        AssetsWithSettings(ReadAll(std::string(ZARVELLO_ASSETS_DIR) + "/settings.json")
+                               .replace(0, 1, "{\"too.large\": 1e400,"));
+    const ProcessResult run =
+        Zarvello({"--headless", "--seconds", "0.1"}, {{"ZARVELLO_ASSETS", assets}});
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find("\"too.large\""), std::string::npos) << run.err;
+}
+
 TEST_F(CliTest, WithoutADisplayTheWindowIsRefusedWithAHint) {
-    const ProcessResult run = Zarvello({"--seconds", "0.1"},
-                             {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}});
+    const ProcessResult run = Zarvello({"--seconds", "0.1"}, {{"DISPLAY", std::nullopt},
+                                                              {"WAYLAND_DISPLAY", std::nullopt},
+                                                              {"SDL_VIDEODRIVER", std::nullopt}});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("xvfb-run"), std::string::npos) << run.err;
@@ -111,9 +127,11 @@ TEST_F(CliTest, WindowRunsInRealTimeUntilItsSeconds) {
     // SDL's dummy video driver stands in for a screen; the frame loop is the window's.
     const std::string png = dir + "/window.png";
     const auto start = std::chrono::steady_clock::now();
-    const ProcessResult run = Zarvello({"--seconds", "0.3", "--screenshot", png, "--at", "0.1"},
-                             {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
-    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const ProcessResult run =
+        Zarvello({"--seconds", "0.3", "--screenshot", png, "--at", "0.1"},
+                 {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
+    const double took =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_GE(took, 0.3);
     EXPECT_TRUE(fs::exists(png));

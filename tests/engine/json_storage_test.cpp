@@ -127,14 +127,45 @@ TEST(Settings, OverridesApplyAndFaultsNameTheFileAndTheProblem) {
         std::string mentions;
     };
     for (const Case& c :
-         {Case{"{\"content.baseUrl\":", {}, "s.json"}, Case{"{\"a\": 1,\n}", {}, "line 2, column 1"},
-          Case{"{\"a\":{\"b\":1}}", {}, "a"},
+         {Case{"{\"content.baseUrl\":", {}, "s.json"},
+          Case{"{\"a\": 1,\n}", {}, "line 2, column 1"}, Case{"{\"a\":{\"b\":1}}", {}, "a"},
           Case{doc, {"nope.key=1"}, "nope.key"}, Case{doc, {"log.enabled=maybe"}, "log.enabled"},
           Case{doc, {"novalue"}, "novalue"}}) {
         error.clear();
         EXPECT_FALSE(engine::Settings::LoadText(c.text, "s.json", c.overrides, &error));
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
     }
+}
+
+// A number no setting can hold is refused where it is read, naming the key, instead of aborting
+// the game or wrapping round (an int setting is one the file writes as a whole number).
+TEST(Settings, NumbersOutOfRangeAreRefusedNamingTheKey) {
+    const std::string doc = R"({"limit":5,"scale":1.5})";
+    struct Case {
+        std::string text;
+        std::vector<std::string> overrides;
+        std::string mentions;
+    };
+    for (const Case& c :
+         {Case{R"({"ok":1,"huge":1e400})", {}, "\"huge\""},
+          Case{R"({"ok":1,"huge":-1e400})", {}, "\"huge\""},
+          Case{R"({"wide":3000000000})", {}, "\"wide\""}, Case{doc, {"limit=1e30"}, "\"limit\""},
+          Case{doc, {"limit=-2147483649"}, "\"limit\""}, Case{doc, {"limit=2.5"}, "\"limit\""},
+          Case{doc, {"scale=inf"}, "\"scale\""}, Case{doc, {"scale=nan"}, "\"scale\""}}) {
+        SCOPED_TRACE(c.text + (c.overrides.empty() ? "" : " --set " + c.overrides[0]));
+        std::string error;
+        EXPECT_FALSE(engine::Settings::LoadText(c.text, "s.json", c.overrides, &error));
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
+
+    std::string error;
+    ASSERT_TRUE(
+        engine::Settings::LoadText(doc, "s.json", {"limit=2147483647", "scale=1e30"}, &error))
+        << error;
+    EXPECT_EQ(engine::Settings::GetInt("limit"), 2147483647);
+    EXPECT_EQ(engine::Settings::GetNumber("scale"), 1e30);
+    // Read as an int, a fractional setting too large for one ends the game with a message.
+    EXPECT_EXIT(engine::Settings::GetInt("scale"), ::testing::ExitedWithCode(2), "\"scale\"");
 }
 
 }  // namespace
