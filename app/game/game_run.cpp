@@ -34,13 +34,22 @@ bool SetUpFolders(const AppOptions& o) {
     engine::Paths::SetDesktopDefaults(FindAssetsDir());
     if (!o.dataDir.empty()) engine::Paths::SetPersistentDataPath(o.dataDir);
     if (!o.cacheDir.empty()) engine::Paths::SetTemporaryCachePath(o.cacheDir);
-    for (const std::string& dir : {engine::Paths::persistentDataPath(), engine::Paths::temporaryCachePath()}) {
-        std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
+    // Absolute from here on: files are also read through file:// addresses, which have no
+    // notion of a working folder.
+    std::error_code ec;
+    for (const auto& [dir, set] :
+         {std::pair{engine::Paths::persistentDataPath(), &engine::Paths::SetPersistentDataPath},
+          std::pair{engine::Paths::temporaryCachePath(), &engine::Paths::SetTemporaryCachePath}}) {
+        const std::filesystem::path absolute =
+            std::filesystem::absolute(dir, ec).lexically_normal();
+        if (!ec) std::filesystem::create_directories(absolute, ec);
         if (ec) {
             Fail("cannot make the folder " + dir + ": " + ec.message());
             return false;
         }
+        std::string path = absolute.string();
+        while (path.size() > 1 && path.back() == '/') path.pop_back();  // the game appends "/name"
+        set(std::move(path));
     }
     engine::PlayerPrefs::Reload();
     return true;
@@ -66,7 +75,8 @@ int RunGame(const AppOptions& o) {
         Fail(error);
         return kExitBadInput;
     }
-    if (engine::Settings::Has("log.enabled")) engine::LogSettings::enabled = engine::Settings::GetBool("log.enabled");
+    if (engine::Settings::Has("log.enabled"))
+        engine::LogSettings::enabled = engine::Settings::GetBool("log.enabled");
 
     engine::RegisterMp3Decoder();  // the songs' audio
     // The phone's buzz: recorded and logged, and felt on a rumbling controller in a window.
@@ -76,17 +86,21 @@ int RunGame(const AppOptions& o) {
     engine::SceneRegistry known;
     scenes::RegisterScenes(known);
     if (!known.Has(o.scene)) {
-        Fail("unknown scene \"" + o.scene + "\" (the scenes are IntroScene, MenuScene and GameScene)");
+        Fail("unknown scene \"" + o.scene +
+             "\" (the scenes are IntroScene, MenuScene and GameScene)");
         return kExitBadInput;
     }
 
-    auto display = o.headless
-                       ? engine::backend::Display::OpenOffscreen(kWindowWidth, kWindowHeight, &error)
-                       : engine::backend::Display::OpenWindow("Zarvello", kWindowWidth, kWindowHeight, &error);
+    auto display =
+        o.headless
+            ? engine::backend::Display::OpenOffscreen(kWindowWidth, kWindowHeight, &error)
+            : engine::backend::Display::OpenWindow("Zarvello", kWindowWidth, kWindowHeight, &error);
     if (!display) {
         Fail(error);
         if (!o.headless)
-            Fail("run it with --headless (no window), or under a virtual display: xvfb-run -a zarvello ...");
+            Fail(
+                "run it with --headless (no window), or under a virtual display: xvfb-run -a "
+                "zarvello ...");
         return kExitFailed;
     }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/audio/audio_clip.h"
 
@@ -20,11 +21,15 @@ struct WebTransfer;
 //     }
 //     if (request->result() != engine::WebRequest::Result::Success) { ... request->error() ... }
 //
-// Addresses may be http, https (certificates verified) or file://, where "file://" + an absolute
-// path works as it stands, spaces and all. Redirects are followed, but never to a local file.
-// https trusts the system's certificate authorities, or only those of the PEM file named by the
-// setting "content.caFile" when it is not empty (a content server with its own certificate).
-// Destroying a request that is still running cancels it; nothing waits for the network.
+// Addresses may be http, https (certificates verified) or file:// (build those with FileUrl).
+// Redirects are followed, but never to a local file. https trusts the system's certificate
+// authorities, or only those of the PEM file named by the setting "content.caFile" when it is not
+// empty (a content server with its own certificate). Destroying a request that is still running
+// cancels it; nothing waits for the network. The file:// address of an absolute path, with every
+// byte of its names but the unreserved ones (letters, digits, '-', '.', '_', '~') percent-encoded,
+// so that a folder called "a %41" is read as itself and not as "a A".
+std::string FileUrl(std::string_view absolutePath);
+
 class WebRequest {
   public:
     enum class Result {

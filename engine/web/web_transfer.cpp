@@ -16,7 +16,30 @@ bool StaysInPath(char c) {
     return std::string_view("\"#<>?[\\]^`{|}").find(c) == std::string_view::npos;
 }
 
+bool IsUnreserved(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
+}
+
+void AppendEscaped(std::string& out, char c) {
+    char hex[4];
+    std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+    out += hex;
+}
+
 }  // namespace
+
+std::string FileUrl(std::string_view absolutePath) {
+    std::string url = "file://";
+    url.reserve(url.size() + absolutePath.size() * 3);
+    for (char c : absolutePath) {
+        if (IsUnreserved(c) || c == '/')  // '/' separates the names; it is no part of one
+            url.push_back(c);
+        else
+            AppendEscaped(url, c);
+    }
+    return url;
+}
 
 std::string EscapeFileUrl(const std::string& url) {
     constexpr std::string_view kScheme = "file://";
@@ -29,9 +52,7 @@ std::string EscapeFileUrl(const std::string& url) {
         if ((c != '%' && StaysInPath(c)) || startsEscape) {
             escaped.push_back(c);
         } else {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
-            escaped += hex;
+            AppendEscaped(escaped, c);
         }
     }
     return escaped;

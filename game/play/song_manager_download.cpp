@@ -185,7 +185,7 @@ engine::Routine SongManager::LoadFile(std::string fullpath) {
         StartCoroutine(DownloadAndPlay(download_paths::ServerAudioUrl(slug), 0, true));
         co_return;
     }
-    auto request = WebRequest::GetAudioClip("file://" + fullpath);
+    auto request = WebRequest::GetAudioClip(engine::FileUrl(fullpath));
     request->SendWebRequest();
     while (!request->isDone()) co_await engine::NextFrame{};
     if (Failed(*request, true)) {

@@ -23,7 +23,7 @@ void SongManager::ReadFromFile() {
 
 engine::Routine SongManager::ReadFromWebsite() {
     std::string address = MidiPath(slug);
-    if (address.find("://") == std::string::npos) address = "file://" + address;
+    if (address.find("://") == std::string::npos) address = engine::FileUrl(address);
     auto request = engine::WebRequest::Get(address);
     request->SendWebRequest();
     while (!request->isDone()) co_await engine::NextFrame{};
@@ -52,5 +52,6 @@ void SongManager::GetDataFromMidi() {
     count = static_cast<int>(notes.size());
     LayOutLanes();
     for (const auto& note : notes)
-        if (note.noteNumber == 60) counterTimeStamps.push_back(ChartSeconds(tempoMap.ToMetric(note.time)));
+        if (note.noteNumber == 60)
+            counterTimeStamps.push_back(ChartSeconds(tempoMap.ToMetric(note.time)));
 }

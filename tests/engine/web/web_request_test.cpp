@@ -45,7 +45,8 @@ std::unique_ptr<WebRequest> Finished(std::unique_ptr<WebRequest> request) {
     return request;
 }
 
-// Audio requests decode through the registered ".mp3" decoder, registered as the game does at start.
+// Audio requests decode through the registered ".mp3" decoder, registered as the game does at
+// start.
 class Mp3DecoderRegistered : public ::testing::Environment {
   public:
     void SetUp() override { RegisterMp3Decoder(); }
@@ -248,6 +249,18 @@ TEST_F(FileUrlTest, LocalFilesAreReadByPath) {
     ASSERT_EQ(clip->result(), Result::Success) << clip->error();
     ASSERT_NE(clip->audioClip(), nullptr);
     EXPECT_EQ(clip->audioClip()->samples, 22050);
+}
+
+// A name that reads as an escape ("%41" is "A") is read as itself through FileUrl.
+TEST_F(FileUrlTest, FileUrlEncodesEveryByteOfANameButTheUnreserved) {
+    EXPECT_EQ(engine::FileUrl("/a b/%41/x-y_z.~#?ü"), "file:///a%20b/%2541/x-y_z.~%23%3F%C3%BC");
+    std::filesystem::create_directories(folder / "%41");
+    std::filesystem::create_directories(folder / "A");
+    ASSERT_TRUE(WriteFileAtomic((folder / "%41" / "song.json").string(), "percent"));
+    ASSERT_TRUE(WriteFileAtomic((folder / "A" / "song.json").string(), "letter"));
+    auto text = Finished(WebRequest::Get(engine::FileUrl((folder / "%41" / "song.json").string())));
+    EXPECT_EQ(text->result(), Result::Success) << text->error();
+    EXPECT_EQ(text->text(), "percent");
 }
 
 TEST_F(FileUrlTest, MissingFileIsAConnectionError) {

@@ -63,10 +63,11 @@ class OnlineSongCli : public ::testing::Test {
             }
         ASSERT_GE(song, 0);
     }
-    int Zarvello(std::vector<std::string> args) {
-        args.insert(args.begin(),
-                    {"--headless", "--scene", "GameScene", "--song", std::to_string(song),
-                     "--data-dir", dir + "/data", "--cache-dir", dir + "/cache"});
+    int Zarvello(std::vector<std::string> args, const std::string& dataDir = "") {
+        args.insert(
+            args.begin(),
+            {"--headless", "--scene", "GameScene", "--song", std::to_string(song), "--data-dir",
+             dataDir.empty() ? dir + "/data" : dataDir, "--cache-dir", dir + "/cache"});
         const engine::testing::ChildRun game = engine::testing::RunChild(ZARVELLO_EXE, args, 60);
         if (game.exitCode != 0) ADD_FAILURE() << game.err;
         return game.exitCode;
@@ -107,6 +108,26 @@ TEST_F(OnlineSongCli, PlaysFromTheServerThenFromTheCache) {
     ASSERT_EQ(Zarvello({"--autoplay", "--report", dir + "/r.json", "--set",
                         "content.baseUrl=http://127.0.0.1:" + std::to_string(server.port()) + "/"}),
               0);
+    ExpectEveryNoteHit(Report());
+}
+
+// A data folder given relative to where the game is started, with a space and what reads as an
+// escape in an address ("%41" for "A"): the kept song still plays with the server gone.
+TEST_F(OnlineSongCli, PlaysFromTheCacheOfARelativeDataFolderWithSpacesAndPercents) {
+    const fs::path startedIn = fs::current_path();
+    fs::current_path(dir);
+    const std::string relative = "my games/zar %41 vello";
+    ContentServer server;
+    ASSERT_GT(server.port(), 0) << server.err();
+    ASSERT_EQ(Zarvello({"--autoplay", "--set", "content.baseUrl=" + server.base()}, relative), 0);
+    EXPECT_TRUE(fs::exists(dir + "/" + relative + "/Downloads/Audio/" + slug + ".mp3"));
+    EXPECT_EQ(server.Stop(), 0);
+
+    ASSERT_EQ(Zarvello({"--autoplay", "--seconds", "600", "--report", dir + "/r.json", "--set",
+                        "content.baseUrl=http://127.0.0.1:" + std::to_string(server.port()) + "/"},
+                       relative),
+              0);
+    fs::current_path(startedIn);
     ExpectEveryNoteHit(Report());
 }
 
