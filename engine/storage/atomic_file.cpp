@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,37 @@
 namespace fs = std::filesystem;
 
 namespace engine {
+namespace {
+
+constexpr std::string_view kTemporaryMark = ".tmp-";  // then mkstemp's six letters and digits
+// Writing a file takes well under this, so an older temporary file's writer is gone.
+constexpr auto kStaleAfter = std::chrono::minutes(10);
+
+bool IsOurTemporaryName(std::string_view name) {
+    constexpr size_t kLetters = 6;
+    if (name.size() <= kTemporaryMark.size() + kLetters) return false;
+    const size_t mark = name.size() - kLetters - kTemporaryMark.size();
+    if (name.substr(mark, kTemporaryMark.size()) != kTemporaryMark) return false;
+    for (char c : name.substr(name.size() - kLetters))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+// A kill between creating the temporary file and renaming it leaves the temporary behind (a whole
+// song's size in the audio cache); the next write into the folder removes what such kills left.
+void RemoveStaleTemporaries(const fs::path& folder) {
+    std::error_code ec;
+    const auto staleBefore = fs::file_time_type::clock::now() - kStaleAfter;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!IsOurTemporaryName(it->path().filename().string())) continue;
+        std::error_code statError;
+        if (it->is_regular_file(statError) && it->last_write_time(statError) < staleBefore &&
+            !statError)
+            fs::remove(it->path(), statError);
+    }
+}
+
+}  // namespace
 
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
     auto fail = [&](const std::string& what) {
@@ -22,7 +55,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
     std::error_code ec;
     const fs::path target(path);
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    std::string temp = path + ".tmp-XXXXXX";
+    std::string temp = path + std::string(kTemporaryMark) + "XXXXXX";
     int fd = mkstemp(temp.data());
     if (fd < 0) return fail("cannot create temporary file");
     size_t written = 0;
@@ -46,11 +79,13 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
         return fail("cannot replace");
     }
     // The rename itself is only durable once the folder is flushed.
-    int dir = ::open(target.has_parent_path() ? target.parent_path().c_str() : ".", O_RDONLY);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    int dir = ::open(folder.c_str(), O_RDONLY);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
+    RemoveStaleTemporaries(folder);
     return true;
 }
 
@@ -66,7 +101,8 @@ std::optional<std::string> ReadFile(const std::string& path) {
 std::string MoveAside(const std::string& path, std::string_view suffix) {
     std::string aside = path + "." + std::string(suffix);
     std::error_code ec;
-    for (int n = 1; fs::exists(aside, ec); ++n) aside = path + "." + std::string(suffix) + "." + std::to_string(n);
+    for (int n = 1; fs::exists(aside, ec); ++n)
+        aside = path + "." + std::string(suffix) + "." + std::to_string(n);
     fs::rename(path, aside, ec);
     return ec ? std::string() : aside;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "engine/json/json_utility.h"
@@ -98,6 +99,32 @@ TEST(Storage, MoveAsideKeepsEveryUnreadableCopy) {
     EXPECT_FALSE(fs::exists(path));
     EXPECT_EQ(engine::ReadFile(a).value_or(""), "first");
     EXPECT_EQ(engine::ReadFile(b).value_or(""), "second");
+}
+
+// A kill between creating the temporary file and renaming it leaves the temporary behind; the
+// next write into that folder removes such orphans, and only those: a fresh one may belong to a
+// writer that is still at work, and files of other names are not ours.
+TEST(Storage, WritingAFolderRemovesItsStaleTemporaryFiles) {
+    HeadlessWorld hw;
+    const fs::path folder = fs::path(hw.dataDir()) / "Downloads";
+    fs::create_directories(folder);
+    const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    auto make = [&](const std::string& name, bool old) {
+        ASSERT_TRUE(engine::WriteFileAtomic((folder / name).string(), "x"));
+        if (old) fs::last_write_time(folder / name, hourAgo);
+    };
+    make("song.mp3.tmp-a1B2c3", true);
+    make("Player.ZVDATA.tmp-XyZ789", true);
+    make("other.mp3.tmp-Q1w2E3", false);  // being written right now
+    make("notes.tmp-1", true);            // not a name we make
+    make("mine.tmp-abcdef.txt", true);
+    ASSERT_TRUE(engine::WriteFileAtomic((folder / "chart.json").string(), "{}"));
+    EXPECT_FALSE(fs::exists(folder / "song.mp3.tmp-a1B2c3"));
+    EXPECT_FALSE(fs::exists(folder / "Player.ZVDATA.tmp-XyZ789"));
+    EXPECT_TRUE(fs::exists(folder / "other.mp3.tmp-Q1w2E3"));
+    EXPECT_TRUE(fs::exists(folder / "notes.tmp-1"));
+    EXPECT_TRUE(fs::exists(folder / "mine.tmp-abcdef.txt"));
+    EXPECT_EQ(engine::ReadFile((folder / "chart.json").string()).value_or(""), "{}");
 }
 
 TEST(Storage, PlayerPrefsSurviveAReload) {
