@@ -21,6 +21,5 @@ class ChartBar : public engine::Component {
     static std::optional<float> AccuracyFill(const std::array<double, 8>& accuracyGame,
                                              int dayIndex);
     static std::optional<float> ComboFill(const std::array<int32_t, 8>& scoreGame,
-                                          const std::array<double, 8>& accuracyGame,
-                                          int dayIndex);
+                                          const std::array<double, 8>& accuracyGame, int dayIndex);
 };

@@ -29,6 +29,10 @@ void DailyRewards::Awake() {
         p->Reward_Claim_Datetime = LocalTime::NowString();
         p->SavePlayerData();
     }
+}
+
+// Routines run only once the component is running, so the loop begins here rather than on waking.
+void DailyRewards::Start() {
     StopAllCoroutines();
     StartCoroutine(CheckLoop());
 }
@@ -39,7 +43,8 @@ engine::Routine DailyRewards::CheckLoop() {
     while (true) {
         Player* p = Player::instance.get();
         if (p && !isRewardReady) {
-            const auto claimed = ReadStoredMoment(p->Reward_Claim_Datetime, "Reward_Claim_Datetime");
+            const auto claimed =
+                ReadStoredMoment(p->Reward_Claim_Datetime, "Reward_Claim_Datetime");
             if (claimed) {
                 const float hours = static_cast<float>(
                     std::chrono::duration<double, std::ratio<3600>>(LocalTime::Now() - *claimed)

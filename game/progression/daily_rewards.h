@@ -11,10 +11,9 @@
 #include "engine/sprite.h"
 #include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
+#include "game/economy/meters.h"
 #include "game/progression/rewards_database.h"
 #include "game/ui/right_to_left_text.h"
-
-class Meters;
 
 // The daily reward ladder of the menu. 23 hours after the last claim the next rung is ready: the
 // menu's gift button gets its mark and the rewards canvas shows the rung; claiming it grants the
@@ -35,7 +34,7 @@ class DailyRewards : public engine::Component {
     engine::SpritePtr iconMetalsSprite, iconCoinsSprite, iconGemsSprite;
     std::shared_ptr<const RewardsDatabase> rewardsDB;
     engine::Ref<engine::AudioSource> coinsCollected;
-    float nextRewardDelay = 23;     // hours from a claim to the next ready reward
+    float nextRewardDelay = 23;      // hours from a claim to the next ready reward
     float checkForRewardDelay = 30;  // seconds between two checks
     // The ladder's own rewarded advertisement: plays one and calls back once its reward is
     // earned (the advertisement service of the scene; empty when there is none).
@@ -44,6 +43,7 @@ class DailyRewards : public engine::Component {
     bool isRewardReady = false;
 
     void Awake() override;
+    void Start() override;
 
     // Grants the ready rung. It does not ask whether one is ready: the claim button is only on
     // the screen while one is.

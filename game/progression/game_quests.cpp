@@ -23,8 +23,8 @@ Quest Reach(const char* name, const char* description, ScoreType score, float ta
     return q;
 }
 
-Quest Keep(const char* name, const char* description, ScoreType score, float target,
-           int startOnDay, int endOnDay, RewardType reward, int amount) {
+Quest Keep(const char* name, const char* description, ScoreType score, float target, int startOnDay,
+           int endOnDay, RewardType reward, int amount) {
     Quest q = Reach(name, description, score, target, startOnDay, endOnDay, reward, amount);
     q.questType = QuestType::KeepAScore;
     return q;
@@ -69,13 +69,12 @@ std::shared_ptr<const QuestsDatabase> GameQuestsDatabase() {
         auto d = std::make_shared<QuestsDatabase>();
         d->machineStartDateTaime = "11/30/2026 00:00:00";  // a Monday
         for (const char* word :
-             {"طبلة",   "دربكة",  "مزمار",   "ربابة",  "سمسمية", "كمنجة",  "قانون",  "عود",
-              "ناي",    "رق",     "صاجات",   "أرغول",  "موال",   "طقطوقة", "دور",    "ليالي",
-              "سلطنة",  "مقسوم",  "وحدة",    "ملفوف",  "بلدي",   "سماعي",  "نهاوند", "بياتي",
-              "صبا",    "حجاز",   "راست",    "كرد",    "سيكا",   "عجم",    "تخت",    "فرقة",
-              "كورال",  "مغني",   "مطرب",    "نغمة",   "لحن",    "إيقاع",  "وزنة",   "دندنة",
-              "تصفيق",  "رقصة",   "فرحة",    "زفة",    "مولد",   "حنة",    "سبوع",   "فانوس",
-              "كنافة",  "قطايف",  "بسبوسة",  "نيل"})
+             {"طبلة", "دربكة", "مزمار", "ربابة", "سمسمية", "كمنجة",  "قانون", "عود",   "ناي",
+              "رق",   "صاجات", "أرغول", "موال",  "طقطوقة", "دور",    "ليالي", "سلطنة", "مقسوم",
+              "وحدة", "ملفوف", "بلدي",  "سماعي", "نهاوند", "بياتي",  "صبا",   "حجاز",  "راست",
+              "كرد",  "سيكا",  "عجم",   "تخت",   "فرقة",   "كورال",  "مغني",  "مطرب",  "نغمة",
+              "لحن",  "إيقاع", "وزنة",  "دندنة", "تصفيق",  "رقصة",   "فرحة",  "زفة",   "مولد",
+              "حنة",  "سبوع",  "فانوس", "كنافة", "قطايف",  "بسبوسة", "نيل"})
             d->secretWords.push_back({word});
 
         // Two months to a secret-word quest, one word a week within it.
@@ -85,18 +84,17 @@ std::shared_ptr<const QuestsDatabase> GameQuestsDatabase() {
                   1000, 0, 30, RewardType::Coins, 100),
             Reach("ساعة مزيكا", "العب ساعة كاملة من الأغاني", ScoreType::PlayTime, 3600, 0, 45,
                   RewardType::Health, 3),
-            Keep("خليك مظبوط",
-                 "خلي دقتك ٨٥٪ أو أكتر لحد آخر يوم، والجايزة توصلك أول ما المدة تخلص",
+            Keep("خليك مظبوط", "خلي دقتك ٨٥٪ أو أكتر لحد آخر يوم، والجايزة توصلك أول ما المدة تخلص",
                  ScoreType::Accuracy, 85, 3, 17, RewardType::Gem, 1),
             Reach("عشر أغاني", "خلص ١٠ أغاني للآخر", ScoreType::FullPlays, 10, 0, 30,
                   RewardType::Ads, 3),
-            Reach("كومبو ١٥٠", "اعمل كومبو ١٥٠ في أغنية واحدة", ScoreType::ComboLevel, 150, 0,
-                  60, RewardType::Gem, 1),
+            Reach("كومبو ١٥٠", "اعمل كومبو ١٥٠ في أغنية واحدة", ScoreType::ComboLevel, 150, 0, 60,
+                  RewardType::Gem, 1),
             Calendar(Reach("إيد من دهب", "وصل دقتك لـ ٩٢٪ وخد الاشتراك الدهبي أسبوع",
                            ScoreType::Accuracy, 92, 0, 0, RewardType::VIP, 0),
                      "12/01/2026 00:00:00", "03/01/2027 00:00:00"),
-            Reach("على السريع", "خلي متوسط سرعة أغانيك ١٢٠ نبضة في الدقيقة", ScoreType::BPM, 120,
-                  7, 60, RewardType::Coins, 200),
+            Reach("على السريع", "خلي متوسط سرعة أغانيك ١٢٠ نبضة في الدقيقة", ScoreType::BPM, 120, 7,
+                  60, RewardType::Coins, 200),
             Reach("ملك الضربات", "٢٥ ألف ضربة صح", ScoreType::TotalHits, 25000, 14, 180,
                   RewardType::Gem, 3),
             Keep("حافظ على الكومبو",
@@ -111,8 +109,7 @@ std::shared_ptr<const QuestsDatabase> GameQuestsDatabase() {
             Shown(QuestType::InviteFriends, "هات صحابك", "ابعت اللعبة لصحابك والعبوا سوا", 5,
                   RewardType::Gem, 1),
             Calendar(Shown(QuestType::CallToAction, "تابعنا",
-                           "تابع صفحتنا عشان تعرف كلمة الأسبوع أول بأول", 0, RewardType::Coins,
-                           50),
+                           "تابع صفحتنا عشان تعرف كلمة الأسبوع أول بأول", 0, RewardType::Coins, 50),
                      "11/30/2026 00:00:00", "11/29/2027 00:00:00"),
             Word("01/25/2027 00:00:00", "03/22/2027 00:00:00", RewardType::Gem, 1),
             Word("03/22/2027 00:00:00", "05/17/2027 00:00:00", RewardType::Coins, 200),

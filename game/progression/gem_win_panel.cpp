@@ -29,12 +29,10 @@ void GemWinPanel::Start() {
     using engine::Tween;
     if (gem) {
         engine::Ref<engine::GameObject> shineRef = shine;
-        Tween::MoveLocal(*gem, {0, 0, 0.3f}, 0)
-            .SetEase(Ease::InOutCubic)
-            .SetOnComplete([shineRef] {
-                if (shineRef)
-                    if (auto* sound = shineRef->GetComponent<engine::AudioSource>()) sound->Play();
-            });
+        Tween::MoveLocal(*gem, {0, 0, 0.3f}, 0).SetEase(Ease::InOutCubic).SetOnComplete([shineRef] {
+            if (shineRef)
+                if (auto* sound = shineRef->GetComponent<engine::AudioSource>()) sound->Play();
+        });
     }
     if (shine) Tween::MoveLocal(*shine, {300, 150, 0.3f}, 0.3f).SetEase(Ease::InOutCubic);
     if (title) Tween::MoveLocal(*title, {0, 0, 0.3f}, 0.6f).SetEase(Ease::InOutCubic);

@@ -44,8 +44,8 @@ struct Quest {
     std::string description;  // card text
     QuestType questType = QuestType::ReachAScore;
     QuestDateType questDateType = QuestDateType::PlayerDate;
-    std::string startDate;  // date-time string: a RealDate window opens
-    std::string endDate;    // date-time string: a RealDate window closes
+    std::string startDate;   // date-time string: a RealDate window opens
+    std::string endDate;     // date-time string: a RealDate window closes
     int32_t startOnDay = 0;  // days since Day_Joined: a PlayerDate window opens
     int32_t endOnDay = 0;    // days since Day_Joined: a PlayerDate window closes
     ScoreType scoreType = ScoreType::TotalHits;

@@ -51,7 +51,8 @@ void Quests::Start() {
     Player* p = Player::instance.get();
     if (!p || !questsDB) return;
     currentDatetime = LocalTime::Now();
-    if (const auto start = ReadStoredMoment(questsDB->machineStartDateTaime, "machineStartDateTaime")) {
+    if (const auto start =
+            ReadStoredMoment(questsDB->machineStartDateTaime, "machineStartDateTaime")) {
         StartDateTime = *start;
         engine::Log("MACHINE START DATE TIME IS: " + LocalTime::ToString(StartDateTime));
         weekIndex = quest_rules::WeekIndex(StartDateTime, currentDatetime);
@@ -81,8 +82,8 @@ void Quests::SetQuests() {
     for (int k = 0; k < shown; ++k) {
         engine::GameObject& copy = engine::Instantiate(*card, &gameObject());
         copy.name = "Quest" + std::to_string(k);
-        copy.transform.localPosition = card->transform.localPosition +
-                                       engine::Vec3(cardSpacing.x * k, cardSpacing.y * k, 0);
+        copy.transform.localPosition =
+            card->transform.localPosition + engine::Vec3(cardSpacing.x * k, cardSpacing.y * k, 0);
         FillCard(copy, quests[static_cast<size_t>(k)]);
         copy.SetActive(true);
     }
@@ -138,7 +139,8 @@ void Quests::FillCard(engine::GameObject& card, int index) {
         if (auto* image = progress->GetComponent<engine::Image>()) image->fillAmount = 1;
     switch (q.questType) {
         case QuestType::ReachAScore: {
-            const std::optional<float> value = quest_rules::Statistic(q.scoreType, *Player::instance);
+            const std::optional<float> value =
+                quest_rules::Statistic(q.scoreType, *Player::instance);
             if (!value) {
                 engine::Log("Incorrect score type.");
                 break;
@@ -153,7 +155,8 @@ void Quests::FillCard(engine::GameObject& card, int index) {
             break;
         }
         case QuestType::KeepAScore: {
-            const std::optional<float> value = quest_rules::Statistic(q.scoreType, *Player::instance);
+            const std::optional<float> value =
+                quest_rules::Statistic(q.scoreType, *Player::instance);
             if (!value) {
                 engine::Log("Incorrect score type.");
                 break;

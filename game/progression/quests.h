@@ -10,12 +10,11 @@
 #include "engine/ref.h"
 #include "engine/sprite.h"
 #include "engine/ui/selectable.h"
+#include "game/economy/meters.h"
 #include "game/profile/local_time.h"
 #include "game/progression/quests_database.h"
+#include "game/progression/reward_sparkle.h"
 #include "game/ui/right_to_left_text.h"
-
-class Meters;
-class RewardSparkle;
 
 // The quests panel: a card for each of the first four quests open for this player, with its
 // reward, its window and where it stands, and the secret-word form. The panel is built once, when

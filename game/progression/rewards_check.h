@@ -11,12 +11,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+#include "game/economy/meters.h"
 #include "game/profile/local_time.h"
 #include "game/progression/quests_database.h"
+#include "game/progression/reward_sparkle.h"
 #include "game/ui/right_to_left_text.h"
-
-class Meters;
-class RewardSparkle;
 
 // Three timed grants of the menu, each a routine of this component:
 //  - the reward offers of the statistics quests: every 11 seconds the player's lifetime figures are

@@ -39,9 +39,10 @@ void StatsController::Awake() {
     accuracy = _all > 0 ? std::abs(_accuracy * 100 - 100) : 0;
     if (_duration > 0 && _score >= 1 && _all > 0) {
         const float a = static_cast<float>(accuracy);
-        king = a * (((_duration / 60) * (static_cast<float>(_score) / static_cast<float>(_all))) /
-                    100) /
-               20;
+        king =
+            a *
+            (((_duration / 60) * (static_cast<float>(_score) / static_cast<float>(_all))) / 100) /
+            20;
     }
     TweenStats();
     if (_ended >= 5 && wiatFive) engine::Destroy(*wiatFive);
@@ -95,8 +96,8 @@ void StatsController::setScore(float value) {
     // No note played yet: nothing of the ring is lit.
     if (hitsRadialFill)
         hitsRadialFill->fillAmount =
-            _all > 0 ? static_cast<float>(1 - static_cast<double>(quest_rules::NearestWhole(value)) /
-                                                  _all)
+            _all > 0 ? static_cast<float>(
+                           1 - static_cast<double>(quest_rules::NearestWhole(value)) / _all)
                      : 1.0f;
 }
 

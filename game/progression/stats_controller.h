@@ -26,7 +26,7 @@ class StatsController : public engine::Component {
     engine::Ref<engine::GameObject> wiatFive;  // a note that goes once five songs are finished
 
     int32_t _score = 0, _combo = 0, _all = 0, _ended = 0;
-    int32_t panel = 1;  // the panel shown, 1 to 4
+    int32_t panel = 1;    // the panel shown, 1 to 4
     float _duration = 0;  // seconds
     float _bpm = 0;
     float king = 0;
