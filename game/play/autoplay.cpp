@@ -49,16 +49,18 @@ class Bot {
         }
         if (SongManager::GameIsPaused) return;
         const bool quiet = world.input.touchCount() == 0;  // last frame's taps still show as lifted
-        if (!TapDueNotes(world, *song) && quiet && !TapNoteDueBy(*song, SongManager::GetAudioSourceTime() + kFrame))
-            TouchOneLoneTarget(world, *song);
+        if (!TouchDueNotes(world, *song) && quiet &&
+            !NoteDueBy(*song, SongManager::GetAudioSourceTime() + kFrame))
+            TouchOneCoin(world, *song);
     }
 
   private:
+    // A note whose time has come: a tap note or a hold note.
     struct Due {
         double time;
         int32_t index;
-        int lane;
-        InputControl* note;
+        InputControl* tap;
+        LongInputControl* hold;
     };
 
     void PressStart(SongManager& song) {
@@ -72,101 +74,101 @@ class Bot {
         button->onClick.Invoke();
     }
 
-    // Whether a touch began on a tap note (or one was left untouched on purpose).
-    bool TapDueNotes(engine::World& world, SongManager& song) {
+    bool TapDue(const InputControl& note, double time) const {
+        return !note.hit && time >= note.timeStamp + mode_.offsetSeconds;
+    }
+    bool HoldDue(const LongInputControl& hold, double time) const {
+        return !hold.judged && time >= hold.timeStamp + mode_.offsetSeconds;
+    }
+
+    // Every note whose time has come gets a finger in this frame, as a player's fingers come
+    // down together on a chord, hold notes alongside tap notes. Whether one was touched (or left
+    // untouched on purpose).
+    bool TouchDueNotes(engine::World& world, SongManager& song) {
         const double now = SongManager::GetAudioSourceTime();
         std::vector<Due> due;
         for (size_t lane = 0; lane < song.lanes.size(); ++lane) {
             Lane* l = song.lanes[lane].get();
             if (!l) continue;
-            for (InputControl* note : l->gameObject().GetComponentsInChildren<InputControl>()) {
-                if (note->hit || now < note->timeStamp + mode_.offsetSeconds) continue;
-                if (!seen_.insert({static_cast<int>(lane), note->index}).second) continue;
-                due.push_back({note->timeStamp, note->index, static_cast<int>(lane), note});
-            }
+            auto first = [&](int32_t index) {
+                return seen_.insert({static_cast<int>(lane), index}).second;
+            };
+            for (InputControl* note : l->gameObject().GetComponentsInChildren<InputControl>())
+                if (TapDue(*note, now) && first(note->index))
+                    due.push_back({note->timeStamp, note->index, note, nullptr});
+            for (LongInputControl* hold :
+                 l->gameObject().GetComponentsInChildren<LongInputControl>())
+                if (HoldDue(*hold, now) && first(hold->index))
+                    due.push_back({hold->timeStamp, hold->index, nullptr, hold});
         }
-        std::sort(due.begin(), due.end(),
-                  [](const Due& a, const Due& b) { return std::tie(a.time, a.index) < std::tie(b.time, b.index); });
+        std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
+            return std::tie(a.time, a.index) < std::tie(b.time, b.index);
+        });
         for (const Due& d : due) {
             ++met_;
             if (mode_.missEvery > 0 && met_ % mode_.missEvery == 0) {
                 ++stats_->skipped;
                 continue;
             }
-            Tap(world, *d.note);
+            if (d.tap) Tap(world, *d.tap);
+            if (d.hold) Press(world, *d.hold);
         }
         return !due.empty();
     }
 
-    bool TapNoteDueBy(SongManager& song, double time) const {
-        for (const auto& lane : song.lanes) {
-            if (!lane) continue;
-            for (InputControl* note : lane->gameObject().GetComponentsInChildren<InputControl>())
-                if (!note->hit && time >= note->timeStamp + mode_.offsetSeconds) return true;
+    // Whether a note not yet given a finger is due by `time`.
+    bool NoteDueBy(SongManager& song, double time) const {
+        for (size_t lane = 0; lane < song.lanes.size(); ++lane) {
+            Lane* l = song.lanes[lane].get();
+            if (!l) continue;
+            auto fresh = [&](int32_t index) {
+                return !seen_.count({static_cast<int>(lane), index});
+            };
+            for (InputControl* note : l->gameObject().GetComponentsInChildren<InputControl>())
+                if (TapDue(*note, time) && fresh(note->index)) return true;
+            for (LongInputControl* hold :
+                 l->gameObject().GetComponentsInChildren<LongInputControl>())
+                if (HoldDue(*hold, time) && fresh(hold->index)) return true;
         }
         return false;
     }
 
-    // A coin or a hold note wants a touch of its own. The earliest due one gets it, if the point
-    // where it stands in this frame lands on it and on nothing drawn over it.
-    void TouchOneLoneTarget(engine::World& world, SongManager& song) {
-        const double now = SongManager::GetAudioSourceTime();
-        struct Target {
-            double time;  // when it crosses the hit line
-            engine::Vec3 world;
-            Coin* coin;
-            LongInputControl* hold;
-            int lane;
-        };
-        std::optional<Target> best;
-        // Everything falls alike, so where the target stands now (one frame's fall behind) the
-        // colliders show what the touch will meet: the centre of its area, or a point near its
-        // lower or upper edge when something lies over the centre.
-        auto consider = [&](Target t, const engine::BoxCollider2D* area) {
-            if ((best && best->time <= t.time) || !area) return;
-            const engine::Transform& at = area->transform();
-            for (float edge : {0.0f, -0.4f, 0.4f}) {
-                const engine::Vec3 local(area->offset.x, area->offset.y + edge * area->size.y, 0);
-                const engine::Vec3 now = at.TransformPoint(local);
-                if (engine::Physics2D::OverlapPoint(now.xy()) != area) continue;
-                t.world = t.world + (now - at.position());
-                best = t;
-                return;
-            }
-        };
-        for (size_t i = 0; i < song.lanes.size(); ++i) {
-            Lane* lane = song.lanes[i].get();
+    // Everything falls alike, so where a touch area stands now (one frame's fall behind) the
+    // colliders show what a touch will meet once it has moved by `fall`: the centre of the area,
+    // or a point near its lower or upper edge when something lies over the centre.
+    static std::optional<engine::Vec3> AimAt(const engine::BoxCollider2D* area, engine::Vec3 fall) {
+        if (!area) return std::nullopt;
+        const engine::Transform& at = area->transform();
+        for (float edge : {0.0f, -0.4f, 0.4f}) {
+            const engine::Vec3 local(area->offset.x, area->offset.y + edge * area->size.y, 0);
+            const engine::Vec3 now = at.TransformPoint(local);
+            if (engine::Physics2D::OverlapPoint(now.xy()) == area) return now + fall;
+        }
+        return std::nullopt;
+    }
+
+    // A coin is only collected by a lone touch: it gets the first quiet frame while it passes
+    // the hit line, a frame with no other finger down and no note due in it or the next one.
+    // The earliest coin gets it, if the point where it stands lands on it and on nothing over it.
+    void TouchOneCoin(engine::World& world, SongManager& song) {
+        Coin* best = nullptr;
+        engine::Vec3 aim;
+        for (const auto& lane : song.lanes) {
             if (!lane) continue;
             const engine::Transform& place = lane->transform();
             for (Coin* coin : lane->gameObject().GetComponentsInChildren<Coin>()) {
                 const float t = Note::FallFraction(coin->timeInstantiated);
-                if (coin->hit || t < kLoneFromFraction || t > kLoneUntilFraction) continue;
-                const engine::Vec3 at = place.TransformPoint(engine::Vec3(0, Note::FallY(t), 0));
-                consider({coin->timeInstantiated + song.noteTime, at, coin, nullptr, static_cast<int>(i)},
-                         coin->collid.get());
-            }
-            for (LongInputControl* hold : lane->gameObject().GetComponentsInChildren<LongInputControl>()) {
-                if (pressed_.count({static_cast<int>(i), hold->index})) continue;
-                const LongNote* fall = hold->gameObject().GetComponent<LongNote>();
-                if (!fall || now < hold->timeStamp + mode_.offsetSeconds) continue;
-                const float t = Note::FallFraction(fall->timeInstantiated);
-                if (t > kLoneUntilFraction) continue;
-                // A gliding note is moved after the touches are read: it is where the glide left it.
-                const float y = fall->keepMoving ? hold->transform().localPosition.y : Note::FallY(std::clamp(t, 0.0f, 1.0f));
-                const engine::Vec3 at = place.TransformPoint(engine::Vec3(hold->transform().localPosition.x, y, 0));
-                consider({hold->timeStamp, at, nullptr, hold, static_cast<int>(i)}, hold->collid.get());
+                if (coin->hit || t < kCoinFromFraction || t > kCoinUntilFraction) continue;
+                if (best && best->timeInstantiated <= coin->timeInstantiated) continue;
+                const engine::Vec3 fall = place.TransformPoint(engine::Vec3(0, Note::FallY(t), 0)) -
+                                          coin->transform().position();
+                if (auto point = AimAt(coin->collid.get(), fall)) {
+                    best = coin;
+                    aim = *point;
+                }
             }
         }
-        if (!best) return;
-        const engine::Vec3 screen = engine::Camera::WorldToScreenPoint(best->world);
-        const int finger = kFirstFinger + nextFinger_++ % kFingers;
-        if (!world.input.BeginTouchNow(finger, screen.xy())) return;
-        world.input.QueueTouch(finger, screen.xy(), engine::InputState::Kind::Up);
-        if (best->coin) ++stats_->coins;
-        if (best->hold) {
-            pressed_.insert({best->lane, best->hold->index});
-            ++stats_->holds;
-        }
+        if (best && Touch(world, aim)) ++stats_->coins;
     }
 
     // Aims where the note stands in this frame: its fall is recomputed from the song time, so the
@@ -178,20 +180,40 @@ class Bot {
             y = Note::FallY(std::clamp(Note::FallFraction(fall->timeInstantiated), 0.0f, 1.0f));
         const engine::Transform* lane = obj.transform.parent();
         const engine::Vec3 worldPoint =
-            lane ? lane->TransformPoint(engine::Vec3(obj.transform.localPosition.x, y, 0)) : obj.transform.position();
+            lane ? lane->TransformPoint(engine::Vec3(obj.transform.localPosition.x, y, 0))
+                 : obj.transform.position();
+        if (Touch(world, worldPoint)) ++stats_->taps;
+    }
+
+    // A hold note is pressed on its tile, where the tile stands in this frame. A gliding note is
+    // moved after the touches are read: it is where the glide left it.
+    void Press(engine::World& world, const LongInputControl& hold) {
+        const engine::Transform& note = hold.transform();
+        engine::Vec3 fall;
+        const LongNote* motion = hold.gameObject().GetComponent<LongNote>();
+        const engine::Transform* lane = note.parent();
+        if (motion && lane && !motion->keepMoving) {
+            const float t = std::clamp(Note::FallFraction(motion->timeInstantiated), 0.0f, 1.0f);
+            fall = lane->TransformPoint(engine::Vec3(note.localPosition.x, Note::FallY(t), 0)) -
+                   note.position();
+        }
+        const std::optional<engine::Vec3> aim = AimAt(hold.collid.get(), fall);
+        if (aim && Touch(world, *aim)) ++stats_->holds;
+    }
+
+    // A finger comes down at a world point in this frame and lifts in the next.
+    bool Touch(engine::World& world, engine::Vec3 worldPoint) {
         const engine::Vec3 screen = engine::Camera::WorldToScreenPoint(worldPoint);
         const int finger = kFirstFinger + nextFinger_++ % kFingers;
-        if (!world.input.BeginTouchNow(finger, screen.xy())) return;
+        if (!world.input.BeginTouchNow(finger, screen.xy())) return false;
         world.input.QueueTouch(finger, screen.xy(), engine::InputState::Kind::Up);
-        ++stats_->taps;
+        return true;
     }
 
     static constexpr double kStartWaitSeconds = 60;
     static constexpr double kFrame = 1.0 / 60;  // seconds
-    // A coin is touched on its way between these fall fractions (0.5 is the hit line); a hold
-    // note, which counts its press as a tap counts, from its time (and the mode's offset) until
-    // it has fallen out of the lane.
-    static constexpr float kLoneFromFraction = 0.3f, kLoneUntilFraction = 0.9f;
+    // A coin is touched on its way between these fall fractions (0.5 is the hit line).
+    static constexpr float kCoinFromFraction = 0.3f, kCoinUntilFraction = 0.9f;
     // Far from the ids of a real mouse or fingers.
     static constexpr int kFirstFinger = 1000;
     static constexpr int kFingers = 64;
@@ -203,8 +225,8 @@ class Bot {
     double overAt_ = 0;
     int met_ = 0;  // notes come to, in order of time
     int nextFinger_ = 0;
-    std::set<std::pair<int, int32_t>> seen_;  // (lane, note id)
-    std::set<std::pair<int, int32_t>> pressed_;  // hold notes touched: (lane, note id)
+    std::set<std::pair<int, int32_t>>
+        seen_;  // notes given a finger or left on purpose: (lane, note id)
 };
 
 }  // namespace
@@ -223,14 +245,16 @@ std::optional<AutoplayMode> AutoplayMode::Parse(std::string_view text, std::stri
     }
     if (text.starts_with("offset:")) {
         int ms = 0;
-        if (!ParseInt(text.substr(7), ms)) return fail("MS in offset:MS must be a whole number of milliseconds");
+        if (!ParseInt(text.substr(7), ms))
+            return fail("MS in offset:MS must be a whole number of milliseconds");
         mode.offsetSeconds = ms / 1000.0;
         return mode;
     }
     return fail("the mode is miss:K or offset:MS");
 }
 
-std::shared_ptr<const Autoplay::Stats> Autoplay::Attach(engine::World& world, AutoplayMode mode, bool quitWhenOver) {
+std::shared_ptr<const Autoplay::Stats> Autoplay::Attach(engine::World& world, AutoplayMode mode,
+                                                        bool quitWhenOver) {
     auto stats = std::make_shared<Stats>();
     auto bot = std::make_shared<Bot>(mode, quitWhenOver, stats);
     world.beforeUpdate.push_back([bot, &world] { bot->Frame(world); });

@@ -56,7 +56,9 @@ void LongInputControl::Start() {
 }
 
 // Touches count whether or not the song runs. Only a single finger that comes down on the tile
-// reports the press; with two fingers down a new one lets the drag start, unreported.
+// reports the press; with two fingers down a new one lets the drag start, unreported, when the
+// first lies on the tile. The note is scored as a tap note is: with two fingers down and one of
+// them new, either finger on the tile counts it, so a chord of a tap and a hold scores two hits.
 void LongInputControl::ReadTouches() {
     const int touches = engine::Input::touchCount();
     if (touches == 1) {
@@ -76,10 +78,12 @@ void LongInputControl::ReadTouches() {
         theTouch1 = engine::Input::GetTouch(1);
         if (theTouch.phase == engine::TouchPhase::Began ||
             theTouch1.phase == engine::TouchPhase::Began) {
-            if (play::TouchLands(theTouch, collid.get()))
+            const bool first = play::TouchLands(theTouch, collid.get());
+            if (first)
                 canMove = dragging = true;
             else
                 canMove = false;
+            if (first || play::TouchLands(theTouch1, collid.get())) JudgePress();
         }
     }
 }

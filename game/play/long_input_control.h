@@ -13,9 +13,10 @@
 
 // A hold note's looks and its press. The tile at its head takes the touch: a single finger that
 // comes down on it reports the press to the score keeper and the note follows the finger until
-// every finger is lifted. The first such press also counts the note as hit, with its timing error,
-// as a tap on a tap note does; a hold note nobody pressed by marginOfError after its time counts
-// as missed. Either way it is counted once, and it goes on falling and being dragged. The note's
+// every finger is lifted. The first touch that counts on the tile also counts the note as hit,
+// with its timing error, as a tap counts on a tap note (a lone finger, or either of two fingers
+// when one of them is new); a hold note nobody pressed by marginOfError after its time counts as
+// missed. Either way it is counted once, and it goes on falling and being dragged. The note's
 // own picture is the hold bar, as tall as its length value plus one; a chain of three arrows
 // lights up in a chasing pattern. The fall and the final glide are LongNote's.
 class LongInputControl : public engine::Component {
@@ -33,7 +34,7 @@ class LongInputControl : public engine::Component {
     double timeStamp = 0;  // chart time, seconds
     double length = 0;     // length value, negative
     int32_t index = 0;
-    bool hit = false;  // stops the fall; no rule here sets it
+    bool hit = false;     // stops the fall; no rule here sets it
     bool judged = false;  // counted by the score keeper, as hit or as missed; the fall goes on
     bool isStar = false;
     std::vector<engine::Color> Colors;  // at least one; the first is also a dragged tile's colour

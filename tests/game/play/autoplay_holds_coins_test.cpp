@@ -1,5 +1,5 @@
-// The bot takes every coin and presses every hold note, each with a finger of its own, while it
-// still taps chords and close notes around them.
+// The bot plays chords as a player does, every finger of a chord coming down in the same frame,
+// hold notes alongside tap notes, and takes every coin with a lone finger between them.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -17,20 +17,20 @@
 
 namespace {
 
-TEST(AutoplayLoneTargets, EveryCoinIsCollectedAndEveryHoldNotePressed) {
-    // Lanes 0-3 take notes 65/67/69/71 and coins 64/66/68/70. Coins and holds sit among a chord
-    // and notes a few frames apart, so the bot has to find quiet frames for them.
+TEST(AutoplayChords, HoldsInChordsAreStruckWithTheirTapsAndEveryCoinIsCollected) {
+    // Lanes 0-3 take notes 65/67/69/71 and coins 64/66/68/70: a tap and a hold together, two
+    // holds together, lone holds a few frames from other notes, and coins among them.
     PlayRig rig({{65, 1.0},
-                 {67, 1.0},
+                 {67, 1.0, -10},
                  {64, 1.0},
-                 {69, 1.05, -10},
+                 {69, 1.05, -1},
                  {66, 1.1},
                  {71, 1.1},
-                 {65, 1.2},
+                 {65, 1.2, -0.5},
                  {68, 1.2},
                  {67, 1.3, -0.5},
+                 {69, 1.3, -2},
                  {70, 1.35},
-                 {69, 1.4},
                  {71, 1.45, -20},
                  {64, 1.5},
                  {65, 1.6},
@@ -56,15 +56,16 @@ TEST(AutoplayLoneTargets, EveryCoinIsCollectedAndEveryHoldNotePressed) {
             return rig.song().ended;
         },
         10));
+    EXPECT_EQ(rig.song().count, 10);
+    EXPECT_EQ(rig.score().totalHits, 10) << "every tap and hold note";
+    EXPECT_EQ(ScoreManager::totalMiss, 0);
+    EXPECT_EQ(stats->holds, 6);
+    for (double error : rig.score().inaccuracy)
+        EXPECT_LT(error, 1.0 / 60) << "each note struck in the frame its time is reached";
+    // Only a lone finger reports a hold note's press; in a chord it counts the note all the same.
+    EXPECT_EQ(presses, (std::map<int32_t, int>{{1, 0}, {3, 1}, {6, 1}, {8, 0}, {9, 0}, {11, 1}}));
     EXPECT_EQ(rig.score().coinsCollected, 5);
     EXPECT_EQ(stats->coins, 5);
-    EXPECT_EQ(presses, (std::map<int32_t, int>{{3, 1}, {8, 1}, {11, 1}}));
-    EXPECT_EQ(stats->holds, 3);
-    EXPECT_EQ(rig.score().totalHits, rig.song().count) << "every tap and hold note";
-    EXPECT_EQ(rig.song().count, 10);
-    EXPECT_EQ(ScoreManager::totalMiss, 0);
-    EXPECT_LT(rig.score().inacurateScore, 2.0 / 60)
-        << "holds pressed in a quiet frame soon after their time";
 }
 
 }  // namespace

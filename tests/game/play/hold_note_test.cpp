@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -138,14 +139,16 @@ TEST_F(HoldNote, ATouchThatBeginsOffTheTileOrSlidesOntoItLeavesTheNoteIdle) {
     EXPECT_EQ(Note().pressesReported, 0);
 }
 
-TEST_F(HoldNote, WithTwoFingersTheFirstDecidesAndThePressIsNotReported) {
+TEST_F(HoldNote, WithTwoFingersTheFirstDecidesTheDragAndThePressIsNotReported) {
     FallTo(0.6);
-    // A finger already down off the tile comes first: a new one on the tile does nothing.
+    // A finger already down off the tile comes first: a new one on the tile does not drag.
     rig.hw().BeginTouch(0, kEmpty);
     rig.hw().Step();
     rig.hw().BeginTouch(1, NextTileSpot());
     rig.hw().Step();
     EXPECT_FALSE(Note().dragging);
+    EXPECT_EQ(Note().pressesReported, 0);
+    EXPECT_EQ(rig.score().totalHits, 1) << "but it counts the note, as it would a tap note";
     rig.hw().EndTouch(0);
     rig.hw().EndTouch(1);
     rig.hw().Step(2);
@@ -157,7 +160,6 @@ TEST_F(HoldNote, WithTwoFingersTheFirstDecidesAndThePressIsNotReported) {
     EXPECT_TRUE(Note().canMove);
     EXPECT_TRUE(Note().dragging);
     EXPECT_EQ(Note().pressesReported, 0);
-    EXPECT_EQ(rig.score().totalHits, 0) << "an unreported press is not a hit";
 
     rig.hw().EndTouch(3);
     rig.hw().Step(3);
@@ -165,6 +167,38 @@ TEST_F(HoldNote, WithTwoFingersTheFirstDecidesAndThePressIsNotReported) {
     rig.hw().EndTouch(2);
     rig.hw().Step(2);
     EXPECT_FALSE(Note().dragging) << "lifting the last one ends it";
+}
+
+// A hold note in lane 0 and a tap note in lane 1, both due at 1.0 s, struck together by two
+// fingers that come down in the same frame, in either order.
+TEST(HoldNoteChord, AHoldStruckWithATapScoresTwoHitsAndIsNotMissed) {
+    for (const bool holdFirst : {true, false}) {
+        SCOPED_TRACE(holdFirst ? "the hold's finger first" : "the tap's finger first");
+        PlayRig rig({{65, 1.0, -0.5}, {67, 1.0}});
+        rig.Start();
+        rig.StepToSongTime(1.0 - 1.0 / 60);
+        LongInputControl& hold =
+            *rig.lane(0).gameObject().GetComponentsInChildren<LongInputControl>().at(0);
+        const float fall = 1336.0f / 60;  // canvas units a frame
+        const Vec2 holdNow = HeadlessWorld::CanvasOf(*hold.tile);
+        const Vec2 tapNow = PlayRig::CanvasOf(*rig.TapNotes(1).at(0));
+        const Vec2 holdSpot{holdNow.x, holdNow.y - fall}, tapSpot{tapNow.x, tapNow.y - fall};
+        rig.hw().BeginTouch(0, holdFirst ? holdSpot : tapSpot);
+        rig.hw().BeginTouch(1, holdFirst ? tapSpot : holdSpot);
+        rig.hw().Step();
+        EXPECT_EQ(rig.score().totalHits, 2);
+        EXPECT_TRUE(hold.judged);
+        ASSERT_EQ(rig.score().inaccuracy.size(), 2u);
+        for (double error : rig.score().inaccuracy) EXPECT_LT(std::abs(error), 1.0 / 60);
+        EXPECT_EQ(hold.pressesReported, 0) << "two fingers down: the press is not reported";
+        EXPECT_EQ(hold.dragging, holdFirst) << "the first finger decides the drag";
+
+        rig.hw().EndTouch(0);
+        rig.hw().EndTouch(1);
+        rig.StepToSongTime(1.8);
+        EXPECT_EQ(ScoreManager::totalMiss, 0);
+        EXPECT_EQ(ScoreManager::comboScore, 2) << "the combo holds";
+    }
 }
 
 TEST(HoldNoteLooks, TheBarIsTheLengthValuePlusOneTallInTheTilesColourAtHalfOpacity) {
