@@ -14,7 +14,8 @@ void Lane::setData(const Level& level) {
         noteIDs.push_back(static_cast<int32_t>(i));
     }
     for (size_t i = 0; i < level.noteNumbers.size(); ++i)
-        if (level.noteNumbers[i] == coinRestrictionNumber) coinTimeStamps.push_back(level.timeStamps[i]);
+        if (level.noteNumbers[i] == coinRestrictionNumber)
+            coinTimeStamps.push_back(level.timeStamps[i]);
 }
 
 void Lane::SetTimeStamps(const std::vector<platform::midi::Note>& notes,
@@ -28,8 +29,8 @@ void Lane::SetTimeStamps(const std::vector<platform::midi::Note>& notes,
     }
 }
 
-// Runs once: a later change of width and height by the song controller does not resize the
-// rectangle again.
+// Runs when the lane starts and again when the song controller lays the lanes out for a chart:
+// an online song's chart arrives long after the lanes have started.
 void Lane::setWidth() {
     rt = &transform();
     rt->size = {width, height};
@@ -44,7 +45,8 @@ void Lane::Update() {
         SongManager::GetAudioSourceTime() >= timeStamps[static_cast<size_t>(spawnIndex)] - noteTime)
         SpawnNote();
     if (coinsSpawnIndex < static_cast<int>(coinTimeStamps.size()) &&
-        SongManager::GetAudioSourceTime() >= coinTimeStamps[static_cast<size_t>(coinsSpawnIndex)] - noteTime)
+        SongManager::GetAudioSourceTime() >=
+            coinTimeStamps[static_cast<size_t>(coinsSpawnIndex)] - noteTime)
         SpawnCoin();
 }
 

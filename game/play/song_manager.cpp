@@ -90,8 +90,9 @@ void SongManager::LoadShippedSong() {
 void SongManager::SetLanes(const Level& level) {
     for (auto& lane : lanes)
         if (lane) lane->setData(level);
-    count = static_cast<int>(std::count_if(level.noteNumbers.begin(), level.noteNumbers.end(),
-                                           [](int32_t n) { return n == 65 || n == 67 || n == 69 || n == 71; }));
+    count = static_cast<int>(
+        std::count_if(level.noteNumbers.begin(), level.noteNumbers.end(),
+                      [](int32_t n) { return n == 65 || n == 67 || n == 69 || n == 71; }));
     LayOutLanes();
     // Only the first four entries may be countdown markers.
     for (size_t i = 0; i < std::min<size_t>(4, level.noteNumbers.size()); ++i)
@@ -110,6 +111,7 @@ void SongManager::LayOutLanes() {
         lane->width = w;
         lane->height = h;
         lane->transform().localPosition = Vec3(kLaneX[i] * w, 0, 0);
+        lane->setWidth();
     }
 }
 
@@ -156,7 +158,8 @@ void SongManager::Update() {
         // At most one countdown text per frame.
         if (spawnIndex < static_cast<int>(counterTimeStamps.size()) &&
             GetAudioSourceTime() >= counterTimeStamps[static_cast<size_t>(spawnIndex)]) {
-            if (spawnIndex < static_cast<int>(counterText.size()) && counterText[static_cast<size_t>(spawnIndex)])
+            if (spawnIndex < static_cast<int>(counterText.size()) &&
+                counterText[static_cast<size_t>(spawnIndex)])
                 counterText[static_cast<size_t>(spawnIndex)]->SetActive(true);
             ++spawnIndex;
         }
@@ -169,17 +172,19 @@ void SongManager::Update() {
 }
 
 void SongManager::ScoreTween() {
-    if (scoreObject)
-        Tween::MoveLocal(*scoreObject, Vec3(0, 75, 0), 0.3f).SetEase(Ease::InOutCubic);
+    if (scoreObject) Tween::MoveLocal(*scoreObject, Vec3(0, 75, 0), 0.3f).SetEase(Ease::InOutCubic);
     if (scoreTextObject)
-        Tween::MoveLocal(*scoreTextObject, Vec3(0, -50, 0), 0.3f).SetDelay(0.3f).SetEase(Ease::InOutCubic);
+        Tween::MoveLocal(*scoreTextObject, Vec3(0, -50, 0), 0.3f)
+            .SetDelay(0.3f)
+            .SetEase(Ease::InOutCubic);
 }
 
 // The bar rises by a hundredth at once and then every hundredth of the song, and stops for good
 // at a pause; each resume starts a new routine.
 engine::Routine SongManager::ProgressBar() {
     while (!GameIsPaused) {
-        if (engine::Image* fill = progressFill.get()) fill->fillAmount = std::min(1.0f, fill->fillAmount + 0.01f);
+        if (engine::Image* fill = progressFill.get())
+            fill->fillAmount = std::min(1.0f, fill->fillAmount + 0.01f);
         co_await engine::WaitForSeconds{duration / 100.0};
     }
 }

@@ -19,6 +19,7 @@
 #include "engine/testing/headless_world.h"
 #include "engine/world.h"
 #include "game/catalogue/level.h"
+#include "game/play/lane.h"
 #include "game/play/song_manager.h"
 #include "game/profile/player.h"
 #include "game/profile/progress_manager.h"
@@ -183,6 +184,16 @@ class OnlineSongTest : public ::testing::Test {
     std::string CachedChart() { return hw.dataDir() + "/Downloads/Midi/short.json"; }
     std::string ProgressFile() { return hw.dataDir() + "/ProgressData.json"; }
 
+    // Each lane a quarter of the canvas wide and as tall as the canvas, side by side.
+    void ExpectLanesLaidOut() {
+        ASSERT_EQ(song().lanes.size(), 4u);
+        for (size_t i = 0; i < 4; ++i) {
+            const engine::Transform& lane = song().lanes[i]->transform();
+            EXPECT_EQ(lane.size, engine::Vec2(270, 1920)) << "lane " << i;
+            EXPECT_FLOAT_EQ(lane.localPosition.x, -405.0f + 270.0f * i) << "lane " << i;
+        }
+    }
+
     void ExpectFailureShown() {
         EXPECT_EQ(song().mainText->GetText(), kFailedTitle);
         EXPECT_EQ(song().progressText->GetText(), kFailedText);
@@ -211,6 +222,7 @@ TEST_F(OnlineSongTest, FirstPlayDownloadsBehindTheLoadingPanelAndKeepsTheSong) {
     EXPECT_NEAR(song().remainingTime, 0.5, 1e-6);
     EXPECT_EQ(song().count, 3);
     EXPECT_EQ(song().counterTimeStamps, std::vector<double>{0.05});
+    ExpectLanesLaidOut();
     EXPECT_EQ(audioRequests, 1);
     EXPECT_EQ(chartRequests, 1);
 
@@ -234,6 +246,7 @@ TEST_F(OnlineSongTest, KeptSongOpensFromTheDeviceWithoutPanelOrRequest) {
     EXPECT_TRUE(song().loaded);
     EXPECT_NEAR(song().duration, 0.5, 1e-6);
     EXPECT_EQ(song().count, 3);
+    ExpectLanesLaidOut();
     EXPECT_TRUE(hw.log().Contains("LOADING CLIP " + CachedAudio()));
 }
 
