@@ -1,5 +1,6 @@
 #include "game/scoring/tween_end_game.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -164,7 +165,11 @@ void TweenEndGame::TweenStats() {
     Tween::Value(self, 0, static_cast<float>(bestComboScore), 0.5f)
         .SetDelay(0.6f)
         .SetOnUpdate([this](float v) { setCombo(v); });
-    Tween::Value(self, 0, static_cast<float>(100 - inacurateScore), 0.5f)
+    // A hundred less the mean error in hundredths of a second. With nothing hit there is no
+    // error to take from it, and no accuracy either; a mean error past a second is no better
+    // than none.
+    const double accuracy = totalHits > 0 ? std::max(0.0, 100 - inacurateScore) : 0.0;
+    Tween::Value(self, 0, static_cast<float>(accuracy), 0.5f)
         .SetDelay(1.0f)
         .SetOnUpdate([this](float v) { setAccuracy(v); });
 }

@@ -82,20 +82,32 @@ TEST(EndScreen, PercentageStarsAndStoredStars) {
 }
 
 TEST(EndScreen, AccuracyIsAHundredLessTheMeanErrorInHundredths) {
-    // Five hits, each 0.08 s early or late.
-    GameRig rig({.notes = 10, .seconds = 0.5});
-    rig.LoadGameScene();
-    rig.StartSong();
-    for (int i = 0; i < 5; ++i) {
-        ScoreManager::Hit(i);
-        ScoreManager::Inacurate(i % 2 ? 0.08 : -0.08);
+    struct Row {
+        const char* name;
+        std::vector<double> errors;  // seconds, one per hit
+        const char* accuracy;
+        const char* percent;
+    };
+    const Row rows[] = {
+        {"five hits 0.08 s off", {-0.08, 0.08, -0.08, 0.08, -0.08}, "92%", "50%"},
+        {"nothing hit", {}, "0%", "0%"},
+        {"late by more than a second", {1.4, 1.6}, "0%", "20%"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        GameRig rig({.notes = 10, .seconds = 0.5});
+        rig.LoadGameScene();
+        rig.StartSong();
+        for (size_t i = 0; i < r.errors.size(); ++i) {
+            ScoreManager::Hit(static_cast<int32_t>(i));
+            ScoreManager::Inacurate(r.errors[i]);
+        }
+        ASSERT_TRUE(rig.hw.StepUntil([&] { return rig.song().ended; }, 5));
+        rig.hw.StepSeconds(2);
+        auto& popup = *rig.Find(kPopup).GetComponent<TweenEndGame>();
+        EXPECT_EQ(popup.accuracyScoreText->text, Shaped(r.accuracy));
+        EXPECT_EQ(popup.totalScoreText->text, Shaped(r.percent));
     }
-    ASSERT_TRUE(rig.hw.StepUntil([&] { return rig.song().ended; }, 5));
-    rig.hw.StepSeconds(2);
-    auto& popup = *rig.Find(kPopup).GetComponent<TweenEndGame>();
-    EXPECT_NEAR(popup.inacurateScore, 8, 1e-9);
-    EXPECT_EQ(popup.accuracyScoreText->text, Shaped("92%"));
-    EXPECT_EQ(popup.totalScoreText->text, Shaped("50%"));
 }
 
 TEST(EndScreen, FiguresRoundToTheNearestWholeAndHalvesToEven) {
