@@ -34,11 +34,11 @@ class SongManager : public engine::Component {
     static inline std::optional<platform::midi::MidiFile> midiFile;
 
     // Timing settings; the scene data may change them.
-    double marginOfError = 0.6;        // seconds after a note's time at which it is missed
+    double marginOfError = 0.6;            // seconds after a note's time at which it is missed
     int32_t inputDelayInMilliseconds = 0;  // latency compensation subtracted from the song time
-    float noteTime = 1.0f;             // seconds from a note's spawn to its time (half its fall)
-    float noteSpawnY = 936;            // lane-local y where a falling object starts
-    float noteTapY = -400;             // lane-local y of the hit line
+    float noteTime = 1.0f;   // seconds from a note's spawn to its time (half its fall)
+    float noteSpawnY = 936;  // lane-local y where a falling object starts
+    float noteTapY = -400;   // lane-local y of the hit line
     // As far below the hit line as the spawn point lies above it.
     float noteDespawnY() const { return noteTapY - (noteSpawnY - noteTapY); }
 
@@ -52,23 +52,24 @@ class SongManager : public engine::Component {
     double remainingTime = 0;  // seconds of play left, counted down with frame time while running
     bool loaded = false;       // the song's audio is ready
     bool ended = false;
-    int count = 0;  // playable notes of the chart
+    int count = 0;                          // playable notes of the chart
     std::vector<double> counterTimeStamps;  // seconds: when each countdown text shows
     int spawnIndex = 0;                     // next countdown marker to show
 
     // Scene data.
     engine::Ref<engine::AudioSource> audioSource;
     std::shared_ptr<const LevelsDatabase> levelsDB;
-    engine::Ref<engine::GameObject> CanvasUIElement;  // the rectangle the four lanes share
-    std::vector<engine::Ref<Lane>> lanes;               // left to right
+    engine::Ref<engine::GameObject> CanvasUIElement;           // the rectangle the four lanes share
+    std::vector<engine::Ref<Lane>> lanes;                      // left to right
     std::vector<engine::Ref<engine::GameObject>> counterText;  // in countdown-marker order
     engine::Ref<engine::GameObject> startGamePanel, pauseGamePanel, pauseGameButton, endGamePopup,
         warningMeter;
     engine::Ref<engine::GameObject> scoreObject, scoreTextObject;
     engine::Ref<engine::Image> progressFill;
     // The download display of an online song: the loading panel, the object holding its slider
-    // (0 to 1), the object of its status line, the title, the status line and the percentage.
-    engine::Ref<engine::GameObject> loading, progressBar, progressTextObj;
+    // (0 to 1), the object of its status line, the title, the status line and the percentage,
+    // and the retry button, shown only while a failed download is on screen.
+    engine::Ref<engine::GameObject> loading, progressBar, progressTextObj, retryButton;
     engine::Ref<engine::Slider> loadingSlider;
     engine::Ref<RightToLeftText> mainText, progressText;
     engine::Ref<engine::Text> progressCounter;
@@ -102,6 +103,9 @@ class SongManager : public engine::Component {
     void LoadMidi();
     // Deletes this song's cached audio and chart; the progress store and running requests stay.
     void CancleDownload();
+    // From the failure state: starts the download that failed again, the audio (and then the
+    // chart), or only the chart once the audio is in.
+    void RetryDownload();
 
     void Awake() override;
     void Start() override;
@@ -117,5 +121,7 @@ class SongManager : public engine::Component {
     void LayOutLanes();
     engine::Routine ProgressBar();
 
-    double timeAtEnd_ = 0;  // song time when the clip was removed
+    double timeAtEnd_ = 0;         // song time when the clip was removed
+    bool downloadFailed_ = false;  // the failure texts are on the loading panel
+    std::string loadingTitle_;     // the panel's title before the failure, given back on a retry
 };

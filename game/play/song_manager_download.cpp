@@ -240,7 +240,23 @@ void SongManager::CancleDownload() {
     std::filesystem::remove(download_paths::CachedChartPath(slug), ec);
 }
 
+// The loading panel goes back to its downloading looks; the download shows its own status line.
+void SongManager::RetryDownload() {
+    if (!downloadFailed_) return;
+    downloadFailed_ = false;
+    if (retryButton) retryButton->SetActive(false);
+    if (mainText) mainText->SetText(loadingTitle_);
+    if (progressText) progressText->SetText("");
+    if (loaded)
+        DownloadChartInstead();
+    else
+        LoadOnlineSong();
+}
+
 void SongManager::ShowDownloadFailed() {
+    if (mainText && !downloadFailed_) loadingTitle_ = mainText->GetText();
+    downloadFailed_ = true;
+    if (retryButton) retryButton->SetActive(true);
     if (mainText) mainText->SetText(kFailedTitle);
     if (progressText) progressText->SetText(kFailedText);
     if (progressBar) progressBar->SetActive(false);

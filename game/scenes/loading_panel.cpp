@@ -84,6 +84,13 @@ void BuildLoadingPanel(GameObject& canvas, SongManager& song) {
 
     song.progressText = &Line(panel, "Status", "", {0, -170}, {800, 100}, 56, kSoft);
 
+    // Shown only with the failure texts, in the middle of the card where the slider was.
+    engine::Button& retry =
+        kit::MakeButton(panel, "RetryButton", "حاول تاني", {0, 30}, {480, 150}, kPink, kInk);
+    retry.onClick.AddListener(&song, &SongManager::RetryDownload);
+    retry.gameObject().SetActive(false);
+    song.retryButton = &retry.gameObject();
+
     engine::Button& back =
         kit::MakeButton(panel, "BackButton", "ارجع", {0, -330}, {420, 130}, kCyan, kInk);
     back.onClick.AddListener(&song, &SongManager::CancleDownload);

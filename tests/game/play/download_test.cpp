@@ -194,6 +194,26 @@ class OnlineSongTest : public ::testing::Test {
         }
     }
 
+    // The retry button starts the download that failed, and the song reaches its start panel.
+    void RetryAfterAFailure() {
+        ASSERT_TRUE(OpenToFailure());
+        audioAnswer = chartAnswer = Answer::Body;
+        ASSERT_TRUE(hw.Click("Canvas/LoadingPanel/RetryButton"));
+        EXPECT_FALSE(song().retryButton->activeSelf()) << "gone while the download runs";
+        EXPECT_NE(song().mainText->GetText(), kFailedTitle);
+        ASSERT_TRUE(hw.StepUntil(
+            [&] {
+                std::this_thread::sleep_for(1ms);
+                return song().startGamePanel->activeInHierarchy();
+            },
+            10));
+        EXPECT_FALSE(song().loading->activeInHierarchy());
+        EXPECT_TRUE(song().loaded);
+        EXPECT_EQ(song().count, 3);
+        EXPECT_EQ(ReadBytes(CachedChart()), Chart());
+        EXPECT_EQ(store().downloaded, std::vector<int32_t>{2});
+    }
+
     void ExpectFailureShown() {
         EXPECT_EQ(song().mainText->GetText(), kFailedTitle);
         EXPECT_EQ(song().progressText->GetText(), kFailedText);
@@ -201,6 +221,7 @@ class OnlineSongTest : public ::testing::Test {
         EXPECT_FALSE(song().progressBar->activeSelf());
         EXPECT_FALSE(song().progressTextObj->activeSelf());
         EXPECT_TRUE(song().loading->activeInHierarchy());
+        EXPECT_TRUE(song().retryButton->activeInHierarchy());
         EXPECT_FALSE(song().startGamePanel->activeInHierarchy());
     }
 
@@ -217,6 +238,7 @@ TEST_F(OnlineSongTest, FirstPlayDownloadsBehindTheLoadingPanelAndKeepsTheSong) {
     ASSERT_TRUE(OpenToStartPanel());
     EXPECT_TRUE(loadingSeen);
     EXPECT_FALSE(song().loading->activeInHierarchy());
+    EXPECT_FALSE(song().retryButton->activeSelf()) << "no retry without a failure";
     EXPECT_TRUE(song().loaded);
     EXPECT_NEAR(song().duration, 0.5, 1e-6);
     EXPECT_NEAR(song().remainingTime, 0.5, 1e-6);
@@ -330,6 +352,20 @@ TEST_F(OnlineSongTest, FailedDownloadsShowTheFailureTexts) {
         ExpectFailureShown();
         EXPECT_EQ(chartRequests, c.charts);
     }
+}
+
+TEST_F(OnlineSongTest, RetryAfterAFailedAudioDownloadFetchesTheAudioAgain) {
+    audioAnswer = Answer::NotFound;
+    RetryAfterAFailure();
+    EXPECT_EQ(audioRequests, 2);
+    EXPECT_EQ(chartRequests, 1);
+}
+
+TEST_F(OnlineSongTest, RetryAfterAFailedChartDownloadFetchesOnlyTheChart) {
+    chartAnswer = Answer::NotFound;
+    RetryAfterAFailure();
+    EXPECT_EQ(audioRequests, 1);
+    EXPECT_EQ(chartRequests, 2);
 }
 
 TEST_F(OnlineSongTest, AChartThatFailsAfterTheAudioWasKeptIsFetchedAgainNextTime) {
