@@ -14,6 +14,14 @@ namespace {
 
 const std::string kEmpty;
 
+// Without the setting (a tool that loads no settings): room for the longest song.
+constexpr int64_t kDefaultMaxBodyBytes = 32 * 1024 * 1024;
+
+int64_t MaxBodyBytesSetting() {
+    return Settings::Has("web.maxBodyBytes") ? Settings::GetInt("web.maxBodyBytes")
+                                             : kDefaultMaxBodyBytes;
+}
+
 // The clip is named after the file it came from ("songs/audio/cairo-nights.mp3" gives
 // "cairo-nights"), as the audio of a song shipped with the game is.
 std::string ClipNameOf(const std::string& url) {
@@ -37,7 +45,7 @@ std::unique_ptr<WebRequest> WebRequest::GetAudioClip(std::string url) {
 }
 
 WebRequest::WebRequest(std::string url, bool decodeAudio)
-    : url_(std::move(url)), decodeAudio_(decodeAudio) {}
+    : maxBodyBytes(MaxBodyBytesSetting()), url_(std::move(url)), decodeAudio_(decodeAudio) {}
 
 WebRequest::~WebRequest() {
     if (transfer_ && !transfer_->done.load(std::memory_order_acquire)) {
@@ -50,8 +58,10 @@ void WebRequest::SendWebRequest() {
     auto transfer = std::make_shared<WebTransfer>();
     transfer->url = url_;
     // A timeout too small to count in milliseconds still times out rather than waiting forever.
-    transfer->timeoutMs = timeout > 0 ? std::max(1L, std::lround(std::min(timeout, 1e9) * 1000.0)) : 0L;
+    transfer->timeoutMs =
+        timeout > 0 ? std::max(1L, std::lround(std::min(timeout, 1e9) * 1000.0)) : 0L;
     if (Settings::Has("content.caFile")) transfer->caFile = Settings::GetString("content.caFile");
+    transfer->maxBodyBytes = std::max<int64_t>(0, maxBodyBytes);
     transfer->decodeAudio = decodeAudio_;
     transfer->clipName = ClipNameOf(url_);
     transfer_ = transfer;

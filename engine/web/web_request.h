@@ -72,6 +72,10 @@ class WebRequest {
     // Seconds the transfer may take before it fails as a connection error; 0 waits forever.
     // Read when the request is sent.
     double timeout = 0;
+    // The most the body may take, so a server that never stops sending cannot exhaust the
+    // game's memory: past it the request fails as a connection error and keeps no body. The
+    // setting "web.maxBodyBytes" by default. Read when the request is sent.
+    int64_t maxBodyBytes;
 
   private:
     WebRequest(std::string url, bool decodeAudio);

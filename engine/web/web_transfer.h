@@ -16,6 +16,7 @@ struct WebTransfer {
     // Fixed before the transfer is handed to the thread.
     std::string url;
     long timeoutMs = 0;
+    int64_t maxBodyBytes = 0;
     std::string caFile;
     bool decodeAudio = false;
     std::string clipName;
@@ -25,6 +26,7 @@ struct WebTransfer {
     std::atomic<bool> done{false};
 
     std::string body;
+    bool bodyTooLarge = false;          // the body passed maxBodyBytes and was cut off
     std::array<char, 256> curlError{};  // curl's detailed message (CURL_ERROR_SIZE)
     std::string statusLine;             // the last "HTTP/..." line, after any redirects
     WebRequest::Result result = WebRequest::Result::InProgress;

@@ -10,6 +10,10 @@ namespace {
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<WebTransfer*>(user);
+    if (size * count > static_cast<uint64_t>(transfer->maxBodyBytes) - transfer->body.size()) {
+        transfer->bodyTooLarge = true;
+        return 0;  // curl ends the transfer with a write error
+    }
     transfer->body.append(data, size * count);
     return size * count;
 }
@@ -133,6 +137,8 @@ void WebWorker::Begin(const std::shared_ptr<WebTransfer>& transfer) {
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "Zarvello");
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->curlError.data());
+    // Refused before the body when the server announces its length; WriteBody bounds the rest.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->maxBodyBytes));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, t);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, ReadHeader);
@@ -185,6 +191,11 @@ void WebWorker::Finish(CURL* easy, CURLcode code) {
         } else {
             t.result = WebRequest::Result::Success;
         }
+    } else if (t.bodyTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        t.result = WebRequest::Result::ConnectionError;
+        t.error = "The answer is larger than " + std::to_string(t.maxBodyBytes) +
+                  " bytes, the most a request may take (setting web.maxBodyBytes)";
+        std::string().swap(t.body);
     } else {
         t.result = WebRequest::Result::ConnectionError;
         const std::string detail =

@@ -93,6 +93,18 @@ class WebRequestTest : public ::testing::Test {
                                          return sink.write(slice.data(), slice.size());
                                      });
         });
+        // A server that never stops sending, with no length announced.
+        routes.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream",
+                                             [](size_t, httplib::DataSink& sink) {
+                                                 const std::string slice(64 * 1024, 'e');
+                                                 return sink.write(slice.data(), slice.size());
+                                             });
+        });
+        // 3 MB announced before the body.
+        routes.Get("/large", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(3'000'000, 'l'), "application/octet-stream");
+        });
         ASSERT_TRUE(server.Start());
         for (int i = 0; i < 256; ++i) allBytes.push_back(static_cast<char>(i));
     }
@@ -160,6 +172,29 @@ TEST_F(WebRequestTest, BrokenMp3IsADataErrorWithoutAClip) {
         EXPECT_FALSE(request->error().empty());
         EXPECT_EQ(request->audioClip(), nullptr);
     }
+}
+
+// A body past the request's limit ends the request as a failure and keeps none of it, whether
+// its length was announced or it just never stops.
+TEST_F(WebRequestTest, BodyPastTheLimitFailsAndIsDropped) {
+    engine::testing::HeadlessWorld headless;  // the shipped settings
+    for (const char* path : {"/endless", "/large"}) {
+        SCOPED_TRACE(path);
+        auto request = WebRequest::GetAudioClip(server.Url(path));
+        EXPECT_EQ(request->maxBodyBytes, 33554432) << "from the setting web.maxBodyBytes";
+        request->maxBodyBytes = 1'000'000;
+        request = Finished(std::move(request));
+        EXPECT_EQ(request->result(), Result::ConnectionError);
+        EXPECT_NE(request->error().find("larger than 1000000 bytes"), std::string::npos)
+            << request->error();
+        EXPECT_TRUE(request->text().empty());
+        EXPECT_EQ(request->audioClip(), nullptr);
+    }
+    auto fits = WebRequest::Get(server.Url("/large"));
+    fits->maxBodyBytes = 3'000'000;
+    fits = Finished(std::move(fits));
+    EXPECT_EQ(fits->result(), Result::Success) << fits->error();
+    EXPECT_EQ(fits->text().size(), 3'000'000u);
 }
 
 TEST_F(WebRequestTest, RefusedConnectionIsAConnectionError) {

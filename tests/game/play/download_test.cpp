@@ -81,7 +81,7 @@ int RefusingPort() {
 }
 
 // What the server answers for a file.
-enum class Answer { Body, NotFound, Truncated, NotAChart, StallAt456 };
+enum class Answer { Body, NotFound, Truncated, NotAChart, StallAt456, Endless };
 
 class OnlineSongTest : public ::testing::Test {
   protected:
@@ -119,6 +119,12 @@ class OnlineSongTest : public ::testing::Test {
                 break;
             case Answer::NotAChart:
                 res.set_content("{\"noteNumbers\":[65,", type);
+                break;
+            case Answer::Endless:  // a server that never stops sending
+                res.set_chunked_content_provider(type, [](size_t, httplib::DataSink& sink) {
+                    const std::string slice(64 * 1024, 'e');
+                    return sink.write(slice.data(), slice.size());
+                });
                 break;
             case Answer::StallAt456:
                 // 456 of 1000 bytes, then nothing until the server stops.
@@ -331,13 +337,17 @@ TEST_F(OnlineSongTest, FailedDownloadsShowTheFailureTexts) {
         bool refused;
         int charts;  // chart requests made
     };
+    // The audio cases come first: once a chart fails, the audio before it is kept.
     const Case cases[] = {
         {"audio 404", Answer::NotFound, Answer::Body, false, 0},
         {"connection refused", Answer::Body, Answer::Body, true, 0},
         {"truncated mp3", Answer::Truncated, Answer::Body, false, 0},
+        {"endless audio", Answer::Endless, Answer::Body, false, 0},
         {"chart 404", Answer::Body, Answer::NotFound, false, 1},
         {"chart not json", Answer::Body, Answer::NotAChart, false, 1},
+        {"endless chart", Answer::Body, Answer::Endless, false, 1},
     };
+    ASSERT_TRUE(engine::Settings::Set("web.maxBodyBytes", "4000000", nullptr));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         audioAnswer = c.audio;
@@ -351,6 +361,10 @@ TEST_F(OnlineSongTest, FailedDownloadsShowTheFailureTexts) {
         hw.StepSeconds(0.1);  // and it stays so
         ExpectFailureShown();
         EXPECT_EQ(chartRequests, c.charts);
+        if (c.audio == Answer::Endless) {
+            EXPECT_FALSE(fs::exists(CachedAudio()));
+        }
+        EXPECT_FALSE(fs::exists(CachedChart()));
     }
 }
 
