@@ -160,6 +160,9 @@ def main():
             pictures.DrawArtist(RESOURCES / (Portrait(artist["slug"], i) + ".png"),
                                 artist["slug"], i)
 
+    pictures.DrawLogo(RESOURCES / "Sprites" / "Logo" / "logo.png")
+    pictures.DrawLogo(RESOURCES / "Sprites" / "Logo" / "logo_gold.png", gold=True)
+
     # Import with the game's tool, so the charts hold exactly what the game's import makes.
     levels = RESOURCES / "Levels"
     for old in levels.glob("*.json"):

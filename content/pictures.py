@@ -142,3 +142,120 @@ def DrawArtist(path, slug, variant):
                       n * 0.42 + 5 * SCALE], fill=(25, 20, 20))
     draw.arc([n * 0.43, n * 0.44, n * 0.57, n * 0.54], 20, 160, fill=(110, 40, 40), width=4 * SCALE)
     _Finish(image, path)
+
+
+LANE_COLOURS = ((255, 64, 160), (40, 200, 255), (255, 200, 40), (80, 230, 120))  # the game's lanes
+ARABIC_FONT = "/usr/share/fonts/opentype/fonts-hosny-amiri/Amiri-Bold.ttf"
+
+
+def _Font(size):
+    from PIL import ImageFont
+    return ImageFont.truetype(ARABIC_FONT, size, layout_engine=ImageFont.Layout.RAQM)
+
+
+def _Centred(draw, text, font, cx, cy, **options):
+    """Draws `text` centred on (cx, cy); Arabic is shaped right to left (raqm)."""
+    arabic = any("\u0600" <= ch <= "\u06ff" for ch in text)
+    layout = {"direction": "rtl", "language": "ar"} if arabic else {}
+    left, top, right, bottom = draw.textbbox((0, 0), text, font=font, **layout)
+    draw.text((cx - (left + right) / 2, cy - (top + bottom) / 2), text, font=font, **layout,
+              **options)
+
+
+def _Gradient(size, top, bottom):
+    """A vertical gradient picture of `size`, `top` colour above, `bottom` below."""
+    w, h = size
+    column = Image.new("RGB", (1, h))
+    for y in range(h):
+        t = y / max(1, h - 1)
+        column.putpixel((0, y), tuple(round(a + (b - a) * t) for a, b in zip(top, bottom)))
+    return column.resize((w, h))
+
+
+def DrawLogo(path, gold=False):
+    """The game's logo: a star of the old city holding the four lanes, the Arabic name under it.
+    The gold-status logo is the same in gold, crowned, with a ribbon that reads "دهبي"."""
+    w, h = 900 * SCALE, 700 * SCALE
+    image = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    ink = (28, 14, 52, 255)
+    star = (255, 205, 60) if gold else (255, 64, 160)
+    rim = (255, 246, 210) if gold else (255, 205, 60)
+    cx, cy, r = w / 2, 250 * SCALE, 160 * SCALE
+
+    # a soft halo, then the eight-pointed star, ringed, with a dark well for the lanes
+    halo = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    ImageDraw.Draw(halo).ellipse([cx - r * 1.25, cy - r * 1.25, cx + r * 1.25, cy + r * 1.25],
+                                 fill=star + (90,))
+    from PIL import ImageFilter
+    image.alpha_composite(halo.filter(ImageFilter.GaussianBlur(28 * SCALE)))
+    _Star(draw, cx, cy, r, 8, rim, turn=math.pi / 8)
+    _Star(draw, cx, cy, r * 0.9, 8, star, turn=math.pi / 8)
+    well = r * 0.62
+    draw.ellipse([cx - well, cy - well, cx + well, cy + well], fill=ink, outline=rim,
+                 width=5 * SCALE)
+    # four lanes falling to a hit line, a note in each at its own height
+    lane = well * 0.34
+    for k, colour in enumerate(LANE_COLOURS):
+        x = cx + (k - 1.5) * lane
+        dim = tuple(round(c * 0.3 + i * 0.7) for c, i in zip(colour, ink))
+        draw.rounded_rectangle([x - lane * 0.36, cy - well * 0.72, x + lane * 0.36,
+                                cy + well * 0.55], radius=lane * 0.3, fill=dim)
+        y = cy - well * 0.5 + (0.18, 0.62, 0.02, 0.4)[k] * well
+        draw.rounded_rectangle([x - lane * 0.4, y - lane * 0.26, x + lane * 0.4, y + lane * 0.26],
+                               radius=lane * 0.14, fill=colour)
+    draw.rounded_rectangle([cx - well * 0.78, cy + well * 0.46, cx + well * 0.78,
+                            cy + well * 0.56], radius=4 * SCALE, fill=(255, 255, 255))
+    if gold:
+        # a crown on the star's top point
+        base, top = cy - r * 0.9, cy - r * 1.32
+        for k in (-1, 0, 1):
+            x = cx + k * 52 * SCALE
+            draw.polygon([(x - 40 * SCALE, base), (x, top - (18 * SCALE if k == 0 else 0)),
+                          (x + 40 * SCALE, base)], fill=(255, 205, 60), outline=ink)
+            ty = top - (18 * SCALE if k == 0 else 0)
+            draw.ellipse([x - 11 * SCALE, ty - 11 * SCALE, x + 11 * SCALE, ty + 11 * SCALE],
+                         fill=(255, 246, 210), outline=ink, width=2 * SCALE)
+        draw.rounded_rectangle([cx - 100 * SCALE, base - 8 * SCALE, cx + 100 * SCALE,
+                                base + 22 * SCALE], radius=8 * SCALE, fill=(235, 160, 30),
+                               outline=ink, width=3 * SCALE)
+
+    # the name: a dark outline and a drop shadow under a gradient fill
+    name = "زارفيلو"
+    font = _Font(200 * SCALE)
+    ny = 520 * SCALE
+    glow = (255, 64, 160) if not gold else (235, 150, 30)
+    _Centred(draw, name, font, cx, ny + 8 * SCALE, fill=glow, stroke_width=22 * SCALE,
+             stroke_fill=glow)
+    _Centred(draw, name, font, cx, ny, fill=ink, stroke_width=14 * SCALE, stroke_fill=ink)
+    mask = Image.new("L", (w, h), 0)
+    _Centred(ImageDraw.Draw(mask), name, font, cx, ny, fill=255)
+    fill = _Gradient((w, h), (255, 250, 225), (255, 170, 40) if gold else (255, 196, 60))
+    image.paste(fill, (0, 0), mask)
+    if gold:
+        rw, rh, ry = 230 * SCALE, 64 * SCALE, 652 * SCALE
+        draw.polygon([(cx - rw / 2 - 36 * SCALE, ry - rh / 2), (cx - rw / 2, ry),
+                      (cx - rw / 2 - 36 * SCALE, ry + rh / 2), (cx - rw / 2, ry + rh / 2)],
+                     fill=(200, 120, 20))
+        draw.polygon([(cx + rw / 2 + 36 * SCALE, ry - rh / 2), (cx + rw / 2, ry),
+                      (cx + rw / 2 + 36 * SCALE, ry + rh / 2), (cx + rw / 2, ry + rh / 2)],
+                     fill=(200, 120, 20))
+        draw.rounded_rectangle([cx - rw / 2, ry - rh / 2, cx + rw / 2, ry + rh / 2],
+                               radius=10 * SCALE, fill=(255, 205, 60), outline=ink,
+                               width=3 * SCALE)
+        _Centred(draw, "دهبي", _Font(52 * SCALE), cx, ry - 4 * SCALE, fill=ink)
+    else:
+        _Centred(draw, "Z A R V E L L O", _Font(40 * SCALE), cx, 656 * SCALE,
+                 fill=(205, 185, 245))
+
+    path.parent.mkdir(parents=True, exist_ok=True)
+    small = image.resize((w // SCALE, h // SCALE), Image.LANCZOS)
+    small.quantize(colors=256, method=Image.FASTOCTREE).save(path, optimize=True)
+
+
+if __name__ == "__main__":
+    # The logos alone, without the songs: /usr/bin/python3 content/pictures.py
+    import pathlib
+    sprites = pathlib.Path(__file__).resolve().parent.parent / "assets" / "Resources" / "Sprites"
+    DrawLogo(sprites / "Logo" / "logo.png")
+    DrawLogo(sprites / "Logo" / "logo_gold.png", gold=True)

@@ -33,8 +33,10 @@ void Component::SetEnabled(bool v) {
 
 void Component::StartCoroutine(Routine routine) {
     if (!routine) return;
-    // A component that is not running cannot start routines, as in the engine's usual behaviour.
-    if (!running_ || destroyed()) {
+    // A component on an inactive object, or switched off, cannot start routines, as in the
+    // engine's usual behaviour; one that is waking (Awake, before its OnEnable) can.
+    const bool waking = awoken_ && enabled && gameObject_ && gameObject_->activeInHierarchy();
+    if ((!running_ && !waking) || destroyed()) {
         LogWarning("Routine not started: its component is inactive");
         return;
     }

@@ -209,7 +209,10 @@ void World::Deactivate(GameObject& obj) {
     auto keep = obj.shared_from_this();
     auto comps = obj.components_;
     for (auto& c : comps) {
-        if (!c->running_) continue;
+        if (!c->running_) {
+            c->StopAllCoroutines();  // started while it was waking, before its OnEnable
+            continue;
+        }
         c->running_ = false;
         c->OnDisable();
         c->StopAllCoroutines();

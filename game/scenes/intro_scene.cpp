@@ -1,36 +1,120 @@
-// The intro scene: the game's name and the way into the menu.
-#include "engine/scene_manager.h"
+// The intro scene: the game's logo over a stage of four faint lanes, the play and options buttons,
+// and the quit button at the foot; the first-run tutorial and the options popup wait in front.
+#include "engine/resources.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
 #include "engine/world.h"
 #include "game/profile/loader.h"
 #include "game/profile/player.h"
 #include "game/profile/progress_manager.h"
+#include "game/scenes/panel_pieces.h"
 #include "game/scenes/scene_builders.h"
 #include "game/scenes/scene_kit.h"
+#include "game/scenes/tutorial_panel.h"
+#include "game/ui/application_settings.h"
+#include "game/ui/avoid_duplicate_event_sys.h"
+#include "game/ui/intro_panel.h"
 
 namespace scenes {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Sprite;
+using engine::Vec2;
+
+const Color kNight = Color::Rgb(24, 16, 48);
+const Color kPink = Color::Rgb(255, 64, 160);
+const Color kLaneColors[4] = {Color::Rgb(255, 64, 160), Color::Rgb(40, 200, 255),
+                              Color::Rgb(255, 200, 40), Color::Rgb(80, 230, 120)};
+
+// The stage behind the logo: two glows and four lanes with a few notes resting in them.
+GameObject& Background(GameObject& panel) {
+    GameObject& bg =
+        kit::MakeShape(panel, "Background", Sprite::Shape::Square, {0, 0}, {1080, 1920}, kNight);
+    kit::MakeShape(bg, "GlowTop", Sprite::Shape::Glow, {-260, 620}, {1300, 1300},
+                   Color::Rgb(214, 52, 140, 150));
+    kit::MakeShape(bg, "GlowBottom", Sprite::Shape::Glow, {300, -700}, {1400, 1400},
+                   Color::Rgb(40, 170, 220, 120));
+    // The notes fall above the logo and rest near the hit line, clear of the logo and the buttons.
+    const float noteY[4][2] = {{880, -700}, {760, -660}, {930, -720}, {820, -680}};
+    for (int k = 0; k < 4; ++k) {
+        const float x = -390 + 260.0f * k;
+        Color lane = kLaneColors[k];
+        lane.a = 0.05f;
+        kit::MakeShape(bg, "Lane" + std::to_string(k), Sprite::Shape::RoundedRect, {x, 0},
+                       {200, 2100}, lane);
+        for (int n = 0; n < 2; ++n) {
+            Color note = kLaneColors[k];
+            note.a = 0.22f;
+            kit::MakeShape(bg, "Note" + std::to_string(k) + std::to_string(n),
+                           Sprite::Shape::RoundedRect, {x, noteY[k][n]}, {170, 70}, note);
+        }
+    }
+    kit::MakeShape(bg, "HitLine", Sprite::Shape::RoundedRect, {0, -700}, {1080, 8},
+                   Color::Rgb(255, 255, 255, 30));
+    return bg;
+}
+
+// A menu button in its row: the holder stays, the button slides within it and its caption flies
+// in from the left with a bell.
+engine::Button& MenuButton(GameObject& panel, IntroPanel& intro, const std::string& name,
+                           const char* caption, float y, Vec2 size, Color color,
+                           Color captionColor) {
+    GameObject& row = pieces::MakeHolder(panel, name + "Holder", {0, y});
+    engine::Button& button = kit::MakeButton(row, name, caption, {0, 0}, size, color, captionColor);
+    GameObject& label = *button.gameObject().Find("Label");
+    pieces::AddSound(label, pieces::BellSound(), 0.5f);
+    intro.btns.push_back(&button.gameObject());
+    intro.btnTxts.push_back(&label);
+    intro.btnsAlpha.push_back(button.gameObject().AddComponent<engine::CanvasGroup>());
+    return button;
+}
+
+}  // namespace
 
 void BuildIntroScene(engine::World& world) {
-    using engine::Color;
-    using engine::Sprite;
     // The one profile and the one progress store of the run: the loader makes the profile from its
     // template on the first visit only; a second progress store gives way to the first.
     engine::GameObject& profileTemplate = world.CreateTemplate("Player");
     profileTemplate.AddComponent<Player>();
     world.CreateObject("Loader").AddComponent<Loader>()->player = &profileTemplate;
     world.CreateObject("ProgressManager").AddComponent<ProgressManager>();
+    world.CreateObject("ApplicationSettings").AddComponent<ApplicationSettings>();
+    world.CreateObject("EventSystem").AddComponent<AvoidDuplicateEventSys>();
 
-    engine::GameObject& canvas = kit::MakeCanvas(world);
-    kit::MakeShape(canvas, "Background", Sprite::Shape::Square, {0, 0}, {1080, 1920}, Color::Rgb(24, 16, 48));
-    kit::MakeShape(canvas, "GlowTop", Sprite::Shape::Glow, {-260, 620}, {1300, 1300}, Color::Rgb(214, 52, 140, 150));
-    kit::MakeShape(canvas, "GlowBottom", Sprite::Shape::Glow, {300, -700}, {1400, 1400}, Color::Rgb(40, 170, 220, 120));
-    kit::MakeShape(canvas, "Disc", Sprite::Shape::Circle, {0, 260}, {420, 420}, Color::Rgb(255, 196, 60));
-    kit::MakeShape(canvas, "DiscHole", Sprite::Shape::Circle, {0, 260}, {120, 120}, Color::Rgb(24, 16, 48));
-    kit::MakeLabel(canvas, "Title", "المقدمة", {0, -100}, {1000, 220}, 150, Color::White());
-    kit::MakeLabel(canvas, "GameName", "زارفيلو Zarvello", {0, -260}, {1000, 120}, 70, Color::Rgb(255, 220, 150));
-    engine::Button& start = kit::MakeButton(canvas, "StartButton", "يلا بينا", {0, -560}, {560, 170},
-                                            Color::Rgb(255, 196, 60), Color::Rgb(40, 20, 60));
-    start.onClick.AddListener([] { engine::SceneManager::LoadScene("MenuScene"); });
+    GameObject& canvas = kit::MakeCanvas(world);
+    GameObject& panel = world.CreateObject("IntroPanel", &canvas);
+    panel.transform.size = {1080, 1920};
+    auto* intro = panel.AddComponent<IntroPanel>();
+    intro->BGAlpha = Background(panel).AddComponent<engine::CanvasGroup>();
+
+    GameObject& logo =
+        kit::MakeShape(panel, "Logo", Sprite::Shape::Square, {0, 300}, {1040, 810}, Color::White());
+    auto* logoImage = logo.GetComponent<engine::Image>();
+    logoImage->sprite = engine::Resources::LoadSprite("Sprites/Logo/logo");
+    logoImage->preserveAspect = true;
+    intro->logoPlus = engine::Resources::LoadSprite("Sprites/Logo/logo_gold");
+    pieces::AddSound(logo, pieces::DrumSound(), 0.8f);
+    intro->logo = &logo;
+    intro->logoAlpha = logo.AddComponent<engine::CanvasGroup>();
+
+    engine::Button& start = MenuButton(panel, *intro, "StartButton", "يلا نلعب", -250, {660, 180},
+                                       kPink, Color::White());
+    start.onClick.AddListener(intro, &IntroPanel::StartGame);
+    engine::Button& options = MenuButton(panel, *intro, "OptionsButton", "الإعدادات", -470,
+                                         {660, 150}, Color::Rgb(255, 255, 255, 40), Color::White());
+    options.onClick.AddListener(intro, &IntroPanel::Options);
+
+    engine::Button& quit = kit::MakeButton(panel, "QuitButton", "خروج", {0, -830}, {300, 110},
+                                           Color::Rgb(10, 6, 24, 160), pieces::kLabel);
+    quit.onClick.AddListener(intro, &IntroPanel::QuitGame);
+    intro->quitBtn = quit.gameObject().AddComponent<engine::CanvasGroup>();
+
+    GameObject& tutorial = BuildTutorial(panel, *intro);
+    intro->tutorial = &tutorial;
+    tutorial.SetActive(false);
 }
 
 }  // namespace scenes

@@ -1,5 +1,6 @@
 #include "game/scenes/panel_pieces.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -76,6 +77,22 @@ engine::AudioClipPtr BellSound() {
 engine::AudioClipPtr TickSound() {
     static const engine::AudioClipPtr clip = Synthesize("tick", 0.03, [](double t) {
         return 0.3 * std::exp(-t * 150) * std::sin(2 * kPi * 1500 * t);
+    });
+    return clip;
+}
+
+engine::AudioClipPtr DrumSound() {
+    static const engine::AudioClipPtr clip = Synthesize("drum", 0.5, [](double t) {
+        // The dum: a skin tone falling from 140 to 70 Hz; the tak, 0.18 s later: a short ring
+        // of the rim with a little noise-like inharmonic partial.
+        const double dumPitch = 70 + 70 * std::exp(-t * 30);
+        const double dum = 0.6 * std::exp(-t * 9) * std::sin(2 * kPi * dumPitch * t);
+        const double u = t - 0.18;
+        const double tak =
+            u < 0 ? 0.0
+                  : 0.3 * std::exp(-u * 60) *
+                        (std::sin(2 * kPi * 1200 * u) + 0.6 * std::sin(2 * kPi * 2750 * u));
+        return std::clamp(dum + tak, -1.0, 1.0);
     });
     return clip;
 }

@@ -32,6 +32,8 @@ engine::Text& MakeText(engine::GameObject& parent, const std::string& name, engi
 engine::AudioClipPtr SwishSound();
 engine::AudioClipPtr BellSound();
 engine::AudioClipPtr TickSound();
+// A darbuka's deep "dum" and a bright "tak" after it: the logo landing.
+engine::AudioClipPtr DrumSound();
 // Gives `holder` a sound of the effects group.
 engine::AudioSource& AddSound(engine::GameObject& holder, engine::AudioClipPtr clip,
                               float volume = 0.6f);

@@ -40,6 +40,30 @@ struct Waiter : engine::Component {
 
 constexpr double kFrame = HeadlessWorld::kFrame;
 
+// Starts its routine while it wakes, as panels start their first-frame checks.
+struct EarlyStarter : Waiter {
+    void Awake() override { StartCoroutine(Sequence()); }
+};
+
+TEST(Routines, StartWhileTheirComponentWakesAndStopWhenItsObjectGoesBeforeItIsEnabled) {
+    HeadlessWorld hw;
+    auto* w = hw.world().CreateObject("W").AddComponent<EarlyStarter>();
+    ASSERT_EQ(w->marks.size(), 1u) << "started in Awake";
+    hw.StepSeconds(0.5 + kFrame);
+    EXPECT_GE(w->marks.size(), 2u) << "and resumed like any other";
+    EXPECT_FALSE(hw.log().Contains("Routine not started"));
+
+    // An object switched off by its own Awake takes the routine down with it.
+    struct Hider : Waiter {
+        void Awake() override {
+            StartCoroutine(Sequence());
+            gameObject().SetActive(false);
+        }
+    };
+    auto* h = hw.world().CreateObject("H").AddComponent<Hider>();
+    EXPECT_EQ(h->runningRoutines(), 0);
+}
+
 TEST(Routines, ResumeAfterTheirSimulatedWaits) {
     HeadlessWorld hw;
     auto* w = hw.world().CreateObject("W").AddComponent<Waiter>();

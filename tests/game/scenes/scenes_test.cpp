@@ -16,29 +16,33 @@ TEST(ScenesTest, ButtonsLeadFromIntroToMenuToGameAndBack) {
     engine::RegisterMp3Decoder();  // the songs' audio, as the game registers it
     scenes::RegisterScenes(headless.world().scenes);
     headless.LoadScene("IntroScene");
-    headless.Step();
     // The intro scene makes the profile and the progress store the game scene needs; they outlive
     // every scene load and a later visit of the intro makes no second one.
     Player* profile = Player::instance.get();
     ASSERT_NE(profile, nullptr);
     ASSERT_TRUE(ProgressManager::instance);
-    // Each scene shows its name shaped: joined letters in visual order.
-    const auto* title = headless.world().Find("Canvas/Title")->GetComponent<engine::Text>();
-    EXPECT_EQ(title->text, platform::arabic::Fix("المقدمة", true, true));
+    profile->firstTime = false;  // a player who has seen the tutorial
+    headless.StepSeconds(2);     // the intro's entrance
+    // The buttons' captions are shaped: joined letters in visual order.
+    const auto* caption = headless.world()
+                              .Find("Canvas/IntroPanel/StartButtonHolder/StartButton/Label")
+                              ->GetComponent<engine::Text>();
+    EXPECT_EQ(caption->text, platform::arabic::Fix("يلا نلعب", true, true));
 
     const struct {
         const char* button;
         const char* next;
         const char* title;
     } steps[] = {
-        {"Canvas/StartButton", "MenuScene", "Canvas/Title"},
+        {"Canvas/IntroPanel/StartButtonHolder/StartButton", "MenuScene", "Canvas/Title"},
         {"Canvas/PlayButton", "GameScene", "Canvas/StartGamePanel/TitleHolder/Title"},
         {"Canvas/StartGamePanel/BackButton", "MenuScene", "Canvas/Title"},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.button);
         ASSERT_TRUE(headless.Click(step.button));
-        ASSERT_TRUE(headless.StepUntil([&] { return engine::SceneManager::GetActiveSceneName() == step.next; }, 1));
+        ASSERT_TRUE(headless.StepUntil(
+            [&] { return engine::SceneManager::GetActiveSceneName() == step.next; }, 1));
         headless.Step();
         EXPECT_FALSE(headless.world().Find(step.title)->GetComponent<engine::Text>()->text.empty());
         EXPECT_EQ(Player::instance.get(), profile);
@@ -47,7 +51,8 @@ TEST(ScenesTest, ButtonsLeadFromIntroToMenuToGameAndBack) {
     headless.Step(2);
     EXPECT_EQ(Player::instance.get(), profile);
     int profiles = 0;
-    headless.world().ForEachObject([&](engine::GameObject& o) { profiles += o.GetComponent<Player>() != nullptr; });
+    headless.world().ForEachObject(
+        [&](engine::GameObject& o) { profiles += o.GetComponent<Player>() != nullptr; });
     EXPECT_EQ(profiles, 1);
 }
 

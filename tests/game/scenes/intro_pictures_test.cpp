@@ -1,0 +1,110 @@
+// The intro scene's screens as the player sees them, drawn in software at the game's picture size:
+// the tutorial's pages, the intro after its entrance, and the gold-status logo. Each is checked for
+// the colour of one of its pieces; with ZARVELLO_PICTURES naming a folder the pictures are kept:
+//   ZARVELLO_PICTURES=/tmp build/tests/game/scenes/test_scenes_pictures
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/backend/display.h"
+#include "engine/camera.h"
+#include "engine/testing/headless_world.h"
+#include "engine/ui/image.h"
+#include "game/profile/player.h"
+#include "game/scenes/scenes.h"
+
+namespace {
+
+using engine::backend::Pixels;
+
+class IntroPictures : public ::testing::Test {
+  protected:
+    engine::testing::HeadlessWorld hw;
+    std::unique_ptr<engine::backend::Display> display;
+
+    void SetUp() override {
+        std::string error;
+        display = engine::backend::Display::OpenOffscreen(540, 960, &error);
+        ASSERT_TRUE(display) << error;
+        display->Attach(hw.world());
+        scenes::RegisterScenes(hw.world().scenes);
+    }
+
+    // A returning player: the save says the tutorial was done.
+    void ReturningPlayer(bool gold = false) {
+        hw.LoadScene("IntroScene");
+        Player::instance->firstTime = false;
+        Player::instance->VIP = gold;
+        ASSERT_TRUE(Player::instance->SavePlayerData());
+        engine::Destroy(Player::instance->gameObject());
+        hw.Step();
+        engine::SceneManager::LoadScene("IntroScene");
+        hw.Step();
+    }
+
+    // Draws the frame, keeps it when asked, and returns the colour at a canvas point.
+    Pixels::Rgba Shoot(const std::string& name, engine::Vec2 canvasPoint) {
+        display->Draw();
+        if (const char* folder = std::getenv("ZARVELLO_PICTURES")) {
+            std::string error;
+            const std::string path = std::string(folder) + "/" + name + ".png";
+            EXPECT_TRUE(display->SavePng(path, &error)) << error;
+            std::printf("%s: %s\n", name.c_str(), path.c_str());
+        }
+        const Pixels pixels = display->ReadPixels();
+        const float k = 540.0f / 1080.0f;
+        return pixels.At(static_cast<int>(270 + canvasPoint.x * k),
+                         static_cast<int>(480 - canvasPoint.y * k));
+    }
+
+    static void ExpectColor(Pixels::Rgba got, engine::Color want) {
+        EXPECT_NEAR(got.r, want.r * 255, 3);
+        EXPECT_NEAR(got.g, want.g * 255, 3);
+        EXPECT_NEAR(got.b, want.b * 255, 3);
+    }
+    engine::Color ColorOf(const std::string& path) {
+        const engine::GameObject* obj = hw.world().Find(path);
+        EXPECT_NE(obj, nullptr) << path;
+        return obj ? obj->GetComponent<engine::Image>()->color : engine::Color::Clear();
+    }
+};
+
+TEST_F(IntroPictures, TheTutorialPagesOneAfterAnother) {
+    hw.LoadScene("IntroScene");
+    hw.StepSeconds(0.5);
+    const std::string tutorial = "Canvas/IntroPanel/Tutorial/";
+    // The next button's right end, clear of its caption.
+    ExpectColor(Shoot("tutorial_1_how_to_play", {250, -800}), ColorOf(tutorial + "NextButton"));
+    const char* answers[2] = {"Page1/YesHolder/YesButton", "Page2/NoHolder/NoButton"};
+    const char* names[2] = {"tutorial_2_age", "tutorial_3_network"};
+    for (int k = 0; k < 2; ++k) {
+        ASSERT_TRUE(hw.Click(tutorial + "NextButton"));
+        hw.StepSeconds(0.6);
+        ASSERT_TRUE(hw.Click(tutorial + answers[k]));
+        hw.StepSeconds(0.1);
+        // The answer's white ring shows beside the answer's button.
+        const engine::Vec2 button =
+            engine::testing::HeadlessWorld::CanvasOf(*hw.world().Find(tutorial + answers[k]));
+        ExpectColor(Shoot(names[k], {button.x + 158, button.y}), engine::Color::White());
+    }
+    ASSERT_TRUE(hw.Click(tutorial + "NextButton"));
+    hw.StepSeconds(0.6);
+    ExpectColor(Shoot("tutorial_4_ready", {250, -800}), ColorOf(tutorial + "FinishButton"));
+}
+
+TEST_F(IntroPictures, TheIntroAfterItsEntranceAndTheGoldLogo) {
+    ReturningPlayer();
+    hw.StepSeconds(2.5);  // the quit button is the last to arrive, 1.5 s after the logo
+    ExpectColor(Shoot("intro", {300, -250}),
+                ColorOf("Canvas/IntroPanel/StartButtonHolder/StartButton"));
+
+    ReturningPlayer(true);
+    hw.StepSeconds(2.5);
+    const Pixels::Rgba star = Shoot("intro_gold", {0, 600});
+    EXPECT_GT(star.r, 200);  // the gold star's point above its lanes, where the plain logo is pink
+    EXPECT_GT(star.g, 150);
+}
+
+}  // namespace
