@@ -213,13 +213,14 @@ TEST_F(IntroTest, ApplicationSettingsSetTheFrameRateAndSwitchTheLogOff) {
 TEST_F(IntroTest, OnlyOneEventSystemObjectLives) {
     Launch();
     hw.Step();
-    engine::GameObject& first = Find("EventSystem");
-    ASSERT_EQ(AvoidDuplicateEventSys::instance.get(), first.GetComponent<AvoidDuplicateEventSys>());
-    engine::GameObject& second = hw.world().CreateObject("EventSystem2");
-    second.AddComponent<AvoidDuplicateEventSys>();
+    const engine::Ref<engine::GameObject> first(Find("EventSystem"));
+    ASSERT_EQ(AvoidDuplicateEventSys::instance.get(),
+              first->GetComponent<AvoidDuplicateEventSys>());
+    engine::Ref<engine::GameObject> second(hw.world().CreateObject("EventSystem2"));
+    second->AddComponent<AvoidDuplicateEventSys>();
     hw.Step();
-    EXPECT_TRUE(second.destroyed());
-    EXPECT_FALSE(first.destroyed());
+    EXPECT_FALSE(second) << "the second one went";
+    EXPECT_TRUE(first);
     // The next scene brings its own, which takes the place of the one that went with the old scene.
     Restart();
     EXPECT_TRUE(AvoidDuplicateEventSys::instance);
