@@ -10,6 +10,7 @@
 #include "engine/world.h"
 #include "game/play/lane.h"
 #include "game/profile/player.h"
+#include "game/profile/profile_counter.h"
 
 using engine::Ease;
 using engine::Tween;
@@ -123,7 +124,7 @@ void SongManager::OnStartGameButton() {
     ScoreTween();
     StartCoroutine(ProgressBar());
     if (Player* p = Player::instance.get()) {
-        p->started += 1;
+        AddToCounter(p->started, 1);
         if (p->gameNum <= 7) p->gameNum += 1;
         if (p->gameNumAcuracy <= 7) p->gameNumAcuracy += 1;
     }

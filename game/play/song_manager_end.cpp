@@ -1,6 +1,7 @@
 #include "engine/log.h"
 #include "game/play/song_manager.h"
 #include "game/profile/player.h"
+#include "game/profile/profile_counter.h"
 #include "game/scoring/score_manager.h"
 
 // Folds the finished song into the profile's lifetime figures (training songs count for
@@ -10,15 +11,15 @@ void SongManager::EndGame() {
     ScoreManager* s = ScoreManager::Instance.get();
     if (p && s && game.difficulty != Menu::LevelDifficulty::Training) {
         if (p->adFree > 0) p->adFree -= 1;
-        const int n = p->ended;
-        p->ended = n + 1;
+        const int32_t n = p->ended;
+        AddToCounter(p->ended, 1);
         if (warningMeter) warningMeter->SetActive(false);
         p->combo = s->bestComboScore;
-        p->all += count;
+        AddToCounter(p->all, count);
         p->duration += duration;
-        p->bpm = (p->bpm * static_cast<float>(n) + bpm) / static_cast<float>(n + 1);
-        p->score += s->totalHits;
-        p->accuracy = (p->accuracy * n + s->inacurateScore) / (n + 1);
+        p->bpm = (p->bpm * static_cast<float>(n) + bpm) / (static_cast<float>(n) + 1);
+        AddToCounter(p->score, s->totalHits);
+        p->accuracy = (p->accuracy * n + s->inacurateScore) / (n + 1.0);
     }
     if (pauseGameButton) pauseGameButton->SetActive(false);
     if (endGamePopup) endGamePopup->SetActive(true);

@@ -7,6 +7,7 @@
 #include "game/economy/meters.h"
 #include "game/profile/local_time.h"
 #include "game/profile/player.h"
+#include "game/profile/profile_counter.h"
 #include "game/progression/stored_moment.h"
 
 using DailyRewardsSystem::Reward;
@@ -96,14 +97,14 @@ void DailyRewards::OnClaimButtonClick() {
     if (!p || !rung) return;
     switch (rung->Type) {
         case RewardType::Metals:
-            p->metal += rung->Amount;
+            AddToCounter(p->metal, rung->Amount);
             break;
         case RewardType::Coins:
-            p->coins += rung->Amount;
+            AddToCounter(p->coins, rung->Amount);
             if (coinsCollected) coinsCollected->Play();
             break;
         default:
-            p->gems += rung->Amount;
+            AddToCounter(p->gems, rung->Amount);
             break;
     }
     isRewardReady = false;

@@ -10,6 +10,7 @@
 #include "engine/world.h"
 #include "game/economy/meters.h"
 #include "game/profile/player.h"
+#include "game/profile/profile_counter.h"
 #include "game/progression/quest_rules.h"
 #include "game/progression/reward_sparkle.h"
 #include "game/progression/stored_moment.h"
@@ -223,16 +224,16 @@ void Quests::QuestReward(int item) {
             p->End_Temp_VIP = LocalTime::ToString(LocalTime::Now() + std::chrono::days(7));
             break;
         case RewardType::Gem:
-            p->gems += q.rewardAmount;
+            AddToCounter(p->gems, q.rewardAmount);
             break;
         case RewardType::Health:
-            p->metal += q.rewardAmount;
+            AddToCounter(p->metal, q.rewardAmount);
             break;
         case RewardType::Coins:
-            p->coins += q.rewardAmount;
+            AddToCounter(p->coins, q.rewardAmount);
             break;
         case RewardType::Ads:
-            p->adFree += q.rewardAmount;
+            AddToCounter(p->adFree, q.rewardAmount);
             break;
         default:
             known = false;

@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "game/economy/meters.h"
 #include "game/profile/player.h"
+#include "game/profile/profile_counter.h"
 #include "game/progression/quest_rules.h"
 #include "game/progression/reward_sparkle.h"
 #include "game/progression/stored_moment.h"
@@ -186,21 +187,21 @@ void RewardsCheck::QuestReward(int i) {
             tell("ربحت اشتراك ذهبي مؤقت");
             break;
         case RewardType::Gem:
-            p->gems += q.rewardAmount;
+            AddToCounter(p->gems, q.rewardAmount);
             Show(statsPanel, false);
             Show(gemWinPanel, true);
             break;
         case RewardType::Health:
-            p->metal += q.rewardAmount;
+            AddToCounter(p->metal, q.rewardAmount);
             tell("ربحت " + amount + " أرواح");
             break;
         case RewardType::Coins:
-            p->coins += q.rewardAmount;
+            AddToCounter(p->coins, q.rewardAmount);
             if (fx) fx->Play();
             tell("ربحت " + amount + " قطعة نقود");
             break;
         case RewardType::Ads:
-            p->adFree += q.rewardAmount;
+            AddToCounter(p->adFree, q.rewardAmount);
             tell("ربحت " + amount + " ألعاب بدون إعلانات");
             break;
         default:
@@ -243,7 +244,7 @@ void RewardsCheck::GrantFreeGemIfDue() {
         return;
     }
     if (now < *due) return;
-    p->gems += 1;
+    AddToCounter(p->gems, 1);
     Show(gemWinPanel, true);
     const std::string shaped = platform::arabic::Fix(std::to_string(p->gems), true, true);
     for (auto* text : {gemsCounter.get(), gemsCounterFace.get(), otherGemCounterText.get(),

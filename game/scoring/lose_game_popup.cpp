@@ -6,6 +6,7 @@
 #include "engine/tween/tween.h"
 #include "game/profile/local_time.h"
 #include "game/profile/player.h"
+#include "game/profile/profile_counter.h"
 
 using engine::Ease;
 using engine::Tween;
@@ -49,14 +50,14 @@ void loseGamePopup::GoBack() {
     // The wait for the next life starts at this loss, with or without a life to spend.
     player.healthDueDatetime = LocalTime::NowString();
     player.SavePlayerData();
-    ++player.showAdIndex;  // the interstitial counter lives for the run only
+    AddToCounter(player.showAdIndex, 1);  // the interstitial counter lives for the run only
     engine::SceneManager::LoadScene("MenuScene");
 }
 
 void loseGamePopup::RestartGame() {
     Click();
     Player& player = *Player::instance;
-    ++player.showAdIndex;
+    AddToCounter(player.showAdIndex, 1);
     if (player.metal > 0) {
         --player.metal;
         player.healthDueDatetime = LocalTime::NowString();

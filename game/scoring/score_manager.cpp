@@ -8,6 +8,7 @@
 #include "engine/tween/tween.h"
 #include "game/catalogue/levels_database.h"
 #include "game/profile/player.h"
+#include "game/profile/profile_counter.h"
 #include "game/profile/progress_manager.h"
 #include "game/scoring/vibration.h"
 #include "platform/arabic/shaper.h"
@@ -119,7 +120,7 @@ void ScoreManager::OnMiss() {
 
 void ScoreManager::OnCoinHit() {
     PlusOne();
-    ++Player::instance->coins;  // saved with the profile at the end of the song
+    AddToCounter(Player::instance->coins, 1);  // saved with the profile at the end of the song
     ++coinsCollected;
     if (_vibration) scoring::Vibrate(500);  // a coin's buzz has a fixed length
 }

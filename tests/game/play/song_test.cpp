@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <thread>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <thread>
 
 #include "engine/storage/paths.h"
 #include "game/play/lane.h"
@@ -125,6 +126,30 @@ TEST(SongEnd, TheSongIsFoldedIntoTheProfileAndSaved) {
     EXPECT_FLOAT_EQ(saved->bpm, 110);
 }
 
+// A veteran's counters are at the largest int32: a coin and a finished song leave them there.
+TEST(SongEnd, AVeteransCountersStayAtTheLargestInt32) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    PlayRig rig({{65, 0.5}, {67, 0.6}}, 1.0, Menu::LevelDifficulty::Hard);
+    Player& p = *Player::instance;
+    p.coins = p.started = p.ended = p.all = p.score = kMax;
+    p.bpm = 100;
+    p.accuracy = 0.1;
+    rig.Start();
+    ScoreManager::CoinHit();
+    ScoreManager::Hit(0);
+    ScoreManager::Inacurate(0.02);
+    rig.hw().StepUntil([&] { return rig.song().ended; }, 3);
+    ASSERT_TRUE(rig.song().ended);
+    for (const int32_t counter : {p.coins, p.started, p.ended, p.all, p.score})
+        EXPECT_EQ(counter, kMax);
+    EXPECT_NEAR(p.bpm, 100, 0.01) << "one more song hardly moves the mean";
+    EXPECT_NEAR(p.accuracy, 0.1, 1e-6);
+    const std::optional<PlayerData> saved = SaveManager::LoadPlayerData();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->coins, kMax);
+    EXPECT_EQ(saved->ended, kMax);
+}
+
 TEST(SongEnd, ATrainingSongLeavesTheStatisticsButStillSavesAndShowsTheEnd) {
     PlayRig rig({{65, 0.5}}, 1.0, Menu::LevelDifficulty::Training);
     Player& p = *Player::instance;
@@ -176,7 +201,8 @@ std::string MidiBytes(const std::vector<std::array<int, 3>>& notes) {  // number
         events.push_back({start, 0x90, n, 100});
         events.push_back({start + ticks, 0x80, n, 0});
     }
-    std::stable_sort(events.begin(), events.end(), [](auto& a, auto& b) { return a.tick < b.tick; });
+    std::stable_sort(events.begin(), events.end(),
+                     [](auto& a, auto& b) { return a.tick < b.tick; });
     std::string track;
     int last = 0;
     for (auto& e : events) {
@@ -185,12 +211,13 @@ std::string MidiBytes(const std::vector<std::array<int, 3>>& notes) {  // number
         std::string vlq(1, static_cast<char>(delta & 0x7F));
         while (delta >>= 7) vlq.insert(vlq.begin(), static_cast<char>(0x80 | (delta & 0x7F)));
         track += vlq;
-        track += {static_cast<char>(e.status), static_cast<char>(e.number), static_cast<char>(e.velocity)};
+        track += {static_cast<char>(e.status), static_cast<char>(e.number),
+                  static_cast<char>(e.velocity)};
     }
     track += std::string("\x00\xFF\x2F\x00", 4);
     auto be32 = [](uint32_t v) {
-        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
-                           static_cast<char>(v)};
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                           static_cast<char>(v >> 8), static_cast<char>(v)};
     };
     return std::string("MThd") + be32(6) + std::string("\x00\x00\x00\x01\x01\xE0", 6) + "MTrk" +
            be32(static_cast<uint32_t>(track.size())) + track;
@@ -202,8 +229,12 @@ TEST(DirectMidiLoading, LanesTakeTheirNotesWithIdsCountedWithinTheLane) {
     std::filesystem::create_directories(dir);
     engine::Paths::SetStreamingAssetsPath(dir);
     // 480 ticks = 0.5 s at 120 bpm.
-    std::ofstream(dir + "/rig.midi", std::ios::binary)
-        << MidiBytes({{60, 0, 240}, {65, 480, 240}, {67, 960, 120}, {65, 1440, 480}, {60, 1920, 240}, {50, 2400, 240}});
+    std::ofstream(dir + "/rig.midi", std::ios::binary) << MidiBytes({{60, 0, 240},
+                                                                     {65, 480, 240},
+                                                                     {67, 960, 120},
+                                                                     {65, 1440, 480},
+                                                                     {60, 1920, 240},
+                                                                     {50, 2400, 240}});
     rig.song().ReadFromFile();
     Lane& lane0 = rig.lane(0);
     EXPECT_EQ(lane0.timeStamps, (std::vector<double>{0.5, 1.5}));

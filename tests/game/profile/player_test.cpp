@@ -1,10 +1,12 @@
 #include <chrono>
+#include <limits>
 
 #include "engine/settings.h"
 #include "game/profile/loader.h"
 #include "game/profile/local_time.h"
 #include "game/profile/player_data.h"
 #include "game/profile/player_data_json.h"
+#include "game/profile/profile_counter.h"
 #include "tests/game/profile/profile_fixture.h"
 
 namespace {
@@ -198,6 +200,21 @@ TEST_F(ProfileTest, TheIntroSceneMakesTheProfileOnceAndItSurvivesEverySceneLoad)
         EXPECT_EQ(CountProfiles(), 1) << scene;
     }
     EXPECT_EQ(profile->coins, 55);
+}
+
+TEST(ProfileCounter, AddsAndTakesAwayWithoutWrappingRound) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    struct Row {
+        int32_t counter, amount, expected;
+    } rows[] = {{300, 5, 305},        {kMax, 1, kMax}, {kMax - 2, 5, kMax},
+                {kMax, kMax, kMax},   {5, -3, 2},      {kMin, -1, kMin},
+                {kMax, -1, kMax - 1}, {0, kMin, kMin}, {kMin + 1, -5, kMin}};
+    for (const Row& r : rows) {
+        int32_t counter = r.counter;
+        AddToCounter(counter, r.amount);
+        EXPECT_EQ(counter, r.expected) << r.counter << " + " << r.amount;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/profile/save_manager.h"
 #include "game/progression/stored_moment.h"
 #include "progression_fixture.h"
@@ -122,6 +124,20 @@ TEST_F(DailyRewardsTest, ARungIndexPastTheLadderStartsItAgainInsteadOfReadingPas
     EXPECT_EQ(rewards->description->GetText(), "+50");
     rewards->OnClaimButtonClick();
     EXPECT_EQ(player->Next_Reward_Index, 1);
+}
+
+TEST_F(DailyRewardsTest, AClaimLeavesAVeteransFullBalanceAtTheLargestInt32) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    player->coins = kMax - 10;
+    player->Reward_Claim_Datetime = Moment(-24h);
+    Open();
+    hw.StepSeconds(3);
+    ASSERT_TRUE(rewards->isRewardReady);
+    rewards->OnClaimButtonClick();  // rung 0: 50 coins
+    EXPECT_EQ(player->coins, kMax);
+    const auto saved = SaveManager::LoadPlayerData();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->coins, kMax);
 }
 
 }  // namespace
