@@ -40,7 +40,7 @@ Quest Calendar(Quest q, const char* startDate, const char* endDate) {
 Quest Word(const char* startDate, const char* endDate, RewardType reward, int amount) {
     Quest q;
     q.Name = "كلمة الأسبوع السرية";
-    q.description = "كل أسبوع بننزل كلمة سرية على صفحاتنا. لاقيها واكتبها هنا وخد الجايزة";
+    q.description = "كل أسبوع كلمة جديدة على صفحاتنا: لاقيها واكتبها تحت";
     q.questType = QuestType::SecretWord;
     q.rewardType = reward;
     q.rewardAmount = amount;
@@ -77,31 +77,32 @@ std::shared_ptr<const QuestsDatabase> GameQuestsDatabase() {
               "حنة",  "سبوع",  "فانوس", "كنافة", "قطايف",  "بسبوسة", "نيل"})
             d->secretWords.push_back({word});
 
-        // Two months to a secret-word quest, one word a week within it.
+        // Two months to a secret-word quest, one word a week within it. The gold status lasts seven
+        // days whatever the amount; the 7 is what its card shows.
         d->quests = {
             Word("11/30/2026 00:00:00", "01/25/2027 00:00:00", RewardType::Coins, 150),
             Reach("ألف ضربة", "اضرب ١٠٠٠ نوتة صح في الأغاني اللي بتخلصها", ScoreType::TotalHits,
                   1000, 0, 30, RewardType::Coins, 100),
             Reach("ساعة مزيكا", "العب ساعة كاملة من الأغاني", ScoreType::PlayTime, 3600, 0, 45,
                   RewardType::Health, 3),
-            Keep("خليك مظبوط", "خلي دقتك ٨٥٪ أو أكتر لحد آخر يوم، والجايزة توصلك أول ما المدة تخلص",
+            Keep("خليك مظبوط", "خلي دقتك ٨٥٪ لحد آخر يوم، وجايزتك توصل لما المدة تخلص",
                  ScoreType::Accuracy, 85, 3, 17, RewardType::Gem, 1),
             Reach("عشر أغاني", "خلص ١٠ أغاني للآخر", ScoreType::FullPlays, 10, 0, 30,
                   RewardType::Ads, 3),
             Reach("كومبو ١٥٠", "اعمل كومبو ١٥٠ في أغنية واحدة", ScoreType::ComboLevel, 150, 0, 60,
                   RewardType::Gem, 1),
             Calendar(Reach("إيد من دهب", "وصل دقتك لـ ٩٢٪ وخد الاشتراك الدهبي أسبوع",
-                           ScoreType::Accuracy, 92, 0, 0, RewardType::VIP, 0),
+                           ScoreType::Accuracy, 92, 0, 0, RewardType::VIP, 7),
                      "12/01/2026 00:00:00", "03/01/2027 00:00:00"),
             Reach("على السريع", "خلي متوسط سرعة أغانيك ١٢٠ نبضة في الدقيقة", ScoreType::BPM, 120, 7,
                   60, RewardType::Coins, 200),
             Reach("ملك الضربات", "٢٥ ألف ضربة صح", ScoreType::TotalHits, 25000, 14, 180,
                   RewardType::Gem, 3),
             Keep("حافظ على الكومبو",
-                 "خلي كومبو آخر أغنية ١٠٠ أو أكتر لحد آخر يوم، والجايزة توصلك أول ما المدة تخلص",
+                 "خلي كومبو آخر أغنية ١٠٠ لحد آخر يوم، وجايزتك توصل لما المدة تخلص",
                  ScoreType::ComboLevel, 100, 30, 60, RewardType::Coins, 300),
             Reach("عشر ساعات", "العب عشر ساعات مزيكا", ScoreType::PlayTime, 36000, 30, 365,
-                  RewardType::VIP, 0),
+                  RewardType::VIP, 7),
             Shown(QuestType::CreateAnAccount, "اعمل حساب", "ادخل بحسابك عشان تقدمك يفضل معاك", 1,
                   RewardType::Coins, 50),
             Shown(QuestType::RateTheApp, "قيم اللعبة", "قولنا رأيك في اللعبة في المتجر", 3,
@@ -115,7 +116,7 @@ std::shared_ptr<const QuestsDatabase> GameQuestsDatabase() {
             Word("03/22/2027 00:00:00", "05/17/2027 00:00:00", RewardType::Coins, 200),
             Word("05/17/2027 00:00:00", "07/12/2027 00:00:00", RewardType::Health, 5),
             Word("07/12/2027 00:00:00", "09/06/2027 00:00:00", RewardType::Ads, 5),
-            Word("09/06/2027 00:00:00", "11/29/2027 00:00:00", RewardType::VIP, 0),
+            Word("09/06/2027 00:00:00", "11/29/2027 00:00:00", RewardType::VIP, 7),
         };
         return std::shared_ptr<const QuestsDatabase>(std::move(d));
     }();

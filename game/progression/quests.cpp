@@ -216,6 +216,10 @@ void Quests::QuestReward(int item) {
         engine::LogError("Quest reward: no quest " + std::to_string(item));
         return;
     }
+    if (p->completedQuests[static_cast<size_t>(item)] != 0) {
+        engine::Log("Quest " + std::to_string(item) + " was rewarded already");
+        return;
+    }
     const Quest q = questsDB->GetQuest(item);
     bool known = true;
     switch (q.rewardType) {

@@ -166,6 +166,11 @@ void RewardsCheck::QuestReward(int i) {
         engine::LogError("Quest reward: no quest " + std::to_string(i));
         return;
     }
+    // A claim button pressed twice, or a late advertisement reward: a quest pays once.
+    if (p->completedQuests[static_cast<size_t>(i)] != 0) {
+        engine::Log("Quest " + std::to_string(i) + " was rewarded already");
+        return;
+    }
     Show(noMoreRewardsPanel, true);
     Show(rewardsNotification, false);
     Show(rewardsPanel, false);

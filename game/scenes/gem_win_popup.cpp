@@ -58,8 +58,8 @@ InfoPopup& BuildInfoPopup(GameObject& canvas) {
     GameObject* card = nullptr;
     GameObject& popup = MakePopup(canvas, "InfoPopup", {860, 720}, &card);
     auto* info = popup.AddComponent<InfoPopup>();
-    RightToLeftText& title = MakeArabic(*card, "Title", "", {0, 240}, {740, 110}, 70,
-                                        pieces::kGold, engine::TextAnchor::MiddleCenter);
+    RightToLeftText& title = MakeArabic(*card, "Title", "", {0, 240}, {740, 110}, 70, pieces::kGold,
+                                        engine::TextAnchor::MiddleCenter);
     title.bold = true;
     info->titleTMP = title;
     info->descriptionTMP = MakeArabic(*card, "Description", "", {0, 10}, {740, 300}, 50,

@@ -40,7 +40,8 @@ RewardSparkle& MakeSparkle(engine::GameObject& canvas) {
 
 }  // namespace
 
-ProgressionPanels BuildProgressionPanels(engine::GameObject& canvas, const ProgressionLinks& links) {
+ProgressionPanels BuildProgressionPanels(engine::GameObject& canvas,
+                                         const ProgressionLinks& links) {
     ProgressionPanels out;
     engine::GameObject& host = canvas.world().CreateObject("Rewards", &canvas);
 

@@ -20,7 +20,7 @@ namespace scenes {
 // What the menu lends the rewards, quests and statistics: its buttons and marks, its meter bar,
 // its gems popup and its rewarded advertisements. Any of them may be missing.
 struct ProgressionLinks {
-    engine::Button* rewardsButton = nullptr;   // opens the daily gift
+    engine::Button* rewardsButton = nullptr;    // opens the daily gift
     engine::GameObject* rewardsMark = nullptr;  // on it: a gift is ready
     engine::GameObject* questsMark = nullptr;   // on the statistics button: a quest reward waits
     Meters* meters = nullptr;

@@ -46,8 +46,9 @@ engine::GameObject& MakePopup(engine::GameObject& parent, const std::string& nam
                               engine::Vec2 cardSize, engine::GameObject** card) {
     engine::GameObject& popup = parent.world().CreateObject(name, &parent);
     popup.transform.size = {1080, 1920};
-    engine::GameObject& dim = kit::MakeShape(popup, "Backdrop", engine::Sprite::Shape::Square,
-                                             {0, 0}, {1080, 1920}, engine::Color::Rgb(0, 0, 0, 190));
+    engine::GameObject& dim =
+        kit::MakeShape(popup, "Backdrop", engine::Sprite::Shape::Square, {0, 0}, {1080, 1920},
+                       engine::Color::Rgb(0, 0, 0, 190));
     dim.GetComponent<engine::Image>()->raycastTarget = true;  // nothing behind takes a touch
     kit::MakeShape(popup, "Glow", engine::Sprite::Shape::Glow, {0, 0},
                    {cardSize.x * 1.5f, cardSize.y * 1.4f}, engine::Color::Rgb(120, 60, 220, 120));

@@ -27,8 +27,8 @@ constexpr float kTextX = -90;  // centre of the text column, left of the icon
 
 // The template, laid out in the child positions the panel fills.
 void MakeCardTemplate(GameObject& panel) {
-    GameObject& card = kit::MakeShape(panel, "QuestTemplate", Sprite::Shape::RoundedRect,
-                                      {0, 540}, kCard, kCardFace);
+    GameObject& card = kit::MakeShape(panel, "QuestTemplate", Sprite::Shape::RoundedRect, {0, 540},
+                                      kCard, kCardFace);
     // 0: reward icon, 0/0: its amount under it.
     GameObject& icon = MakeIcon(card, "RewardIcon", "coins", {372, 22}, 132);
     engine::Text& amount = pieces::MakeText(icon, "Amount", {0, -92}, {200, 56}, 44, pieces::kGold);
@@ -39,8 +39,9 @@ void MakeCardTemplate(GameObject& panel) {
     GameObject& foot = pieces::MakeHolder(body, "Foot", {0, -66});
     // 1/0/0: the bar, lit in gold; its fill covers the part still to go, from the left where the
     // bar ends in a right-to-left reading.
-    GameObject& bar = kit::MakeShape(foot, "Progress", Sprite::Shape::RoundedRect,
-                                     {kBarWidth / 2 - 250, 0}, {kBarWidth - 150, 34}, pieces::kGold);
+    GameObject& bar =
+        kit::MakeShape(foot, "Progress", Sprite::Shape::RoundedRect, {kBarWidth / 2 - 250, 0},
+                       {kBarWidth - 150, 34}, pieces::kGold);
     bar.GetComponent<engine::Image>()->type = engine::Image::Type::Filled;
     GameObject& rest = kit::MakeShape(bar, "Fill", Sprite::Shape::RoundedRect, {0, 0},
                                       {kBarWidth - 150, 34}, kTrack);
@@ -50,8 +51,7 @@ void MakeCardTemplate(GameObject& panel) {
     restImage->fillOrigin = 0;
     kit::MakeShape(bar, "Shine", Sprite::Shape::RoundedRect, {0, 8}, {kBarWidth - 170, 8},
                    Color::Rgb(255, 255, 255, 50));
-    pieces::MakeText(bar, "Value", {-(kBarWidth - 150) / 2 - 85, 0}, {160, 50}, 38,
-                     Color::White());
+    pieces::MakeText(bar, "Value", {-(kBarWidth - 150) / 2 - 85, 0}, {160, 50}, 38, Color::White());
     bar.SetActive(false);
     // 1/0/1: the secret-word hint.
     GameObject& secret = pieces::MakeHolder(foot, "SecretWord", {0, 0});
@@ -62,14 +62,16 @@ void MakeCardTemplate(GameObject& panel) {
     secret.SetActive(false);
 
     GameObject& texts = pieces::MakeHolder(body, "Texts", {0, 0});
-    RightToLeftText& name =
-        MakeArabic(texts, "Name", "", {110, 70}, {440, 60}, 46, pieces::kGold);
+    RightToLeftText& name = MakeArabic(texts, "Name", "", {110, 70}, {440, 60}, 46, pieces::kGold);
     name.bold = true;
-    MakeArabic(texts, "Description", "", {0, 8}, {kBarWidth + 40, 60}, 32, pieces::kLabel,
-               engine::TextAnchor::MiddleRight, true);
+    MakeArabic(texts, "Description", "", {0, 6}, {kBarWidth + 40, 68}, 29, pieces::kLabel,
+               engine::TextAnchor::MiddleRight, true)
+        .lineSpacing = 0.9f;
+    // Top left, from the card's edge: an end date's span is the longest text of the card.
     engine::Text& remaining =
-        pieces::MakeText(texts, "Remaining", {-262, 72}, {250, 44}, 28, kTeal);
+        pieces::MakeText(texts, "Remaining", {-250, 74}, {240, 40}, 26, kTeal);
     remaining.bold = false;
+    remaining.alignment = engine::TextAnchor::MiddleLeft;
 
     // 2: the divider between the icon and the texts.
     kit::MakeShape(card, "Divider", Sprite::Shape::Square, {292, 0}, {3, 170},
@@ -107,15 +109,15 @@ Quests& BuildQuestsPanel(GameObject& parent) {
     // The secret word: the week's quest above, the field and its button below.
     GameObject& area = kit::MakeShape(panel, "SecretWordArea", Sprite::Shape::RoundedRect,
                                       {0, -520}, {960, 400}, kCardFace);
-    kit::MakeShape(area, "Edge", Sprite::Shape::RoundedRect, {0, 196}, {900, 8}, kPink);
-    RightToLeftText& title = MakeArabic(area, "InfoTitle", "كلمة الأسبوع السرية", {0, 130},
-                                        {880, 80}, 52, pieces::kGold,
-                                        engine::TextAnchor::MiddleCenter);
+    kit::MakeShape(area, "Edge", Sprite::Shape::RoundedRect, {0, 184}, {880, 8}, kPink);
+    RightToLeftText& title =
+        MakeArabic(area, "InfoTitle", "كلمة الأسبوع السرية", {0, 130}, {880, 80}, 52, pieces::kGold,
+                   engine::TextAnchor::MiddleCenter);
     title.bold = true;
     quests->infoTitle = title;
     quests->infoDesc =
-        MakeArabic(area, "InfoDesc", "مفيش مهمة كلمة سرية مفتوحة دلوقتي", {0, 30}, {880, 110},
-                   36, pieces::kLabel, engine::TextAnchor::MiddleCenter, true);
+        MakeArabic(area, "InfoDesc", "مفيش مهمة كلمة سرية مفتوحة دلوقتي", {0, 30}, {880, 110}, 36,
+                   pieces::kLabel, engine::TextAnchor::MiddleCenter, true);
 
     GameObject& form = kit::MakeShape(area, "Form", Sprite::Shape::RoundedRect, {110, -110},
                                       {600, 110}, Color::Rgb(255, 255, 255, 235));
@@ -136,8 +138,8 @@ Quests& BuildQuestsPanel(GameObject& parent) {
         if (ref) ref->FixInput();
     });
     form.SetActive(false);
-    engine::Button& check = kit::MakeButton(area, "CheckButton", "تأكيد", {-325, -110},
-                                            {230, 110}, kPink, Color::White());
+    engine::Button& check = kit::MakeButton(area, "CheckButton", "تأكيد", {-325, -110}, {230, 110},
+                                            kPink, Color::White());
     check.gameObject().SetActive(false);
 
     quests->form = form;

@@ -1,5 +1,6 @@
 // The two reward popups of the menu: the daily gift and the reward of a finished quest. Each is an
-// opaque card over the dimmed menu with a big icon, "مبروك!", the amount in gold and a claim button.
+// opaque card over the dimmed menu with a big icon, "مبروك!", the amount in gold and a claim
+// button.
 #include "game/scenes/rewards_panel.h"
 
 #include "engine/ui/image.h"
@@ -44,8 +45,8 @@ RewardCard MakeRewardCard(GameObject& card, const char* heading) {
     RightToLeftText& amount = MakeArabic(ready, "Amount", "", {0, -215}, {700, 110}, 84,
                                          pieces::kGold, engine::TextAnchor::MiddleCenter);
     amount.bold = true;
-    engine::Button& claim = kit::MakeButton(ready, "ClaimButton", "تحصيل", {0, -380}, {480, 140},
-                                            kTeal, kInk);
+    engine::Button& claim =
+        kit::MakeButton(ready, "ClaimButton", "تحصيل", {0, -380}, {480, 140}, kTeal, kInk);
     return {&ready, icon.GetComponent<engine::Image>(), &title, &amount, &claim};
 }
 
@@ -101,8 +102,8 @@ RewardsCheck& BuildQuestRewardPanel(GameObject& canvas, GameObject& host) {
     check->claimButtonText = ready.claim->gameObject().Find("Label")->GetComponent<engine::Text>();
 
     GameObject& nothing = pieces::MakeHolder(*card, "NoMoreRewardsPanel", {0, 0});
-    MakeArabic(nothing, "Text", "مفيش جوايز مستنياك دلوقتي", {0, 0}, {700, 120}, 54,
-               pieces::kLabel, engine::TextAnchor::MiddleCenter);
+    MakeArabic(nothing, "Text", "مفيش جوايز مستنياك دلوقتي", {0, 0}, {700, 120}, 54, pieces::kLabel,
+               engine::TextAnchor::MiddleCenter);
     nothing.SetActive(false);
     check->noMoreRewardsPanel = nothing;
     MakeCloseButton(*card, popup);

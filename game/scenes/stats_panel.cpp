@@ -45,14 +45,16 @@ RightToLeftText& Title(GameObject& panel, const char* text) {
 engine::Image& Gauge(GameObject& panel, const std::string& name, const char* label, Vec2 at,
                      Color lit, engine::Ref<engine::Text>& figure) {
     GameObject& gauge = pieces::MakeHolder(panel, name, at);
-    kit::MakeShape(gauge, "Glow", Sprite::Shape::Glow, {0, 0}, {440, 440}, Color{lit.r, lit.g, lit.b, 0.35f});
+    kit::MakeShape(gauge, "Glow", Sprite::Shape::Glow, {0, 0}, {440, 440},
+                   Color{lit.r, lit.g, lit.b, 0.35f});
     kit::MakeShape(gauge, "Ring", Sprite::Shape::Circle, {0, 0}, {300, 300}, lit);
-    GameObject& rest = kit::MakeShape(gauge, "Rest", Sprite::Shape::Circle, {0, 0}, {304, 304}, kTrack);
+    GameObject& rest =
+        kit::MakeShape(gauge, "Rest", Sprite::Shape::Circle, {0, 0}, {304, 304}, kTrack);
     auto* image = rest.GetComponent<engine::Image>();
     image->type = engine::Image::Type::Filled;
     image->fillMethod = engine::Image::FillMethod::Radial360;
-    image->fillOrigin = 2;          // from the top
-    image->fillClockwise = false;   // the lit part grows clockwise, the rest gives way to it
+    image->fillOrigin = 2;         // from the top
+    image->fillClockwise = false;  // the lit part grows clockwise, the rest gives way to it
     kit::MakeShape(gauge, "Hole", Sprite::Shape::Circle, {0, 0}, {224, 224}, kNight);
     engine::Text& value = pieces::MakeText(gauge, "Value", {0, 0}, {220, 100}, 60, Color::White());
     value.text = "٠";
@@ -83,23 +85,23 @@ void Chart(GameObject& panel, const std::string& name, const char* title, float 
         kit::MakeShape(panel, name, Sprite::Shape::RoundedRect, {0, y}, {960, 290}, kCardFace);
     MakeArabic(card, "Title", title, {200, 112}, {520, 56}, 40, Color::White()).bold = true;
     constexpr float kBarHeight = 170, kBase = -110;
-    kit::MakeShape(card, "Average", Sprite::Shape::Square, {-40, kBase + kBarHeight / 2},
-                   {860, 3}, Color::Rgb(255, 255, 255, 90));
+    kit::MakeShape(card, "Average", Sprite::Shape::Square, {-40, kBase + kBarHeight / 2}, {860, 3},
+                   Color::Rgb(255, 255, 255, 90));
     MakeArabic(card, "AverageLabel", "المتوسط", {-395, 112}, {140, 44}, 30,
                Color::Rgb(255, 255, 255, 150), engine::TextAnchor::MiddleCenter);
     for (int k = 0; k < kGames; ++k) {
         const float x = 385 - k * 106.0f;
         GameObject& slot = pieces::MakeHolder(card, "Game" + std::to_string(k), {x, kBase});
-        kit::MakeShape(slot, "Track", Sprite::Shape::RoundedRect,
-                                           {0, kBarHeight / 2}, {64, kBarHeight}, kTrack);
+        kit::MakeShape(slot, "Track", Sprite::Shape::RoundedRect, {0, kBarHeight / 2},
+                       {64, kBarHeight}, kTrack);
         if (!accuracy) {
             // The combo bar's image covers the full bar from the top and gives way as it grows.
             kit::MakeShape(slot, "Full", Sprite::Shape::RoundedRect, {0, kBarHeight / 2},
-                                    {64, kBarHeight}, bar);
+                           {64, kBarHeight}, bar);
         }
-        GameObject& barObj = kit::MakeShape(slot, "Bar", Sprite::Shape::RoundedRect,
-                                            {0, kBarHeight / 2}, {64, kBarHeight},
-                                            accuracy ? bar : kTrack);
+        GameObject& barObj =
+            kit::MakeShape(slot, "Bar", Sprite::Shape::RoundedRect, {0, kBarHeight / 2},
+                           {64, kBarHeight}, accuracy ? bar : kTrack);
         auto* image = barObj.GetComponent<engine::Image>();
         image->type = engine::Image::Type::Filled;
         image->fillMethod = engine::Image::FillMethod::Vertical;
@@ -123,22 +125,24 @@ void BuildStatistics(GameObject& panel, StatsController& stats) {
                Color::White(), engine::TextAnchor::MiddleCenter);
     stats.wiatFive = wait;
 
-    stats.hitsRadialFill = &Gauge(panel, "HitsGauge", "الضربات", {250, 410}, kTeal, stats.hitsText);
-    stats.kingRadialFill = &Gauge(panel, "KingGauge", "الملك", {-250, 410}, pieces::kGold, stats.kingText);
+    stats.hitsRadialFill = &Gauge(panel, "HitsGauge", "الضربات", {250, 425}, kTeal, stats.hitsText);
+    stats.kingRadialFill =
+        &Gauge(panel, "KingGauge", "الملك", {-250, 425}, pieces::kGold, stats.kingText);
 
     stats.bpmText = &Tile(panel, "Tempo", "السرعة", {245, 110}, kSky);
     stats.accuracyText = &Tile(panel, "Accuracy", "الدقة", {-245, 110}, kTeal);
     stats.combosText = &Tile(panel, "Combo", "أحسن كومبو", {245, -55}, kPink);
     // Playing time: minutes on the left of the hours, so that it reads hours first.
-    GameObject& time =
-        kit::MakeShape(panel, "PlayTime", Sprite::Shape::RoundedRect, {-245, -55}, {460, 150}, kCardFace);
+    GameObject& time = kit::MakeShape(panel, "PlayTime", Sprite::Shape::RoundedRect, {-245, -55},
+                                      {460, 150}, kCardFace);
     kit::MakeShape(time, "Edge", Sprite::Shape::RoundedRect, {220, 0}, {10, 120}, pieces::kGold);
     MakeArabic(time, "Label", "وقت اللعب", {0, 40}, {400, 56}, 38, pieces::kLabel,
                engine::TextAnchor::MiddleCenter);
-    engine::Text& hours = pieces::MakeText(time, "Hours", {45, -28}, {150, 80}, 62, Color::White());
+    engine::Text& hours = pieces::MakeText(time, "Hours", {82, -28}, {150, 80}, 62, Color::White());
     hours.alignment = engine::TextAnchor::MiddleLeft;
     hours.text = "٠:";
-    engine::Text& minutes = pieces::MakeText(time, "Minutes", {-45, -28}, {150, 80}, 62, Color::White());
+    engine::Text& minutes =
+        pieces::MakeText(time, "Minutes", {-73, -28}, {150, 80}, 62, Color::White());
     minutes.alignment = engine::TextAnchor::MiddleRight;
     minutes.text = "٠٠";
     stats.totalHoursText = &hours;
@@ -173,8 +177,8 @@ void BuildMore(GameObject& panel, InfoPopup& info) {
         engine::Button& button =
             kit::MakeButton(panel, "Info" + std::to_string(k), questions[k], {0, 470 - k * 210.0f},
                             {860, 160}, kCardFace, Color::White());
-        kit::MakeShape(button.gameObject(), "Edge", Sprite::Shape::RoundedRect, {415, 0},
-                       {12, 120}, colours[k]);
+        kit::MakeShape(button.gameObject(), "Edge", Sprite::Shape::RoundedRect, {415, 0}, {12, 120},
+                       colours[k]);
         button.onClick.AddListener([popup, k] {
             if (popup) popup->OpenInfoPopup(k);
         });
@@ -194,8 +198,8 @@ engine::Button& Tab(GameObject& tabs, const std::string& name, const char* label
 StatsController& BuildStatsScreen(GameObject& canvas, InfoPopup& info) {
     GameObject& screen = canvas.world().CreateObject("StatsScreen", &canvas);
     screen.transform.size = {1080, 1920};
-    GameObject& back = kit::MakeShape(screen, "Background", Sprite::Shape::Square, {0, 0},
-                                      {1080, 1920}, kNight);
+    GameObject& back =
+        kit::MakeShape(screen, "Background", Sprite::Shape::Square, {0, 0}, {1080, 1920}, kNight);
     back.GetComponent<engine::Image>()->raycastTarget = true;
     kit::MakeShape(screen, "Glow", Sprite::Shape::Glow, {0, 650}, {1500, 1100},
                    Color::Rgb(100, 50, 200, 90));
@@ -214,13 +218,17 @@ StatsController& BuildStatsScreen(GameObject& canvas, InfoPopup& info) {
     stats->morePanel = more;
     quests.statsPanel = statsPanel;
 
-    GameObject& tabs = kit::MakeShape(screen, "Tabs", Sprite::Shape::Square, {0, -880},
-                                      {1080, 160}, Color::Rgb(8, 6, 22));
+    GameObject& tabs = kit::MakeShape(screen, "Tabs", Sprite::Shape::Square, {0, -880}, {1080, 160},
+                                      Color::Rgb(8, 6, 22));
     tabs.GetComponent<engine::Image>()->raycastTarget = true;
-    Tab(tabs, "StatsTab", "إحصائيات", 400, kTeal).onClick.AddListener(stats, &StatsController::OnStatsButton);
-    Tab(tabs, "QuestsTab", "المهمات", 133, kPink).onClick.AddListener(stats, &StatsController::OnQuestButton);
-    Tab(tabs, "KelvaroTab", "زارفيلو", -133, pieces::kGold).onClick.AddListener(stats, &StatsController::OnKelvaroButton);
-    Tab(tabs, "MoreTab", "أكتر", -400, kSky).onClick.AddListener(stats, &StatsController::OnMoreButton);
+    Tab(tabs, "StatsTab", "إحصائيات", 400, kTeal)
+        .onClick.AddListener(stats, &StatsController::OnStatsButton);
+    Tab(tabs, "QuestsTab", "المهمات", 133, kPink)
+        .onClick.AddListener(stats, &StatsController::OnQuestButton);
+    Tab(tabs, "KelvaroTab", "زارفيلو", -133, pieces::kGold)
+        .onClick.AddListener(stats, &StatsController::OnKelvaroButton);
+    Tab(tabs, "MoreTab", "أكتر", -400, kSky)
+        .onClick.AddListener(stats, &StatsController::OnMoreButton);
 
     engine::Button& close = kit::MakeButton(screen, "CloseButton", "×", {-460, 870}, {110, 110},
                                             Color::Rgb(255, 255, 255, 60), Color::White());
@@ -232,8 +240,6 @@ StatsController& BuildStatsScreen(GameObject& canvas, InfoPopup& info) {
     return *stats;
 }
 
-Quests& QuestsOf(StatsController& stats) {
-    return *stats.questsPanel->GetComponent<Quests>();
-}
+Quests& QuestsOf(StatsController& stats) { return *stats.questsPanel->GetComponent<Quests>(); }
 
 }  // namespace scenes
