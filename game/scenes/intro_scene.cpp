@@ -1,5 +1,6 @@
 // The intro scene: the game's logo over a stage of four faint lanes, the play and options buttons,
 // and the quit button at the foot; the first-run tutorial and the options popup wait in front.
+// The music level remembered in the options is applied as the scene wakes.
 #include "engine/resources.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -8,6 +9,7 @@
 #include "game/profile/loader.h"
 #include "game/profile/player.h"
 #include "game/profile/progress_manager.h"
+#include "game/scenes/options_panel.h"
 #include "game/scenes/panel_pieces.h"
 #include "game/scenes/scene_builders.h"
 #include "game/scenes/scene_kit.h"
@@ -15,6 +17,7 @@
 #include "game/ui/application_settings.h"
 #include "game/ui/avoid_duplicate_event_sys.h"
 #include "game/ui/intro_panel.h"
+#include "game/ui/options_popup.h"
 
 namespace scenes {
 namespace {
@@ -115,6 +118,9 @@ void BuildIntroScene(engine::World& world) {
     GameObject& tutorial = BuildTutorial(panel, *intro);
     intro->tutorial = &tutorial;
     tutorial.SetActive(false);
+
+    // The music level is set from the start, the popup's slider only shows and changes it.
+    intro->optionsPopup = &BuildOptionsPopup(canvas, panel).gameObject();
 }
 
 }  // namespace scenes

@@ -107,4 +107,27 @@ TEST_F(IntroPictures, TheIntroAfterItsEntranceAndTheGoldLogo) {
     EXPECT_GT(star.g, 150);
 }
 
+TEST_F(IntroPictures, TheOptionsTheirDialogAndTheInstructions) {
+    ReturningPlayer();
+    hw.StepSeconds(2.5);
+    ASSERT_TRUE(hw.Click("Canvas/IntroPanel/OptionsButtonHolder/OptionsButton"));
+    hw.StepSeconds(0.5);
+    const std::string card = "Canvas/OptionsPopup/Card/";
+    // The reset button's right end, and the plus of the volume.
+    ExpectColor(Shoot("options", {370, -550}), ColorOf(card + "ResetButton"));
+    ExpectColor(Shoot("options", {(-230 + 170) + 30, 350}),
+                ColorOf(card + "Volume/IncreaseButton"));
+
+    ASSERT_TRUE(hw.Click(card + "ResetButton"));
+    hw.StepSeconds(0.2);
+    ExpectColor(Shoot("options_reset_dialog", {320, -260}),
+                ColorOf("Canvas/OptionsPopup/InfoPopup/ApproveButton"));
+    ASSERT_TRUE(hw.Click("Canvas/OptionsPopup/InfoPopup/CancelButton"));
+
+    ASSERT_TRUE(hw.Click(card + "InstructionsButton"));
+    hw.StepSeconds(0.5);
+    ExpectColor(Shoot("options_instructions", {0, -900}),
+                ColorOf("Canvas/OptionsPopup/InstructionsPanelHolder/InstructionsPanel/Card"));
+}
+
 }  // namespace

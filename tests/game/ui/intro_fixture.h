@@ -41,6 +41,22 @@ class IntroTest : public ::testing::Test {
         hw.Step();  // the load happens at the end of this frame; the new scene is awake after it
     }
 
+    // A player who has finished the tutorial, as the save says, at the intro after its entrance.
+    Player& ReturningPlayer() {
+        Player* p = Player::instance ? Player::instance.get()
+                                     : hw.world().CreateObject("Player").AddComponent<Player>();
+        p->firstTime = false;
+        EXPECT_TRUE(p->SavePlayerData());
+        Restart();
+        hw.StepSeconds(2.5);
+        return *Player::instance;
+    }
+    // The options popup, opened by its button and faded in.
+    void OpenOptions() {
+        ASSERT_TRUE(hw.Click("Canvas/IntroPanel/OptionsButtonHolder/OptionsButton"));
+        hw.StepSeconds(0.2);
+    }
+
     engine::GameObject& Find(const std::string& path) {
         engine::GameObject* obj = hw.world().Find(path);
         EXPECT_NE(obj, nullptr) << path;

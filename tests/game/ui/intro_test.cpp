@@ -166,6 +166,11 @@ TEST_F(IntroTest, TheButtonsLeadToTheMenuToTheOptionsAndOutOfTheGame) {
     ASSERT_TRUE(p.SavePlayerData());
     Restart();
     hw.StepSeconds(2.5);
+    ASSERT_TRUE(hw.Click("Canvas/IntroPanel/OptionsButtonHolder/OptionsButton"));
+    EXPECT_TRUE(Intro().optionsPopup->activeInHierarchy());
+    ASSERT_TRUE(hw.Click("Canvas/OptionsPopup/Card/CloseButton"));
+    EXPECT_FALSE(Intro().optionsPopup->activeInHierarchy());
+
     ASSERT_TRUE(hw.Click("Canvas/IntroPanel/QuitButton"));
     EXPECT_TRUE(hw.world().quitRequested);
     hw.world().quitRequested = false;

@@ -14,8 +14,10 @@ namespace {
 
 const std::vector<std::string> kCheers = {"عاش!", "جامد", "كمّل يا بطل"};
 const std::vector<engine::ColorGradient> kGradients = {
-    engine::ColorGradient::Vertical(engine::Color::Rgb(255, 215, 0), engine::Color::Rgb(255, 140, 0)),
-    engine::ColorGradient::Vertical(engine::Color::Rgb(0, 200, 255), engine::Color::Rgb(120, 0, 255)),
+    engine::ColorGradient::Vertical(engine::Color::Rgb(255, 215, 0),
+                                    engine::Color::Rgb(255, 140, 0)),
+    engine::ColorGradient::Vertical(engine::Color::Rgb(0, 200, 255),
+                                    engine::Color::Rgb(120, 0, 255)),
 };
 
 class RandomArabicTextTest : public ::testing::Test {

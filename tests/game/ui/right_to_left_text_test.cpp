@@ -49,7 +49,9 @@ TEST_F(RightToLeftTextTest, CopyFromATemplateShowsTheSameTextAndChangesAlone) {
     EXPECT_EQ(original->text, "\uFE90\uFE91");
 }
 
-std::string Shaped(const std::string& logical) { return platform::arabic::Fix(logical, true, true); }
+std::string Shaped(const std::string& logical) {
+    return platform::arabic::Fix(logical, true, true);
+}
 
 // A box of a given width in canvas units; every drawn character is 10 units wide.
 class WrappedRightToLeftTextTest : public RightToLeftTextTest {
@@ -103,8 +105,8 @@ TEST_F(RightToLeftTextTest, WithoutTheFontsMeasureLinesAreEstimatedToFit) {
     auto* widget = box.AddComponent<RightToLeftText>();
     widget->fontSize = 40;  // 20 units a letter: 15 letters a line
     widget->SetText("الحَيَاة بِتِرْجَع لِوَحْدَهَا كُلّ 30 دَقِيقَة");
-    EXPECT_EQ(widget->text, Shaped("الحَيَاة بِتِرْجَع") + "\n" + Shaped("لِوَحْدَهَا كُلّ 30") + "\n" +
-                                Shaped("دَقِيقَة"));
+    EXPECT_EQ(widget->text,
+              Shaped("الحَيَاة بِتِرْجَع") + "\n" + Shaped("لِوَحْدَهَا كُلّ 30") + "\n" + Shaped("دَقِيقَة"));
 }
 
 }  // namespace
