@@ -1,5 +1,6 @@
 #include "platform/midi/midi_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,9 @@ constexpr uint8_t kSysExStart = 0xF0;
 constexpr uint8_t kSysExEscape = 0xF7;
 constexpr uint8_t kMetaSetTempo = 0x51;
 constexpr uint8_t kMetaEndOfTrack = 0x2F;
+constexpr uint8_t kMetaTrackName = 0x03;
+constexpr uint8_t kMetaTimeSignature = 0x58;
+constexpr size_t kMaxTrackNameBytes = 256;
 
 bool IsChunk(std::span<const uint8_t> id, const char* name) {
     return std::memcmp(id.data(), name, 4) == 0;
@@ -118,6 +122,16 @@ class FileParser {
                         return fail("set-tempo event of length " + std::to_string(length));
                     const int64_t micros = data[0] << 16 | data[1] << 8 | data[2];
                     track.tempoChanges.push_back({tick, micros});
+                } else if (type == kMetaTrackName) {
+                    // The first name counts; an overlong one is cut, it only labels the track.
+                    if (track.name.empty())
+                        track.name.assign(data.begin(),
+                                          data.begin() + std::min(data.size(), kMaxTrackNameBytes));
+                } else if (type == kMetaTimeSignature) {
+                    // A metre that makes no sense only labels the bars: it is left out, and the
+                    // notes still read.
+                    if (length >= 2 && data[0] > 0 && data[1] <= 6)
+                        track.timeSignatures.push_back({tick, data[0], 1 << data[1]});
                 } else if (type == kMetaEndOfTrack) {
                     break;
                 }

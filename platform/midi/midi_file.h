@@ -21,13 +21,22 @@ struct ChannelEvent {
     int kind() const { return status & 0xF0; }
 };
 
+// A time-signature event: from `tick` on, a bar holds `numerator` notes of 1/`denominator`.
+struct TimeSignature {
+    int64_t tick = 0;
+    int numerator = 4;
+    int denominator = 4;
+};
+
 struct Track {
+    std::string name;                  // its first track-name event, "" without one
     std::vector<ChannelEvent> events;  // in file order, ticks never falling
     std::vector<TempoChange> tempoChanges;
+    std::vector<TimeSignature> timeSignatures;
 };
 
 // A Standard MIDI File of format 0 or 1 with a ticks-per-quarter-note time division. Reading keeps
-// the channel messages and the set-tempo events; other meta events and system-exclusive messages
+// the channel messages, the set-tempo and time-signature events and track names; other meta events and system-exclusive messages
 // are skipped by their declared lengths.
 class MidiFile {
   public:

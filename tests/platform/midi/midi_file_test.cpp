@@ -138,6 +138,13 @@ TEST(MidiFileTest, ReadsAFileWrittenByMido) {
                   expected[i].lengthEndMicros);
     }
     EXPECT_EQ(notes[3].channel, 9);
+    // The conductor track's name and metre label the file's tracks and bars.
+    ASSERT_EQ(file->tracks().size(), 2u);
+    EXPECT_EQ(file->tracks()[0].name, "conductor");
+    EXPECT_EQ(file->tracks()[1].name, "");
+    ASSERT_EQ(file->tracks()[0].timeSignatures.size(), 1u);
+    EXPECT_EQ(file->tracks()[0].timeSignatures[0].numerator, 4);
+    EXPECT_EQ(file->tracks()[0].timeSignatures[0].denominator, 4);
 }
 
 TEST(MidiFileTest, MissingFileNamesThePath) {
