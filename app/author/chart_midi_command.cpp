@@ -86,15 +86,13 @@ int ChartMidi(const std::vector<std::string>& args) {
 
     const std::string path = options.Get("data") + "/Resources/Levels/" + slug + ".json";
     if (!engine::WriteFileAtomic(path, WriteLevelJson(chart->level), &error)) return Fail(error);
-    std::printf("%s: %d notes, %.2f a second\n", path.c_str(), chart->notes,
-                chart->notesPerSecond);
+    std::printf("%s: %d notes, %.2f a second\n", path.c_str(), chart->notes, chart->notesPerSecond);
     return 0;
 }
 
 }  // namespace
 
-ZV_AUTHOR_COMMAND("chart-midi",
-                  "--midi FILE --audio FILE --difficulty NAME --slug SLUG --data DIR",
+ZV_AUTHOR_COMMAND("chart-midi", "--midi FILE --audio FILE --difficulty NAME --slug SLUG --data DIR",
                   "makes <data>/Resources/Levels/<slug>.json from an ordinary arrangement of the "
                   "song (tune, bass, drums on channel 10) at the difficulty's note rate",
                   ChartMidi);

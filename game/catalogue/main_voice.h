@@ -14,9 +14,9 @@ struct VoiceSummary {
     int notes = 0;
     int onsets = 0;  // distinct start ticks: a chord counts once
     int lowestPitch = 0, highestPitch = 0;
-    double meanPitch = 0;      // of the highest note at each onset
-    double medianBeats = 0;    // of the note lengths, in quarter notes
-    double melodyScore = 0;    // how much it sounds like a tune; 0 for the drums
+    double meanPitch = 0;    // of the highest note at each onset
+    double medianBeats = 0;  // of the note lengths, in quarter notes
+    double melodyScore = 0;  // how much it sounds like a tune; 0 for the drums
     bool drums() const { return channel == 9; }
 };
 

@@ -20,13 +20,13 @@ using platform::midi::Note;
 using platform::midi::TempoMap;
 
 constexpr int kCountdownBeats = 4;
-constexpr double kAudioTailSeconds = 0.5;  // the song's last half second is left to die away
+constexpr double kAudioTailSeconds = 0.5;     // the song's last half second is left to die away
 constexpr double kLastChartSeconds = 3599.0;  // a chart's times count minutes and seconds only
 constexpr double kHoldMinSeconds = 0.6, kHoldMaxSeconds = 2.0;
 constexpr double kHoldMinBeats = 1.75;
-constexpr double kHoldShare = 0.1;        // at most this share of the notes are holds
+constexpr double kHoldShare = 0.1;         // at most this share of the notes are holds
 constexpr double kPhraseGapSeconds = 1.0;  // a tune that rests this long starts a new phrase
-constexpr double kTapLengthValue = 1.0;   // a tenth of a second, ten times over
+constexpr double kTapLengthValue = 1.0;    // a tenth of a second, ten times over
 constexpr double kEpsilon = 1e-6;
 
 std::string Format(const char* pattern, auto... values) {
@@ -64,13 +64,40 @@ struct Hold {
 // How a drum of the General MIDI kit is felt, and which hand of the lanes it takes.
 std::pair<double, Hand> DrumWeight(int key) {
     switch (key) {
-        case 35: case 36: return {3.0, Hand::Low};                      // bass drums
-        case 37: case 38: case 39: case 40: return {2.5, Hand::High};   // snares, clap, rim
-        case 41: case 43: case 45: case 64: case 63: return {2.0, Hand::Low};   // low toms, congas
-        case 47: case 48: case 50: case 60: case 61: case 62: return {2.0, Hand::High};
-        case 42: case 44: case 46: case 49: case 51: case 52: case 53: case 55: case 57: case 59:
+        case 35:
+        case 36:
+            return {3.0, Hand::Low};  // bass drums
+        case 37:
+        case 38:
+        case 39:
+        case 40:
+            return {2.5, Hand::High};  // snares, clap, rim
+        case 41:
+        case 43:
+        case 45:
+        case 64:
+        case 63:
+            return {2.0, Hand::Low};  // low toms, congas
+        case 47:
+        case 48:
+        case 50:
+        case 60:
+        case 61:
+        case 62:
+            return {2.0, Hand::High};
+        case 42:
+        case 44:
+        case 46:
+        case 49:
+        case 51:
+        case 52:
+        case 53:
+        case 55:
+        case 57:
+        case 59:
             return {0.5, Hand::High};  // hats and cymbals: felt, rarely tapped
-        default: return {1.0, Hand::High};
+        default:
+            return {1.0, Hand::High};
     }
 }
 
@@ -82,9 +109,9 @@ int PitchLane(int pitch, const std::vector<int>& sortedPitches) {
     if (sortedPitches.size() < 2) return 2;
     const auto low = std::lower_bound(sortedPitches.begin(), sortedPitches.end(), pitch);
     const auto high = std::upper_bound(sortedPitches.begin(), sortedPitches.end(), pitch);
-    const double middle =
-        ((low - sortedPitches.begin()) + (high - sortedPitches.begin())) / 2.0;
-    return 1 + std::min(3, static_cast<int>(middle * 4 / static_cast<double>(sortedPitches.size())));
+    const double middle = ((low - sortedPitches.begin()) + (high - sortedPitches.begin())) / 2.0;
+    return 1 +
+           std::min(3, static_cast<int>(middle * 4 / static_cast<double>(sortedPitches.size())));
 }
 
 class Maker {
@@ -144,17 +171,17 @@ class Maker {
                                        ? TempoMap::kDefaultMicrosecondsPerQuarterNote
                                        : changes[0].microsecondsPerQuarterNote;
         const size_t more = changes.size() - (changes.empty() || changes[0].tick > 0 ? 0 : 1);
-        chart_.log.push_back(Format(
-            "chart-midi %s: %zu tracks, %d ticks a quarter note, tempo %.2f bpm (%lld us a "
-            "quarter)%s, metre %s",
-            slug_.c_str(), file_.tracks().size(), file_.ticksPerQuarterNote(),
-            60e6 / static_cast<double>(firstTempo), static_cast<long long>(firstTempo),
-            more ? Format(", then %zu tempo changes", more).c_str() : "",
-            metre_.Describe().c_str()));
+        chart_.log.push_back(
+            Format("chart-midi %s: %zu tracks, %d ticks a quarter note, tempo %.2f bpm (%lld us a "
+                   "quarter)%s, metre %s",
+                   slug_.c_str(), file_.tracks().size(), file_.ticksPerQuarterNote(),
+                   60e6 / static_cast<double>(firstTempo), static_cast<long long>(firstTempo),
+                   more ? Format(", then %zu tempo changes", more).c_str() : "",
+                   metre_.Describe().c_str()));
         for (size_t i = 0; i < voices_.voices.size(); ++i) {
             const VoiceSummary& v = voices_.voices[i];
             const int index = static_cast<int>(i);
-            const char* role = v.drums()              ? "drums"
+            const char* role = v.drums()               ? "drums"
                                : index == voices_.main ? "main voice: the tune"
                                : index == voices_.fill ? "fills the main voice's silent bars"
                                                        : "accompaniment";
@@ -278,7 +305,8 @@ class Maker {
         std::stable_sort(candidates.begin(), candidates.end(),
                          [](const auto& a, const auto& b) { return a.first > b.first + kEpsilon; });
         const size_t most = static_cast<size_t>(std::max(1.0, std::round(kHoldShare * target_)));
-        for (size_t i = 0; i < candidates.size() && i < most; ++i) holds_.push_back(candidates[i].second);
+        for (size_t i = 0; i < candidates.size() && i < most; ++i)
+            holds_.push_back(candidates[i].second);
         std::sort(holds_.begin(), holds_.end(),
                   [](const Hold& a, const Hold& b) { return a.tick < b.tick; });
     }
@@ -315,7 +343,8 @@ class Maker {
         auto clear = [&](double t) {
             const auto after = taken.lower_bound(t);
             if (after != taken.end() && *after - t < level_.minGapSeconds - kEpsilon) return false;
-            return after == taken.begin() || t - *std::prev(after) >= level_.minGapSeconds - kEpsilon;
+            return after == taken.begin() ||
+                   t - *std::prev(after) >= level_.minGapSeconds - kEpsilon;
         };
         auto take = [&](const Moment& m) {
             chosen_.insert(m.tick);
@@ -385,7 +414,7 @@ class Maker {
     std::vector<Hold> holds_;
     std::vector<std::pair<int64_t, double>> coins_;  // (tick, seconds), by tick
     std::set<int64_t> chosen_;
-    std::vector<Placed> placed_;  // notes, then coins
+    std::vector<Placed> placed_;                     // notes, then coins
     std::vector<std::pair<double, int>> noteTimes_;  // (seconds, lane) of every playable note
     int leftOut_ = 0;
     MidiChart chart_;
@@ -403,7 +432,8 @@ void Maker::PlaceLanes() {
         const Moment* m = Find(tick);
         if (HoldAt(tick) || NearHoldStart(m->seconds)) continue;
         bool held = false;
-        for (const Hold& h : holds_) held |= h.start - kEpsilon <= m->seconds && m->seconds <= h.end;
+        for (const Hold& h : holds_)
+            held |= h.start - kEpsilon <= m->seconds && m->seconds <= h.end;
         if (!held) accents.push_back(m);
     }
     std::stable_sort(accents.begin(), accents.end(), [](const Moment* a, const Moment* b) {
@@ -432,7 +462,8 @@ void Maker::PlaceLanes() {
             const auto micros = std::llround((hold->end - hold->start) * 1e6);
             length = -10 * ChartSeconds(platform::midi::MetricTime{micros});
         }
-        placed_.push_back({tick, lane, length, chart_notes::kLaneNotes[static_cast<size_t>(lane - 1)]});
+        placed_.push_back(
+            {tick, lane, length, chart_notes::kLaneNotes[static_cast<size_t>(lane - 1)]});
         noteTimes_.push_back({t, lane});
     };
 
@@ -466,7 +497,9 @@ void Maker::PlaceLanes() {
         // The nearest free lane; of two as near, the one on the side the tune moves to.
         const int lane = *std::min_element(free.begin(), free.end(), [&](int a, int b) {
             const auto key = [&](int l) {
-                const bool against = direction > 0 ? l < desired : direction < 0 ? l > desired : false;
+                const bool against = direction > 0   ? l < desired
+                                     : direction < 0 ? l > desired
+                                                     : false;
                 return std::tuple(std::abs(l - desired), against, l);
             };
             return key(a) < key(b);
@@ -481,9 +514,11 @@ void Maker::PlaceLanes() {
             std::vector<int> others = freeLanes(m.seconds);
             std::erase(others, lane);
             if (!others.empty()) {
-                const int second = *std::max_element(others.begin(), others.end(), [&](int a, int b) {
-                    return std::tuple(std::abs(a - lane), -a) < std::tuple(std::abs(b - lane), -b);
-                });
+                const int second =
+                    *std::max_element(others.begin(), others.end(), [&](int a, int b) {
+                        return std::tuple(std::abs(a - lane), -a) <
+                               std::tuple(std::abs(b - lane), -b);
+                    });
                 place(tick, m.seconds, second, nullptr);
                 ++chart_.chords;
             }
@@ -599,8 +634,8 @@ MidiChart Maker::Finish() {
         slug_.c_str(), name, chart_.notes, chart_.notesPerSecond, level_.notesPerSecond,
         chart_.holds, chart_.chords, chart_.coins));
     if (leftOut_)
-        chart_.log.push_back(Format("chart-midi %s %s: %d moments found no free lane", slug_.c_str(),
-                                    name, leftOut_));
+        chart_.log.push_back(Format("chart-midi %s %s: %d moments found no free lane",
+                                    slug_.c_str(), name, leftOut_));
     return std::move(chart_);
 }
 
@@ -608,12 +643,18 @@ MidiChart Maker::Finish() {
 
 MidiChartLevel MidiChartLevelOf(Menu::LevelDifficulty difficulty) {
     switch (difficulty) {
-        case Menu::LevelDifficulty::Training: return {0.6, 0.9, false, true, 0};
-        case Menu::LevelDifficulty::Easy: return {1.0, 0.45, false, true, 0};
-        case Menu::LevelDifficulty::Medium: return {1.6, 0.28, true, true, 0};
-        case Menu::LevelDifficulty::Hard: return {2.3, 0.2, true, false, 0.07};
-        case Menu::LevelDifficulty::VeryHard: return {3.2, 0.14, true, false, 0.12};
-        case Menu::LevelDifficulty::Insane: return {4.7, 0.1, true, false, 0.2};
+        case Menu::LevelDifficulty::Training:
+            return {0.6, 0.9, false, true, 0};
+        case Menu::LevelDifficulty::Easy:
+            return {1.0, 0.45, false, true, 0};
+        case Menu::LevelDifficulty::Medium:
+            return {1.6, 0.28, true, true, 0};
+        case Menu::LevelDifficulty::Hard:
+            return {2.3, 0.2, true, false, 0.07};
+        case Menu::LevelDifficulty::VeryHard:
+            return {3.2, 0.14, true, false, 0.12};
+        case Menu::LevelDifficulty::Insane:
+            return {4.7, 0.1, true, false, 0.2};
     }
     return {1.0, 0.45, false, true, 0};
 }

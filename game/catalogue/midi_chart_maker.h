@@ -19,11 +19,11 @@
 // become hold notes from Medium up, the loudest accents chords from Hard up, and coins fall on
 // strong beats of the quietest bars. The same file always gives the same chart.
 struct MidiChartLevel {
-    double notesPerSecond;  // playable notes a second, first note to last
-    double minGapSeconds;   // between any two moments of play
-    bool holds;             // long tune notes become hold notes
+    double notesPerSecond;    // playable notes a second, first note to last
+    double minGapSeconds;     // between any two moments of play
+    bool holds;               // long tune notes become hold notes
     bool holdBlocksAllLanes;  // nothing else to play while holding
-    double chordShare;      // of the moments, the share that are two lanes at once
+    double chordShare;        // of the moments, the share that are two lanes at once
 };
 
 // The rates of our hand-made charts, per difficulty.

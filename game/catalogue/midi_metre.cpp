@@ -28,7 +28,8 @@ MidiMetre::MidiMetre(const platform::midi::MidiFile& file) {
             last = next;
             continue;
         }
-        next.firstBar = last.firstBar + (sig.tick - last.startTick + last.barTicks - 1) / last.barTicks;
+        next.firstBar =
+            last.firstBar + (sig.tick - last.startTick + last.barTicks - 1) / last.barTicks;
         segments_.push_back(next);
     }
 }

@@ -36,8 +36,8 @@ struct Track {
 };
 
 // A Standard MIDI File of format 0 or 1 with a ticks-per-quarter-note time division. Reading keeps
-// the channel messages, the set-tempo and time-signature events and track names; other meta events and system-exclusive messages
-// are skipped by their declared lengths.
+// the channel messages, the set-tempo and time-signature events and track names; other meta events
+// and system-exclusive messages are skipped by their declared lengths.
 class MidiFile {
   public:
     // A file that is not a Standard MIDI File, is truncated, or uses a variant we do not read gives

@@ -3,6 +3,7 @@
 
 #include "engine/testing/child_process.h"
 #include "game/catalogue/level.h"
+#include "tests/game/catalogue/arrangement_builder.h"
 #include "tests/game/catalogue/catalogue_fixture.h"
 
 namespace {
@@ -110,6 +111,52 @@ TEST_F(AuthorCliTest, ApplyHoldsMarksTheListedNotes) {
                   appData + "/Resources/Levels"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("no chart \"gone.json\""), std::string::npos) << run.err;
+}
+
+// chart-midi as the content scripts run it: a shipped song's audio gives the length to chart.
+TEST_F(AuthorCliTest, ChartMidiWritesTheChartAndLogsWhatItChose) {
+    catalogue_test::Arrangement a;
+    a.Track("nay", 0);
+    for (int i = 0; i < 40; ++i) a.Note((4 + i) * 480, 400, 60 + (i * 5) % 12);
+    a.Track("drums", 9).Beat(0, 11);
+    const std::string folder = hw.tempDir() + "/my songs 100%";
+    WriteBytes(folder + "/nagham.mid", a.Bytes());
+    const std::string audio = ZARVELLO_SOURCE_DIR "/assets/Resources/Audio/khatwa.mp3";
+    const std::vector<std::string> args = {"chart-midi", "--midi", folder + "/nagham.mid",
+                                           "--audio",    audio,    "--difficulty",
+                                           "Medium",     "--slug", "nagham",
+                                           "--data",     folder};
+    const Outcome run = Author(args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const char* logged : {"tempo 120.00 bpm", "\"nay\" channel 1: 40 notes", "main voice",
+                               "Medium: ", "notes a second (aim 1.60)"})
+        EXPECT_NE(run.err.find(logged), std::string::npos) << logged << "\n" << run.err;
+    Level level;
+    ASSERT_TRUE(ReadLevelJson(Read(folder + "/Resources/Levels/nagham.json"), level));
+    EXPECT_EQ(level.slug, "nagham");
+    EXPECT_EQ(level.noteNumbers[0], 60);
+    EXPECT_NE(run.out.find("nagham.json: "), std::string::npos) << run.out;
+
+    struct Case {
+        std::string option, value;
+        int exitCode;
+        const char* message;
+    };
+    const Case refusals[] = {
+        {"--slug", "../nagham", 2, "is not a song's slug"},
+        {"--difficulty", "Brutal", 2, "unknown difficulty \"Brutal\""},
+        {"--audio", folder + "/nagham.mid", 1, "nagham.mid: "},
+        {"--audio", folder + "/missing.mp3", 1, "missing.mp3: cannot be read"},
+        {"--midi", audio, 1, "not a Standard MIDI File"},
+    };
+    for (const Case& c : refusals) {
+        SCOPED_TRACE(c.message);
+        std::vector<std::string> changed = args;
+        *(std::find(changed.begin(), changed.end(), c.option) + 1) = c.value;
+        const Outcome refused = Author(changed);
+        EXPECT_EQ(refused.exitCode, c.exitCode);
+        EXPECT_NE(refused.err.find(c.message), std::string::npos) << refused.err;
+    }
 }
 
 }  // namespace
