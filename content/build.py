@@ -77,19 +77,22 @@ def MakeSong(song, forceAudio):
         Log(f"{slug}: rendering audio")
         render.RenderSong(arrangementPath, audio)
     seconds = mp3.Decode(audio).lengthSeconds
-
-    made = chart.BuildChart(slug, arrangement, song["difficulty"])
-    chartPath = ChartMidiPath(song)
-    chartPath.parent.mkdir(parents=True, exist_ok=True)
-    midi.WriteChart(chartPath, arrangement.tempoMap, arrangement.beatsPerBar, slug, made.notes)
-
     tempo = arrangement.tempoMap.changes[0][1]
-    Log(f"{slug}: {seconds:.1f} s, {made.playableCount} notes ({made.density:.2f}/s), "
-        f"{len(made.holds)} holds, {made.coinCount} coins")
+    made = {"seconds": seconds, "bpm": round(arrangement.tempoMap.Bpm(tempo), 2), "holds": []}
     if not 60 <= seconds <= 150:
         raise SystemExit(f"{slug}: the song lasts {seconds:.1f} s, outside 60 to 150 s")
-    return {"seconds": seconds, "bpm": round(arrangement.tempoMap.Bpm(tempo), 2),
-            "holds": made.holds}
+    if song.get("chart") == "chart-midi":
+        Log(f"{slug}: {seconds:.1f} s, charted from its arrangement by chart-midi")
+        return made
+
+    chosen = chart.BuildChart(slug, arrangement, song["difficulty"])
+    chartPath = ChartMidiPath(song)
+    chartPath.parent.mkdir(parents=True, exist_ok=True)
+    midi.WriteChart(chartPath, arrangement.tempoMap, arrangement.beatsPerBar, slug, chosen.notes)
+    Log(f"{slug}: {seconds:.1f} s, {chosen.playableCount} notes ({chosen.density:.2f}/s), "
+        f"{len(chosen.holds)} holds, {chosen.coinCount} coins")
+    made["holds"] = chosen.holds
+    return made
 
 
 def GameAsset(song, made, artistIndex):
@@ -179,6 +182,19 @@ def main():
                data)
         for imported in (pathlib.Path(data) / "Resources" / "Levels").glob("*.json"):
             shutil.copy(imported, serverCharts / imported.name)
+
+    # Songs charted from their arrangement, by the same tool anyone's arrangement would go through.
+    for song in SONGS:
+        if song.get("chart") != "chart-midi":
+            continue
+        slug = song["slug"]
+        with tempfile.TemporaryDirectory() as data:
+            Author(options.author, "chart-midi", "--midi", ARRANGEMENTS / f"{slug}.mid",
+                   "--audio", AudioPath(song), "--difficulty", song["difficulty"], "--slug", slug,
+                   "--data", data)
+            folder = serverCharts if song.get("online") else levels
+            shutil.copy(pathlib.Path(data) / "Resources" / "Levels" / f"{slug}.json",
+                        folder / f"{slug}.json")
 
     holds = {slug: [[t, lane] for t, lane in m["holds"]] for slug, m in made.items() if m["holds"]}
     with tempfile.TemporaryDirectory() as folder:

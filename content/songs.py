@@ -5,6 +5,10 @@ songkit.arrange: an Egyptian rhythm, a maqam with its tonic, melody phrases in t
 songkit.melody (degree, octave marks, alteration, ":" length in sixteenths, "~" a held note) and a
 form. Instruments are General MIDI programs counted from 0.
 
+Charts: a song's chart is chosen by songkit.chart from its song source, unless it says
+"chart": "chart-midi", in which case the game's own `zarvello-author chart-midi` makes it from the
+arrangement MIDI, as it would from anyone's arrangement of a song.
+
 Locks: a song with none of isAd, isCoin, isGem is free. An online song's audio and chart are
 served by the content server instead of shipping with the game.
 """
@@ -250,6 +254,56 @@ SONGS = [
             "form": ["intro:4", "A", "A+", "B", "B@", "C", "D", "A", "C+", "break:4", "B", "D+",
                      "C", "A@", "B+", "D", "tempo:375000", "A", "C", "B", "D+", "A+", "C@", "B",
                      "A", "outro"],
+        },
+    },
+    {
+        "slug": "nasma",
+        "Name": "نسمة عصاري",
+        "Description": "بياتي هادي على البلكونة والشاي بالنعناع",
+        "difficulty": "Medium", "mood": "Love", "chart": "chart-midi",
+        "artists": ["samira", "dina"],
+        "music": {
+            "tempo": 600000, "rhythm": "maqsum", "maqam": "bayati", "tonic": 62,
+            "lead": {"program": 73}, "answer": {"program": 40, "octave": 1},
+            "phrases": {
+                "A": {"notes": "1:4 2:4 3:4 4:4 | 5:6 4:2 3:8~ | 4:4 3:2 2:2 3:4 4:4 | 2:4 1:4 2:8~",
+                      "roots": "1 1 4 1"},
+                "B": {"notes": "5:4 6:4 7:4 1':4 | 7:4 6:2 5:2 6:8~ | 5:4 4:4 3:4 2:4 | "
+                               "3:4 2:4 1:8~",
+                      "roots": "4 5 4 1"},
+                "C": {"notes": "3:2 4:2 5:4 5:2 6:2 7:4 | 1':8 7:4 6:4 | 5:2 4:2 3:4 4:2 3:2 2:4 | "
+                               "1:12~ r:4",
+                      "roots": "1 4 5 1"},
+            },
+            "form": ["intro:2", "A", "A+", "B", "C", "A@", "break:2", "B+", "C", "A", "C+",
+                     "outro"],
+        },
+    },
+    {
+        "slug": "eskendereya",
+        "Name": "موج إسكندرية",
+        "Description": "ملفوف سريع والموج بيخبط في الكورنيش",
+        "difficulty": "VeryHard", "mood": "Hero", "isCoin": True, "chart": "chart-midi",
+        "artists": ["shokry", "hamada"],
+        "music": {
+            "tempo": 428571, "rhythm": "malfuf", "kit": "electro", "maqam": "hijaz", "tonic": 62,
+            "drumVolume": 94,
+            "lead": {"program": 68, "volume": 100}, "answer": {"program": 40},
+            "bass": {"program": 38},
+            "phrases": {
+                "A": {"notes": "1:2 2:1 3:1 4:2 5:2 | 6:2 5:2 4:4 | 3:1 4:1 5:2 4:2 3:2 | "
+                               "2:2 3:2 1:4 | 5:2 5:1 6:1 7:2 1':2 | 7:2 6:2 5:4 | "
+                               "4:2 3:2 2:2 3:2 | 1:8~",
+                      "roots": "1 1 5 5 1 1 5 1"},
+                "B": {"notes": "5:1 6:1 7:2 6:2 5:2 | 4:1 5:1 6:2 5:4 | 3:2 4:2 5:2 6:2 | 7:4 6:4 | "
+                               "1':2 7:2 6:2 5:2 | 4:2 5:2 6:4 | 5:2 4:2 3:2 2:2 | 3:8~",
+                      "roots": "5 4 4 5 1 4 5 1"},
+                "C": {"notes": "1':1 7:1 6:1 5:1 6:2 5:2 | 4:1 3:1 2:1 3:1 4:4 | 5:2 4:2 5:2 6:2 | "
+                               "5:4 4:4 | 3:2 4:1 5:1 6:2 7:2 | 1':4 7:4 | 6:2 5:2 4:2 2:2 | 1:8~",
+                      "roots": "1 4 1 5 4 1 5 1"},
+            },
+            "form": ["intro:4", "A", "A+", "B", "C", "A@", "B+", "break:4", "C", "C+", "A", "B",
+                     "A+", "outro"],
         },
     },
 ]

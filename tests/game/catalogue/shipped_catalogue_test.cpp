@@ -8,6 +8,7 @@
 #include <numeric>
 #include <set>
 
+#include "engine/mp3/mp3_decoder.h"
 #include "engine/resources.h"
 #include "engine/storage/atomic_file.h"
 #include "engine/storage/paths.h"
@@ -17,6 +18,7 @@
 #include "game/catalogue/db_creation.h"
 #include "game/catalogue/level_creation.h"
 #include "game/catalogue/levels_database.h"
+#include "game/catalogue/midi_chart_maker.h"
 
 namespace {
 
@@ -153,23 +155,43 @@ TEST_F(ShippedCatalogueTest, EveryChartStartsWithItsCountdownAndRunsInTimeOrder)
     }
 }
 
+// A song's chart is either the import of its chart MIDI or, for a song without one, what chart-midi
+// makes from its arrangement for its difficulty and the length of its audio.
 TEST_F(ShippedCatalogueTest, ChartsAreTheImportOfTheirMidiAndFilesLieWhereTheGameLooks) {
+    int fromArrangements = 0;
     for (int i = 0; i < levels.levelsCount(); ++i) {
         const Menu::Game g = levels.GetLevel(i);
         SCOPED_TRACE(g.slug);
         const std::string midiPath =
             g.online ? ZARVELLO_SOURCE_DIR "/content/online-charts/" + g.slug + ".midi"
                      : kAssets + "/StreamingAssets/" + g.slug + ".midi";
-        std::string error;
-        const auto file = platform::midi::MidiFile::Read(midiPath, &error);
-        ASSERT_TRUE(file) << error;
-        Level imported = LevelCreation::MakeLevel(*file, g.slug);
+        const std::string audioPath = g.online ? kServer + "/audio/" + g.slug + ".mp3"
+                                               : kAssets + "/Resources/Audio/" + g.slug + ".mp3";
         const Level shipped = Chart(g);
-        EXPECT_EQ(shipped.noteNumbers, imported.noteNumbers);
-        EXPECT_EQ(shipped.timeStamps, imported.timeStamps);
-        ASSERT_EQ(shipped.lengths.size(), imported.lengths.size());
-        for (size_t e = 0; e < shipped.lengths.size(); ++e)
-            EXPECT_EQ(std::abs(shipped.lengths[e]), imported.lengths[e]) << "entry " << e;
+        std::string error;
+        if (!fs::exists(midiPath)) {
+            ++fromArrangements;
+            const auto arrangement = platform::midi::MidiFile::Read(
+                ZARVELLO_SOURCE_DIR "/content/arrangements/" + g.slug + ".mid", &error);
+            ASSERT_TRUE(arrangement) << error;
+            const auto audio =
+                engine::DecodeMp3(engine::ReadFile(audioPath).value_or(""), g.slug, &error);
+            ASSERT_TRUE(audio) << error;
+            const auto made =
+                MakeMidiChart(*arrangement, g.slug, g.difficulty, audio->length(), &error);
+            ASSERT_TRUE(made) << error;
+            EXPECT_EQ(WriteLevelJson(shipped), WriteLevelJson(made->level))
+                << "run content/make_all.sh";
+        } else {
+            const auto file = platform::midi::MidiFile::Read(midiPath, &error);
+            ASSERT_TRUE(file) << error;
+            Level imported = LevelCreation::MakeLevel(*file, g.slug);
+            EXPECT_EQ(shipped.noteNumbers, imported.noteNumbers);
+            EXPECT_EQ(shipped.timeStamps, imported.timeStamps);
+            ASSERT_EQ(shipped.lengths.size(), imported.lengths.size());
+            for (size_t e = 0; e < shipped.lengths.size(); ++e)
+                EXPECT_EQ(std::abs(shipped.lengths[e]), imported.lengths[e]) << "entry " << e;
+        }
 
         const bool inResources = fs::exists(kAssets + "/Resources/Audio/" + g.slug + ".mp3");
         const bool onServer = fs::exists(kServer + "/audio/" + g.slug + ".mp3");
@@ -177,6 +199,7 @@ TEST_F(ShippedCatalogueTest, ChartsAreTheImportOfTheirMidiAndFilesLieWhereTheGam
         EXPECT_EQ(onServer, g.online);
         EXPECT_EQ(fs::exists(kAssets + "/Resources/Levels/" + g.slug + ".json"), !g.online);
     }
+    EXPECT_GE(fromArrangements, 2) << "songs charted from their arrangement by chart-midi";
 }
 
 }  // namespace
