@@ -1,5 +1,21 @@
 #include "game/catalogue/song_search.h"
 
+#include "game/catalogue/artists_database.h"
+#include "game/catalogue/levels_database.h"
+
+SongSearch SongSearch::FromCatalogue(const LevelsDatabase& levels, const ArtistsDatabase* artists) {
+    SongSearch search;
+    for (const Menu::Game& game : levels.levels) {
+        Song song{game.Name, game.slug, {}, game.artistsSlugs};
+        if (artists)
+            for (int32_t a : game.artists)
+                if (a >= 0 && a < artists->artistsCount())
+                    song.artistNames.push_back(artists->artists[static_cast<size_t>(a)].name);
+        search.Add(song);
+    }
+    return search;
+}
+
 void SongSearch::Add(const Song& song) {
     Entry e;
     std::string arabic = song.title;

@@ -5,6 +5,9 @@
 
 #include "game/catalogue/search_text.h"
 
+class ArtistsDatabase;
+class LevelsDatabase;
+
 // Finds songs the way players type: an Arabic title however its alefs, hamzas, taa marbuta and
 // diacritics are written, a Latin spelling of it ("farah" finds فرح, "ya 7alawa" finds يا حلاوة),
 // the song's slug, or an artist's name in either script. Every word typed must be found (in the
@@ -17,6 +20,10 @@ class SongSearch {
         std::vector<std::string> artistNames;  // Arabic display names
         std::vector<std::string> artistSlugs;
     };
+
+    // Every song of the catalogue by its level id, with the names of its artists (positions outside
+    // the artists list are left out; without a list only the artists' slugs are known).
+    static SongSearch FromCatalogue(const LevelsDatabase& levels, const ArtistsDatabase* artists);
 
     // Songs are numbered in the order they are added: their level ids when added in catalogue
     // order.
