@@ -44,6 +44,20 @@ std::unique_ptr<WebRequest> WebRequest::GetAudioClip(std::string url) {
     return std::unique_ptr<WebRequest>(new WebRequest(std::move(url), true));
 }
 
+std::unique_ptr<WebRequest> WebRequest::Post(std::string url, std::string body, std::string contentType) {
+    auto request = std::unique_ptr<WebRequest>(new WebRequest(std::move(url), false));
+    request->post_ = true;
+    request->postBody_ = std::move(body);
+    request->SetRequestHeader("Content-Type", contentType);
+    return request;
+}
+
+void WebRequest::SetRequestHeader(const std::string& name, const std::string& value) {
+    // A line break would start a header of the caller's choosing.
+    if (name.find_first_of("\r\n:") != std::string::npos || value.find_first_of("\r\n") != std::string::npos) return;
+    headers_.push_back(name + ": " + value);
+}
+
 WebRequest::WebRequest(std::string url, bool decodeAudio)
     : maxBodyBytes(MaxBodyBytesSetting()), url_(std::move(url)), decodeAudio_(decodeAudio) {}
 
@@ -64,6 +78,9 @@ void WebRequest::SendWebRequest() {
     transfer->maxBodyBytes = std::max<int64_t>(0, maxBodyBytes);
     transfer->decodeAudio = decodeAudio_;
     transfer->clipName = ClipNameOf(url_);
+    transfer->post = post_;
+    transfer->postBody = postBody_;
+    transfer->headers = headers_;
     transfer_ = transfer;
     BackgroundWork::Begin();  // ended by the worker when the transfer finishes or is dropped
     WebWorker::Instance().Start(std::move(transfer));

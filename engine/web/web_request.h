@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 
@@ -45,6 +46,8 @@ class WebRequest {
     // Body also decoded from MPEG audio into a clip, on the background thread, so a long song does
     // not stall a frame. The decoder is the one registered for ".mp3" with Resources.
     static std::unique_ptr<WebRequest> GetAudioClip(std::string url);
+    // A POST of `body` (sent as `contentType`); the answer is kept as text and bytes.
+    static std::unique_ptr<WebRequest> Post(std::string url, std::string body, std::string contentType);
 
     ~WebRequest();
     WebRequest(const WebRequest&) = delete;
@@ -76,12 +79,17 @@ class WebRequest {
     // game's memory: past it the request fails as a connection error and keeps no body. The
     // setting "web.maxBodyBytes" by default. Read when the request is sent.
     int64_t maxBodyBytes;
+    // Adds a header line to the request ("Authorization", "Bearer ..."); before it is sent.
+    void SetRequestHeader(const std::string& name, const std::string& value);
 
   private:
     WebRequest(std::string url, bool decodeAudio);
 
     std::string url_;
     bool decodeAudio_;
+    bool post_ = false;
+    std::string postBody_;
+    std::vector<std::string> headers_;  // "Name: value"
     std::shared_ptr<WebTransfer> transfer_;
 };
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/web/web_request.h"
@@ -20,6 +21,9 @@ struct WebTransfer {
     std::string caFile;
     bool decodeAudio = false;
     std::string clipName;
+    bool post = false;
+    std::string postBody;
+    std::vector<std::string> headers;  // "Name: value"
 
     std::atomic<int64_t> receivedBytes{0};
     std::atomic<int64_t> expectedBytes{0};  // 0 while the length is unknown

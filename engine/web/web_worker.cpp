@@ -63,6 +63,7 @@ WebWorker::~WebWorker() {
     for (auto& [easy, transfer] : running_) {
         curl_multi_remove_handle(multi_, easy);
         curl_easy_cleanup(easy);
+        FreeHeaders(easy);
     }
     running_.clear();
     curl_multi_cleanup(multi_);
@@ -146,6 +147,17 @@ void WebWorker::Begin(const std::shared_ptr<WebTransfer>& transfer) {
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, ReportProgress);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, t);
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    if (t->post) {
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t->postBody.data());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->postBody.size()));
+    }
+    if (!t->headers.empty()) {
+        curl_slist* list = nullptr;
+        for (const std::string& h : t->headers) list = curl_slist_append(list, h.c_str());
+        headerLists_[easy] = list;
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
+    }
     curl_multi_add_handle(multi_, easy);
     running_.emplace(easy, transfer);
 }
@@ -155,10 +167,18 @@ void WebWorker::Drop(const std::shared_ptr<WebTransfer>& transfer) {
         if (it->second == transfer) {
             curl_multi_remove_handle(multi_, it->first);
             curl_easy_cleanup(it->first);
+            FreeHeaders(it->first);
             running_.erase(it);
             BackgroundWork::End();
             return;
         }
+    }
+}
+
+void WebWorker::FreeHeaders(CURL* easy) {
+    if (auto it = headerLists_.find(easy); it != headerLists_.end()) {
+        curl_slist_free_all(it->second);
+        headerLists_.erase(it);
     }
 }
 
@@ -204,6 +224,7 @@ void WebWorker::Finish(CURL* easy, CURLcode code) {
     }
     curl_multi_remove_handle(multi_, easy);
     curl_easy_cleanup(easy);
+    FreeHeaders(easy);
 
     if (t.result == WebRequest::Result::Success && t.decodeAudio) DecodeAudioBody(t);
     t.done.store(true, std::memory_order_release);

@@ -32,6 +32,7 @@ class WebWorker {
     void Drop(const std::shared_ptr<WebTransfer>& transfer);
     void CollectFinished();
     void Finish(CURL* easy, CURLcode code);
+    void FreeHeaders(CURL* easy);
 
     std::mutex mutex_;
     std::vector<std::shared_ptr<WebTransfer>> toStart_;
@@ -41,6 +42,7 @@ class WebWorker {
     CURLM* multi_ = nullptr;
     // Owned by the thread: the easy handle of each running transfer.
     std::unordered_map<CURL*, std::shared_ptr<WebTransfer>> running_;
+    std::unordered_map<CURL*, curl_slist*> headerLists_;  // the extra headers of a running transfer
     std::thread thread_;
 };
 

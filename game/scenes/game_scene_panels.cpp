@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "engine/world.h"
 #include "game/play/song_manager.h"
+#include "game/scenes/ad_info_popup.h"
 #include "game/scenes/panel_pieces.h"
 #include "game/scenes/scene_kit.h"
 #include "game/scoring/counter.h"
@@ -17,7 +18,7 @@
 #include "game/scoring/motivation_messages.h"
 #include "game/scoring/motivational.h"
 #include "game/scoring/pause_manager.h"
-#include "game/scoring/resume_ad.h"
+#include "game/services/resume_ad.h"
 #include "game/scoring/score_manager.h"
 #include "game/scoring/warning_meter.h"
 
@@ -152,6 +153,8 @@ void BuildPausePanel(GameObject& canvas, SongManager& song) {
 void BuildLosePopup(GameObject& canvas, ScoreManager& score) {
     GameObject& resumer = canvas.world().CreateObject("ResumeAd", &canvas);
     auto* ad = resumer.AddComponent<ResumeAd>();
+    ad->androidAdUnitId = "Rewarded_Resume_Android";
+    ad->iosAdUnitId = "Rewarded_Resume_iOS";
 
     GameObject& popup = Panel(canvas, "LoseGamePopup");
     auto* lose = popup.AddComponent<loseGamePopup>();
@@ -176,11 +179,18 @@ void BuildLosePopup(GameObject& canvas, ScoreManager& score) {
     lose->resumeText = &caption;
 
     resume.onClick.AddListener(lose, &loseGamePopup::ResumeGame);
-    resume.onClick.AddListener(ad, &ResumeAd::ShowRewarded);
+    resume.onClick.AddListener([ad = engine::Ref<ResumeAd>(ad)] {
+        if (ad) ad->ShowRewarded();
+    });
     reset.onClick.AddListener(lose, &loseGamePopup::RestartGame);
     menu.onClick.AddListener(lose, &loseGamePopup::GoBack);
     ad->loseGamePopup = &popup;
     score.loseGamePopup = &popup;
+    // Over the lose popup: what the player is told when no advertisement is ready.
+    const AdInfoPopup info = BuildAdInfoPopup(canvas);
+    ad->infoPopup = info.popup;
+    ad->infoTitle = info.title;
+    ad->infoDesc = info.desc;
 }
 
 }  // namespace scenes

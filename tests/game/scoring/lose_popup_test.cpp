@@ -4,6 +4,9 @@
 #include <string>
 
 #include "engine/scene_manager.h"
+#include "engine/settings.h"
+#include "platform/ads/ad_services.h"
+#include "platform/ads/house_panel.h"
 #include "engine/ui/canvas.h"
 #include "game/profile/local_time.h"
 #include "game/profile/save_manager.h"
@@ -20,7 +23,13 @@ constexpr const char* kLongAgo = "01/01/2020 00:00:00";
 struct LostSong {
     GameRig rig{{.scenePanels = true}};
 
-    explicit LostSong(int lives) {
+    // `settings`: key=value overrides, as --set gives them, made before the scene is built.
+    explicit LostSong(int lives, const std::vector<std::string>& settings = {}) {
+        for (const std::string& kv : settings) {
+            const size_t eq = kv.find('=');
+            std::string error;
+            EXPECT_TRUE(engine::Settings::Set(kv.substr(0, eq), kv.substr(eq + 1), &error)) << error;
+        }
         rig.hw.world().scenes.Register("MenuScene", [](engine::World&) {});
         rig.LoadGameScene();
         rig.player().metal = lives;
@@ -96,16 +105,30 @@ TEST(LosePopup, LivesRulesOfTheMenuAndRestartButtons) {
     }
 }
 
-// The resume button plays on from where the song stopped, for no life, with the misses
-// forgiven; a second loss brings the popup back as it was left, without its entrance.
-TEST(LosePopup, ResumeButtonPlaysOnAndASecondLossShowsThePopupAgain) {
-    LostSong lost(3);
+// The house advertisement the resume button plays, up and drawn over the popup.
+platform::ads::HousePanel* ShowingAd(GameRig& rig) {
+    rig.hw.StepUntil([] { return platform::ads::AdServices::showingPanel() != nullptr; }, 2);
+    return platform::ads::AdServices::showingPanel();
+}
+
+// The resume button plays an advertisement; watched to the end and closed, it plays on from where
+// the song stopped, for no life, with the misses forgiven; a second loss brings the popup back as
+// it was left, without its entrance, and a second advertisement resumes again.
+TEST(LosePopup, ResumeThroughTheAdvertisementPlaysOnAndASecondLossShowsThePopupAgain) {
+    LostSong lost(3, {"ads.countdownSeconds=1"});
     GameRig& rig = lost.rig;
     const double stoppedAt = SongManager::GetAudioSourceTime();
     rig.hw.StepSeconds(0.5);
     EXPECT_EQ(SongManager::GetAudioSourceTime(), stoppedAt);
 
     ASSERT_TRUE(rig.hw.Click(std::string(kPopup) + "/ResumeButton"));
+    platform::ads::HousePanel* ad = ShowingAd(rig);
+    ASSERT_NE(ad, nullptr);
+    EXPECT_FALSE(ad->closable());
+    rig.hw.StepSeconds(1.1);
+    EXPECT_TRUE(rig.Active(kPopup)) << "the song waits for the advertisement to close";
+    EXPECT_TRUE(SongManager::GameIsPaused);
+    ASSERT_TRUE(rig.hw.Click("HouseAd/CloseButton"));
     EXPECT_FALSE(rig.Active(kPopup));
     EXPECT_FALSE(SongManager::GameIsPaused);
     EXPECT_EQ(rig.score().warningIndex, 0);
@@ -114,12 +137,51 @@ TEST(LosePopup, ResumeButtonPlaysOnAndASecondLossShowsThePopupAgain) {
     rig.hw.StepSeconds(0.5);
     EXPECT_GT(SongManager::GetAudioSourceTime(), stoppedAt + 0.4);
 
-    rig.Misses(4);  // 4 of 35 notes since the resume
+    // The miss budget is measured against every note judged so far: three misses of 34 notes
+    // play on, the fourth of 35 loses again.
+    rig.Misses(3);
+    EXPECT_FALSE(rig.Active(kPopup));
+    rig.Misses(1);
     ASSERT_TRUE(rig.Active(kPopup));
     EXPECT_TRUE(SongManager::GameIsPaused);
     rig.hw.Step();
     EXPECT_EQ(rig.Find(std::string(kPopup) + "/MenuButton").transform.localPosition, Vec3(200, -50, 0));
     EXPECT_EQ(rig.Find(std::string(kPopup) + "/ResumeButton").transform.localPosition, Vec3(0, 200, 0));
+
+    rig.hw.StepSeconds(1);  // the advertisement loads again after its show
+    ASSERT_TRUE(rig.hw.Click(std::string(kPopup) + "/ResumeButton"));
+    ASSERT_NE(ShowingAd(rig), nullptr);
+    rig.hw.StepSeconds(1.1);
+    ASSERT_TRUE(rig.hw.Click("HouseAd/CloseButton"));
+    EXPECT_FALSE(rig.Active(kPopup));
+    EXPECT_FALSE(SongManager::GameIsPaused);
+}
+
+// An advertisement left before its end grants nothing, and with none to show the player is told
+// so; either way the popup stays and the song stays paused.
+TEST(LosePopup, ResumeWithoutAWatchedAdvertisementStaysLost) {
+    struct Row {
+        const char* setting;
+        bool adShown;
+    };
+    const Row rows[] = {
+        {"ads.earlyCloseSeconds=0.5", true},
+        {"ads.fillRate=0", false},
+        {"ads.loadFailure=network down", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.setting);
+        LostSong lost(3, {r.setting});
+        GameRig& rig = lost.rig;
+        ASSERT_TRUE(rig.hw.Click(std::string(kPopup) + "/ResumeButton"));
+        EXPECT_EQ(ShowingAd(rig) != nullptr, r.adShown);
+        rig.hw.StepSeconds(1);
+        EXPECT_EQ(platform::ads::AdServices::showingPanel(), nullptr);
+        EXPECT_TRUE(rig.Active(kPopup));
+        EXPECT_TRUE(SongManager::GameIsPaused);
+        EXPECT_EQ(rig.Active("Canvas/AdInfoPopup"), !r.adShown);
+        EXPECT_EQ(rig.player().metal, 3);
+    }
 }
 
 // The menu and restart buttons cross over as they grow, the resume button slides in from the

@@ -1,10 +1,8 @@
-#include "game/scoring/resume_ad.h"
+#include "game/services/resume_ad.h"
 
 #include "game/play/song_manager.h"
 #include "game/profile/player.h"
 #include "game/scoring/score_manager.h"
-
-void ResumeAd::ShowRewarded() { UserRewarded(); }
 
 // The song first: the score keeper's Resume hides the warning meter, which the song controller
 // would hide again on a frame that is still paused.

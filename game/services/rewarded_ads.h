@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/component.h"
+#include "engine/game_object.h"
+#include "engine/ref.h"
+#include "platform/ads/advertisement.h"
+
+class RightToLeftText;
+
+// The scene's central rewarded advertisement. A request names what the reward is for by its type,
+// and the earned reward acts on the type of the last request:
+//   0  a song behind an advertisement: played, or the lives popup when no life is left
+//   1  the song's pause flag cleared
+//   3  a life from the lives popup          4  the secret word's reward of the quests panel
+//   5  a quest reward of the reward panel   6  coins from the coins popup
+//   10 the gem-won panel and the gems popup closed
+//   any other type plays the advertisement and rewards nothing.
+class RewardedAds : public engine::Component {
+  public:
+    platform::ads::AdvertisementPtr ad;
+    std::string adUnitId = "Rewarded_Android";
+    std::string gameId;  // the game at the advertisement service; from the settings
+    // Shared by every instance and kept across scenes: a late reward acts on it.
+    static inline int32_t requestedAdType = 0;
+
+    engine::Ref<engine::GameObject> loadingPanel, gemsWinPanel, infoPanel, healthPopup, form, gemPopup;
+    engine::Ref<RightToLeftText> infoTitle, infoDesc;
+
+    // The advertisement is made ready once, when the scene starts.
+    void Start() override;
+    void OnDestroy() override;
+
+    void InitServices();
+    void SetupAd();
+    void ShowAd();
+    void AdRequest(int type);
+    void AdServed();
+    void Dispose();
+
+  private:
+    void LoadAd();
+    void InitializationFailed(const std::string& message);
+    void AdFailedShow(const std::string& message);
+    void AdLoaded();
+    void AdFailedLoad(const std::string& message);
+    void AdClosed();
+    void AdClicked();
+    void UserRewarded(const std::string& type, int amount);
+    void ImpressionEvent(const std::string& adUnitId, const std::string* impressionData);
+
+    int impressionListener_ = 0;
+};
