@@ -24,15 +24,16 @@ namespace {
 
 using nlohmann::json;
 
-constexpr size_t kMaxBody = 64 * 1024;   // bytes of one request
-constexpr size_t kMaxRecords = 1000;     // app events and shares kept
+constexpr size_t kMaxBody = 64 * 1024;  // bytes of one request
+constexpr size_t kMaxRecords = 1000;    // app events and shares kept
 constexpr const char* kDefaultAppId = "880123456789012";
 
 struct Friend {
     const char* id;
     const char* name;
 };
-const Friend kFriends[] = {{"100002", "سارة حسن"}, {"100003", "كريم عادل"}, {"100004", "منة الله سمير"}};
+const Friend kFriends[] = {
+    {"100002", "سارة حسن"}, {"100003", "كريم عادل"}, {"100004", "منة الله سمير"}};
 constexpr const char* kUserId = "100001";
 constexpr const char* kFirstName = "نور";
 constexpr const char* kName = "نور الشريف";
@@ -45,7 +46,8 @@ std::string Picture(int side) {
         for (int x = 0; x < side; ++x) {
             uint8_t* p = &rgba[(static_cast<size_t>(y) * side + x) * 4];
             const float t = static_cast<float>(y) / side;
-            p[0] = static_cast<uint8_t>(255 - 60 * t), p[1] = static_cast<uint8_t>(120 + 40 * t), p[2] = 90, p[3] = 255;
+            p[0] = static_cast<uint8_t>(255 - 60 * t), p[1] = static_cast<uint8_t>(120 + 40 * t),
+            p[2] = 90, p[3] = 255;
             const float hx = x - c, hy = y - side * 0.40f;  // the head
             const float bx = x - c, by = y - side * 1.02f;  // the shoulders
             if (hx * hx + hy * hy < (side * 0.2f) * (side * 0.2f) ||
@@ -64,8 +66,8 @@ std::string NewToken() {
     return token;
 }
 
-void Error(httplib::Response& res, int status, const std::string& message, const char* type = "OAuthException",
-           int code = 190) {
+void Error(httplib::Response& res, int status, const std::string& message,
+           const char* type = "OAuthException", int code = 190) {
     res.status = status;
     res.set_content(json{{"error", {{"message", message}, {"type", type}, {"code", code}}}}.dump(),
                     "application/json");
@@ -88,26 +90,33 @@ class GraphService {
                     try {
                         side = std::stoi(req.get_param_value(key));
                     } catch (...) {
-                        return Error(res, 400, std::string("Invalid ") + key, "GraphMethodException", 100);
+                        return Error(res, 400, std::string("Invalid ") + key,
+                                     "GraphMethodException", 100);
                     }
                 }
-            if (side < 16 || side > 512) return Error(res, 400, "Picture sizes go from 16 to 512", "GraphMethodException", 100);
+            if (side < 16 || side > 512)
+                return Error(res, 400, "Picture sizes go from 16 to 512", "GraphMethodException",
+                             100);
             res.set_content(Picture(side), "image/png");
         });
         server.Get("/me/friends", [this](const auto& req, auto& res) {
             if (!Authorized(req, res)) return;
             json data = json::array();
             for (const Friend& f : kFriends) data.push_back({{"name", f.name}, {"id", f.id}});
-            res.set_content(json{{"data", data}, {"summary", {{"total_count", data.size()}}}}.dump(),
-                            "application/json");
+            res.set_content(
+                json{{"data", data}, {"summary", {{"total_count", data.size()}}}}.dump(),
+                "application/json");
         });
         server.Post("/me/feed", [this](const auto& req, auto& res) {
             if (!Authorized(req, res)) return;
-            if (!req.has_param("link")) return Error(res, 400, "A share needs a link", "GraphMethodException", 100);
+            if (!req.has_param("link"))
+                return Error(res, 400, "A share needs a link", "GraphMethodException", 100);
             std::lock_guard lock(mutex_);
-            Keep(shares_, {{"link", req.get_param_value("link")}, {"name", req.get_param_value("name")}});
-            res.set_content(json{{"id", std::string(kUserId) + "_" + std::to_string(shares_.size())}}.dump(),
-                            "application/json");
+            Keep(shares_,
+                 {{"link", req.get_param_value("link")}, {"name", req.get_param_value("name")}});
+            res.set_content(
+                json{{"id", std::string(kUserId) + "_" + std::to_string(shares_.size())}}.dump(),
+                "application/json");
         });
         server.Get("/me/feed", [this](const auto& req, auto& res) {
             if (!Authorized(req, res)) return;
@@ -118,7 +127,8 @@ class GraphService {
         server.Post(events, [this](const auto& req, auto& res) {
             json body = json::parse(req.body, nullptr, false);
             if (body.is_discarded() || !body.is_object())
-                return Error(res, 400, "An app event is a JSON object", "GraphMethodException", 100);
+                return Error(res, 400, "An app event is a JSON object", "GraphMethodException",
+                             100);
             std::lock_guard lock(mutex_);
             Keep(events_, std::move(body));
             res.set_content(R"({"success":true})", "application/json");
@@ -132,13 +142,16 @@ class GraphService {
 
   private:
     void Token(const httplib::Request& req, httplib::Response& res) {
-        if (req.get_param_value("client_id") != appId_) return Error(res, 400, "Invalid client_id", "OAuthException", 101);
+        if (req.get_param_value("client_id") != appId_)
+            return Error(res, 400, "Invalid client_id", "OAuthException", 101);
         const std::string token = NewToken();
         {
             std::lock_guard lock(mutex_);
             tokens_.insert(token);
         }
-        res.set_content(json{{"access_token", token}, {"token_type", "bearer"}, {"expires_in", 5184000},
+        res.set_content(json{{"access_token", token},
+                             {"token_type", "bearer"},
+                             {"expires_in", 5184000},
                              {"user_id", kUserId}}
                             .dump(),
                         "application/json");
@@ -151,10 +164,15 @@ class GraphService {
         while (start <= fields.size()) {
             const size_t end = std::min(fields.find(',', start), fields.size());
             const std::string field = fields.substr(start, end - start);
-            if (field == "id") me["id"] = kUserId;
-            else if (field == "first_name") me["first_name"] = kFirstName;
-            else if (field == "name") me["name"] = kName;
-            else if (!field.empty()) return Error(res, 400, "Unknown field " + field.substr(0, 40), "GraphMethodException", 100);
+            if (field == "id")
+                me["id"] = kUserId;
+            else if (field == "first_name")
+                me["first_name"] = kFirstName;
+            else if (field == "name")
+                me["name"] = kName;
+            else if (!field.empty())
+                return Error(res, 400, "Unknown field " + field.substr(0, 40),
+                             "GraphMethodException", 100);
             start = end + 1;
         }
         if (!me.contains("id")) me["id"] = kUserId;
@@ -165,7 +183,8 @@ class GraphService {
         const std::string header = req.get_header_value("Authorization");
         const std::string prefix = "Bearer ";
         std::lock_guard lock(mutex_);
-        if (header.rfind(prefix, 0) == 0 && tokens_.count(header.substr(prefix.size()))) return true;
+        if (header.rfind(prefix, 0) == 0 && tokens_.count(header.substr(prefix.size())))
+            return true;
         Error(res, 401, "Invalid OAuth access token.");
         return false;
     }
@@ -203,12 +222,16 @@ int ServeGraph(const std::vector<std::string>& args) {
     }
     long port = 0;
     if (!ParsePort(options.Get("port"), port)) {
-        std::fprintf(stderr, "zarvello-author serve-graph: --port must be a port number (0 picks a free one)\n");
+        std::fprintf(
+            stderr,
+            "zarvello-author serve-graph: --port must be a port number (0 picks a free one)\n");
         return 2;
     }
     const std::string appId = options.Has("app-id") ? options.Get("app-id") : kDefaultAppId;
     if (appId.empty() || appId.size() > 32 || !std::all_of(appId.begin(), appId.end(), ::isdigit)) {
-        std::fprintf(stderr, "zarvello-author serve-graph: --app-id must be a number of at most 32 digits\n");
+        std::fprintf(
+            stderr,
+            "zarvello-author serve-graph: --app-id must be a number of at most 32 digits\n");
         return 2;
     }
 
@@ -228,9 +251,13 @@ int ServeGraph(const std::vector<std::string>& args) {
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
     const int bound = port == 0 ? server.bind_to_any_port("127.0.0.1")
-                                : (server.bind_to_port("127.0.0.1", static_cast<int>(port)) ? static_cast<int>(port) : -1);
+                                : (server.bind_to_port("127.0.0.1", static_cast<int>(port))
+                                       ? static_cast<int>(port)
+                                       : -1);
     if (bound <= 0) {
-        std::fprintf(stderr, "zarvello-author serve-graph: cannot listen on 127.0.0.1:%ld (in use?)\n", port);
+        std::fprintf(stderr,
+                     "zarvello-author serve-graph: cannot listen on 127.0.0.1:%ld (in use?)\n",
+                     port);
         return 1;
     }
     std::printf("serving the social network's Graph paths on http://127.0.0.1:%d/\n", bound);
@@ -249,8 +276,9 @@ int ServeGraph(const std::vector<std::string>& args) {
 
 }  // namespace
 
-ZV_AUTHOR_COMMAND("serve-graph", "--port P [--app-id ID]",
-                  "serves a social network on 127.0.0.1 for the game's sign-in while developing: one player "
-                  "with a first name and a picture, friends who also play, link shares and recorded app "
-                  "events; --port 0 picks a free port",
-                  ServeGraph);
+ZV_AUTHOR_COMMAND(
+    "serve-graph", "--port P [--app-id ID]",
+    "serves a social network on 127.0.0.1 for the game's sign-in while developing: one player "
+    "with a first name and a picture, friends who also play, link shares and recorded app "
+    "events; --port 0 picks a free port",
+    ServeGraph);

@@ -17,6 +17,7 @@
 #include "engine/world.h"
 #include "game/scenes/scenes.h"
 #include "game/scoring/vibration.h"
+#include "platform/device/address_opener.h"
 #include "platform/device/vibration.h"
 #if ZARVELLO_DEVICE_AUDIO
 #include "engine/audio_device/device_audio.h"
@@ -82,6 +83,8 @@ int RunGame(const AppOptions& o) {
     // The phone's buzz: recorded and logged, and felt on a rumbling controller in a window.
     platform::device::Vibration::EnableRumble(!o.headless);
     scoring::SetVibrationHandler(&platform::device::Vibration::Vibrate);
+    // Links open in the desktop's browser from a window; a headless run only keeps the address.
+    platform::device::AddressOpener::SetHeadless(o.headless);
 
     engine::SceneRegistry known;
     scenes::RegisterScenes(known);

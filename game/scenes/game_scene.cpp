@@ -33,6 +33,7 @@
 #include "game/scoring/share_button.h"
 #include "game/scoring/start_game.h"
 #include "game/scoring/tween_end_game.h"
+#include "game/services/initialize_services.h"
 
 namespace scenes {
 namespace {
@@ -45,18 +46,18 @@ using engine::Vec3;
 
 const Color kStage = Color::Rgb(10, 8, 22);
 // Left to right: pink, cyan, gold, green; each lane's notes glow in its colour.
-const Color kLaneColor[4] = {Color::Rgb(255, 64, 160), Color::Rgb(40, 200, 255), Color::Rgb(255, 200, 40),
-                             Color::Rgb(80, 230, 120)};
-const Color kLaneBright[4] = {Color::Rgb(255, 140, 200), Color::Rgb(140, 230, 255), Color::Rgb(255, 230, 140),
-                              Color::Rgb(160, 250, 180)};
+const Color kLaneColor[4] = {Color::Rgb(255, 64, 160), Color::Rgb(40, 200, 255),
+                             Color::Rgb(255, 200, 40), Color::Rgb(80, 230, 120)};
+const Color kLaneBright[4] = {Color::Rgb(255, 140, 200), Color::Rgb(140, 230, 255),
+                              Color::Rgb(255, 230, 140), Color::Rgb(160, 250, 180)};
 constexpr int kLaneNote[4] = {65, 67, 69, 71};
 constexpr int kLaneCoin[4] = {64, 66, 68, 70};
 constexpr float kHitLineY = -400;  // the song controller's noteTapY
 
 Color WithAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
 
-GameObject& Picture(GameObject& parent, const std::string& name, Sprite::Shape shape, Vec2 position, Vec2 size,
-                    Color color, bool shown) {
+GameObject& Picture(GameObject& parent, const std::string& name, Sprite::Shape shape, Vec2 position,
+                    Vec2 size, Color color, bool shown) {
     GameObject& o = parent.world().CreateObject(name, &parent);
     o.transform.localPosition = {position.x, position.y};
     auto* sr = o.AddComponent<engine::SpriteRenderer>();
@@ -67,8 +68,8 @@ GameObject& Picture(GameObject& parent, const std::string& name, Sprite::Shape s
     return o;
 }
 
-engine::Text& Number(GameObject& parent, const std::string& name, Vec2 position, Vec2 size, float fontSize,
-                     Color color) {
+engine::Text& Number(GameObject& parent, const std::string& name, Vec2 position, Vec2 size,
+                     float fontSize, Color color) {
     GameObject& o = parent.world().CreateObject(name, &parent);
     o.transform.localPosition = {position.x, position.y};
     o.transform.size = size;
@@ -95,8 +96,10 @@ GameObject& TapNoteTemplate(engine::World& w, int lane) {
     note.AddComponent<Note>();
     auto* judge = note.AddComponent<InputControl>();
     judge->Colors = {kLaneColor[lane], kLaneBright[lane]};
-    Picture(note, "Glow", Sprite::Shape::Glow, {0, 0}, {1.5f, 0.9f}, WithAlpha(kLaneBright[lane], 0.9f), false);
-    Picture(note, "Ghost", Sprite::Shape::RoundedRect, {0, 0}, {0.9f, 0.3f}, Color::Rgb(255, 255, 255, 170), false);
+    Picture(note, "Glow", Sprite::Shape::Glow, {0, 0}, {1.5f, 0.9f},
+            WithAlpha(kLaneBright[lane], 0.9f), false);
+    Picture(note, "Ghost", Sprite::Shape::RoundedRect, {0, 0}, {0.9f, 0.3f},
+            Color::Rgb(255, 255, 255, 170), false);
     Picture(note, "Star", Sprite::Shape::Circle, {0, 0}, {0.12f, 0.12f}, Color::White(), true);
     return note;
 }
@@ -108,7 +111,7 @@ GameObject& HoldNoteTemplate(engine::World& w, int lane) {
     auto* bar = note.AddComponent<engine::SpriteRenderer>();
     bar->sprite = Sprite::Builtin(Sprite::Shape::RoundedRect);
     bar->size = {0.4f, 1.0f};  // its height is set from the note's length value
-    bar->pivot = {0.5f, 0};     // the bar trails upwards from the tile, however tall it is
+    bar->pivot = {0.5f, 0};    // the bar trails upwards from the tile, however tall it is
     bar->color = WithAlpha(kLaneColor[lane], 0.5f);
     bar->enabled = false;
     auto* area = note.AddComponent<engine::BoxCollider2D>();
@@ -117,16 +120,20 @@ GameObject& HoldNoteTemplate(engine::World& w, int lane) {
     area->enabled = false;
     note.AddComponent<LongNote>();
     note.AddComponent<LongInputControl>()->Colors = {kLaneColor[lane], kLaneBright[lane]};
-    GameObject& tile = Picture(note, "Tile", Sprite::Shape::RoundedRect, {0, 0}, {0.86f, 0.26f}, kLaneColor[lane], false);
+    GameObject& tile = Picture(note, "Tile", Sprite::Shape::RoundedRect, {0, 0}, {0.86f, 0.26f},
+                               kLaneColor[lane], false);
     tile.AddComponent<engine::BoxCollider2D>()->size = {1.0f, 0.5f};
     GameObject* parent = &note;
     Vec2 step{0, 0.18f};
     for (const char* name : {"Arrow", "Arrow2", "Arrow3"}) {
-        parent = &Picture(*parent, name, Sprite::Shape::Triangle, step, {0.22f, 0.12f}, Color::White(), false);
+        parent = &Picture(*parent, name, Sprite::Shape::Triangle, step, {0.22f, 0.12f},
+                          Color::White(), false);
         step = {0, 0.14f};
     }
-    Picture(note, "Ghost", Sprite::Shape::RoundedRect, {0, 0}, {0.9f, 0.3f}, Color::Rgb(255, 255, 255, 170), false);
-    Picture(note, "Glow", Sprite::Shape::Glow, {0, 0}, {1.5f, 0.9f}, WithAlpha(kLaneBright[lane], 0.9f), false);
+    Picture(note, "Ghost", Sprite::Shape::RoundedRect, {0, 0}, {0.9f, 0.3f},
+            Color::Rgb(255, 255, 255, 170), false);
+    Picture(note, "Glow", Sprite::Shape::Glow, {0, 0}, {1.5f, 0.9f},
+            WithAlpha(kLaneBright[lane], 0.9f), false);
     Picture(note, "Star", Sprite::Shape::Circle, {0, 0}, {0.12f, 0.12f}, Color::White(), true);
     return note;
 }
@@ -169,7 +176,8 @@ void BuildGameScene(engine::World& world) {
     GameObject& canvas = kit::MakeCanvas(world);
     song->CanvasUIElement = &canvas;
     kit::MakeShape(canvas, "Background", Sprite::Shape::Square, {0, 0}, {1080, 1920}, kStage);
-    kit::MakeShape(canvas, "StageGlow", Sprite::Shape::Glow, {0, kHitLineY}, {1500, 900}, Color::Rgb(120, 40, 200, 90));
+    kit::MakeShape(canvas, "StageGlow", Sprite::Shape::Glow, {0, kHitLineY}, {1500, 900},
+                   Color::Rgb(120, 40, 200, 90));
 
     // The lanes: the song controller sizes them (a quarter of the canvas each) and places them.
     GameObject& lanes = world.CreateObject("Lanes", &canvas);
@@ -192,15 +200,18 @@ void BuildGameScene(engine::World& world) {
         song->lanes.push_back(lane);
     }
     for (int i = 1; i < 4; ++i)
-        kit::MakeShape(canvas, "Divider" + std::to_string(i), Sprite::Shape::Square, {-540.0f + 270 * i, 0},
-                       {3, 1920}, Color::Rgb(255, 255, 255, 40));
-    kit::MakeShape(canvas, "HitLineGlow", Sprite::Shape::Glow, {0, kHitLineY}, {1200, 90}, Color::Rgb(255, 255, 255, 90));
-    kit::MakeShape(canvas, "HitLine", Sprite::Shape::Square, {0, kHitLineY}, {1080, 8}, Color::Rgb(255, 255, 255, 220));
+        kit::MakeShape(canvas, "Divider" + std::to_string(i), Sprite::Shape::Square,
+                       {-540.0f + 270 * i, 0}, {3, 1920}, Color::Rgb(255, 255, 255, 40));
+    kit::MakeShape(canvas, "HitLineGlow", Sprite::Shape::Glow, {0, kHitLineY}, {1200, 90},
+                   Color::Rgb(255, 255, 255, 90));
+    kit::MakeShape(canvas, "HitLine", Sprite::Shape::Square, {0, kHitLineY}, {1080, 8},
+                   Color::Rgb(255, 255, 255, 220));
 
     // Top of the screen: the progress bar, the score (slides in at the start), the pause button.
-    kit::MakeShape(canvas, "ProgressBack", Sprite::Shape::Square, {0, 948}, {1080, 24}, Color::Rgb(255, 255, 255, 40));
-    GameObject& fill = kit::MakeShape(canvas, "ProgressFill", Sprite::Shape::Square, {0, 948}, {1080, 24},
-                                      Color::Rgb(255, 64, 160));
+    kit::MakeShape(canvas, "ProgressBack", Sprite::Shape::Square, {0, 948}, {1080, 24},
+                   Color::Rgb(255, 255, 255, 40));
+    GameObject& fill = kit::MakeShape(canvas, "ProgressFill", Sprite::Shape::Square, {0, 948},
+                                      {1080, 24}, Color::Rgb(255, 64, 160));
     song->progressFill = fill.GetComponent<engine::Image>();
     song->progressFill->type = engine::Image::Type::Filled;
     song->progressFill->fillMethod = engine::Image::FillMethod::Horizontal;
@@ -208,10 +219,11 @@ void BuildGameScene(engine::World& world) {
 
     GameObject& scoreHolder = world.CreateObject("Score", &canvas);
     scoreHolder.transform.localPosition = {0, 760};
-    GameObject& scoreBox = kit::MakeShape(scoreHolder, "ScoreBox", Sprite::Shape::RoundedRect, {0, 400}, {300, 70},
-                                          Color::Rgb(255, 255, 255, 40));
+    GameObject& scoreBox = kit::MakeShape(scoreHolder, "ScoreBox", Sprite::Shape::RoundedRect,
+                                          {0, 400}, {300, 70}, Color::Rgb(255, 255, 255, 40));
     kit::MakeLabel(scoreBox, "Label", "النتيجة", {0, 0}, {300, 70}, 42, Color::White());
-    engine::Text& scoreText = Number(scoreHolder, "ScoreText", {0, 400}, {400, 130}, 110, Color::White());
+    engine::Text& scoreText =
+        Number(scoreHolder, "ScoreText", {0, 400}, {400, 130}, 110, Color::White());
     song->scoreObject = &scoreBox;
     song->scoreTextObject = &scoreText.gameObject();
     score->scoreTextObject = &scoreText.gameObject();
@@ -220,10 +232,11 @@ void BuildGameScene(engine::World& world) {
     // The combo box waits out of view on the left until five hits in a row.
     GameObject& comboHolder = world.CreateObject("Combo", &canvas);
     comboHolder.transform.localPosition = {-460, 560};
-    GameObject& comboBox = kit::MakeShape(comboHolder, "ComboBox", Sprite::Shape::RoundedRect, {-270, 75},
-                                          {160, 60}, Color::Rgb(255, 200, 40, 200));
+    GameObject& comboBox = kit::MakeShape(comboHolder, "ComboBox", Sprite::Shape::RoundedRect,
+                                          {-270, 75}, {160, 60}, Color::Rgb(255, 200, 40, 200));
     kit::MakeLabel(comboBox, "Label", "كومبو", {0, 0}, {160, 60}, 36, Color::Rgb(30, 10, 40));
-    engine::Text& comboText = Number(comboHolder, "ComboText", {-150, -50}, {120, 110}, 84, Color::Rgb(255, 220, 120));
+    engine::Text& comboText =
+        Number(comboHolder, "ComboText", {-150, -50}, {120, 110}, 84, Color::Rgb(255, 220, 120));
     score->comboScoreObject = &comboBox;
     score->comboScoreTextObject = &comboText.gameObject();
     score->comboScoreText = &comboText;
@@ -234,12 +247,12 @@ void BuildGameScene(engine::World& world) {
     pause.gameObject().SetActive(false);
     song->pauseGameButton = &pause.gameObject();
 
-    // The "+1" rests at (200, 830) in its holder, fully opaque; the holder is raised so that spot is
-    // just above the top edge. A coin sends it down to (200, 600), beside the score, fading out.
+    // The "+1" rests at (200, 830) in its holder, fully opaque; the holder is raised so that spot
+    // is just above the top edge. A coin sends it down to (200, 600), beside the score, fading out.
     GameObject& plusOneHolder = world.CreateObject("PlusOneHolder", &canvas);
     plusOneHolder.transform.localPosition = {0, 250, 0};
-    GameObject& plusOne =
-        kit::MakeLabel(plusOneHolder, "PlusOne", "+١", {200, 830}, {160, 100}, 70, Color::Rgb(255, 205, 60));
+    GameObject& plusOne = kit::MakeLabel(plusOneHolder, "PlusOne", "+١", {200, 830}, {160, 100}, 70,
+                                         Color::Rgb(255, 205, 60));
     score->plusOne = &plusOne;
     score->plusOneAlpha = plusOne.AddComponent<engine::CanvasGroup>();
 
@@ -259,9 +272,13 @@ void BuildGameScene(engine::World& world) {
     if (GameObject* button = end.shareButton.get()) {
         auto* share = button->AddComponent<ShareButton>();
         share->sound = &pieces::AddSound(world.CreateObject("Click", button), pieces::BellSound());
-        button->GetComponent<engine::Button>()->onClick.AddListener(share, &ShareButton::OnShareSSBtn);
+        button->GetComponent<engine::Button>()->onClick.AddListener(share,
+                                                                    &ShareButton::OnShareSSBtn);
     }
     BuildLosePopup(canvas, *score);
+
+    // The advertisement services, with the catalogue's songs for the house advertisements.
+    world.CreateObject("InitializeServices").AddComponent<InitializeServices>();
 }
 
 }  // namespace scenes

@@ -5,7 +5,8 @@ namespace ad_texts {
 
 // No advertisement ready when it was asked for.
 inline constexpr const char* kNotAvailableTitle = "نعتذر";
-inline constexpr const char* kNotAvailableText = "الإعلانات غير متوفرة حالياً.. يرجى معاودة التجربة لاحقاً";
+inline constexpr const char* kNotAvailableText =
+    "الإعلانات غير متوفرة حالياً.. يرجى معاودة التجربة لاحقاً";
 // An advertisement that failed to show.
 inline constexpr const char* kShowFailedTitle = "نعتذر!";
 inline constexpr const char* kShowFailedText = "الإعلانات غير متاحة. يرجى إعادة المحاولة لاحقاً";

@@ -10,8 +10,9 @@
 namespace {
 
 // A song of the catalogue at random, with the names of its artists.
-std::optional<platform::ads::HouseAdContent> PickSong(const std::shared_ptr<const LevelsDatabase>& levels,
-                                                      const std::shared_ptr<const ArtistsDatabase>& artists) {
+std::optional<platform::ads::HouseAdContent> PickSong(
+    const std::shared_ptr<const LevelsDatabase>& levels,
+    const std::shared_ptr<const ArtistsDatabase>& artists) {
     if (!levels || levels->levelsCount() == 0) return std::nullopt;
     static std::mt19937 random{std::random_device{}()};
     const Menu::Game song =
@@ -36,7 +37,8 @@ void InitializeServices::Start() {
     if (!LevelsDatabase::LoadShipped(*levels, &error)) levels.reset();
     if (!ArtistsDatabase::LoadShipped(*artists, &error)) artists.reset();
     platform::ads::AdServices::SetHouseAdSource(
-        [levels = std::shared_ptr<const LevelsDatabase>(levels), artists = std::shared_ptr<const ArtistsDatabase>(artists)] {
+        [levels = std::shared_ptr<const LevelsDatabase>(levels),
+         artists = std::shared_ptr<const ArtistsDatabase>(artists)] {
             return PickSong(levels, artists);
         });
     platform::ads::AdServices::Initialize({.environmentName = environment, .gameId = {}},

@@ -6,17 +6,18 @@
 #include "platform/ads/ad_services.h"
 
 void InterstitialExample::Start() {
-    platform::ads::AdServices::Initialize({}, [self = engine::Ref<InterstitialExample>(this)](
-                                                  bool ok, const std::string& message) {
-        if (!self) return;
-        if (!ok) {
-            engine::Log("Initialization Failed: " + message);
-            return;
-        }
-        self->m_InterstitialAd = platform::ads::AdServices::CreateInterstitial(self->androidAdUnitId);
-        self->m_InterstitialAd->closed.AddListener(self.get(), &InterstitialExample::Closed);
-        self->m_InterstitialAd->Load();
-    });
+    platform::ads::AdServices::Initialize(
+        {}, [self = engine::Ref<InterstitialExample>(this)](bool ok, const std::string& message) {
+            if (!self) return;
+            if (!ok) {
+                engine::Log("Initialization Failed: " + message);
+                return;
+            }
+            self->m_InterstitialAd =
+                platform::ads::AdServices::CreateInterstitial(self->androidAdUnitId);
+            self->m_InterstitialAd->closed.AddListener(self.get(), &InterstitialExample::Closed);
+            self->m_InterstitialAd->Load();
+        });
 }
 
 void InterstitialExample::OnDestroy() {
@@ -50,7 +51,8 @@ void InterstitialExample::Depart() {
     }
     leaving_ = true;
     platform::ads::ShowListener listener;
-    listener.onFailure = [self = engine::Ref<InterstitialExample>(this)](const std::string& message) {
+    listener.onFailure = [self =
+                              engine::Ref<InterstitialExample>(this)](const std::string& message) {
         if (!self) return;
         engine::Log("Interstitial failed to show: " + message);
         self->LoadTarget();
@@ -63,4 +65,6 @@ void InterstitialExample::Closed() {
     LoadTarget();
 }
 
-void InterstitialExample::LoadTarget() { engine::SceneManager::LoadScene(repeat ? "GameScene" : "MenuScene"); }
+void InterstitialExample::LoadTarget() {
+    engine::SceneManager::LoadScene(repeat ? "GameScene" : "MenuScene");
+}

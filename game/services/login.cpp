@@ -37,10 +37,11 @@ void SocialAccountBase::InitCallBack() {
 
 void SocialAccountBase::FBLogin() {
     Click();
-    FB::LogInWithReadPermissions({"public_profile", "user_friends"},
-                                 [self = engine::Ref<SocialAccountBase>(this)](const platform::social::LoginResult& r) {
-                                     if (self) self->AuthCallBack(r);
-                                 });
+    FB::LogInWithReadPermissions(
+        {"public_profile", "user_friends"},
+        [self = engine::Ref<SocialAccountBase>(this)](const platform::social::LoginResult& r) {
+            if (self) self->AuthCallBack(r);
+        });
     Player::instance->FB = true;
 }
 
@@ -58,9 +59,10 @@ void SocialAccountBase::RequestNameAndPicture() {
     FB::API("/me?fields=first_name", [self](const platform::social::GraphResult& r) {
         if (self) self->DisplayUsername(r);
     });
-    FB::API("/me/picture?type=square&height=128&width=128", [self](const platform::social::GraphResult& r) {
-        if (self) self->DisplayProfilePic(r);
-    });
+    FB::API("/me/picture?type=square&height=128&width=128",
+            [self](const platform::social::GraphResult& r) {
+                if (self) self->DisplayProfilePic(r);
+            });
 }
 
 void SocialAccountBase::DisplayUsername(const platform::social::GraphResult& result) {
@@ -69,7 +71,8 @@ void SocialAccountBase::DisplayUsername(const platform::social::GraphResult& res
         return;
     }
     auto it = result.resultDictionary.find("first_name");
-    const std::string name = it == result.resultDictionary.end() ? std::string() : it->second.ToText();
+    const std::string name =
+        it == result.resultDictionary.end() ? std::string() : it->second.ToText();
     ShowName(name);
     engine::Log(name);
     Player::instance->userName = name;
@@ -107,9 +110,11 @@ engine::Routine SocialAccountBase::Logout() {
 
 void SocialAccountBase::FacebookSharefeed() {
     Click();
-    const std::string host = engine::Settings::Has("store.host") ? engine::Settings::GetString("store.host") : "";
+    const std::string host =
+        engine::Settings::Has("store.host") ? engine::Settings::GetString("store.host") : "";
     const std::string address = "https://" + host + "/store/apps/details?id=" + kStorePackage;
-    FB::ShareLink(address, "أجدع لعبة إيقاعات أبطال الشعبي", "", "", &SocialAccountBase::ShareCallback);
+    FB::ShareLink(address, "أجدع لعبة إيقاعات أبطال الشعبي", "", "",
+                  &SocialAccountBase::ShareCallback);
 }
 
 void SocialAccountBase::ShareCallback(const platform::social::ShareResult& result) {
@@ -122,7 +127,8 @@ void SocialAccountBase::ShareCallback(const platform::social::ShareResult& resul
 }
 
 void SocialAccountBase::SpentCoins(int coins, const std::string& item) {
-    FB::LogAppEvent("fb_mobile_spent_credits", static_cast<float>(coins), {{"fb_content_id", item}});
+    FB::LogAppEvent("fb_mobile_spent_credits", static_cast<float>(coins),
+                    {{"fb_content_id", item}});
 }
 
 void SocialAccountBase::Click() {
@@ -131,25 +137,28 @@ void SocialAccountBase::Click() {
 
 void Login::GetFriendsPlayingThisGame() {
     Click();
-    FB::API("/me/friends", [self = engine::Ref<Login>(this)](const platform::social::GraphResult& result) {
-        if (!self) return;
-        engine::Log("the raw" + result.rawResult);
-        if (!result.error.empty()) {
-            engine::Log(result.error);
-            return;
-        }
-        const auto parsed = platform::social::DeserializeJson(result.rawResult);
-        const platform::social::JsonValue* data = parsed ? parsed->Get("data") : nullptr;
-        const auto* friends = data ? data->AsArray() : nullptr;
-        if (!friends || !self->friendstxtprefab || !self->GetFriendsPos) return;
-        for (const platform::social::JsonValue& entry : *friends) {
-            const platform::social::JsonValue* name = entry.Get("name");
-            engine::GameObject& copy = engine::Instantiate(*self->friendstxtprefab, self->GetFriendsPos.get());
-            copy.SetActive(true);
-            if (engine::GameObject* label = copy.GetChild(1))
-                if (auto* text = label->GetComponent<RightToLeftText>()) text->SetText(name ? name->ToText() : "");
-        }
-    });
+    FB::API("/me/friends",
+            [self = engine::Ref<Login>(this)](const platform::social::GraphResult& result) {
+                if (!self) return;
+                engine::Log("the raw" + result.rawResult);
+                if (!result.error.empty()) {
+                    engine::Log(result.error);
+                    return;
+                }
+                const auto parsed = platform::social::DeserializeJson(result.rawResult);
+                const platform::social::JsonValue* data = parsed ? parsed->Get("data") : nullptr;
+                const auto* friends = data ? data->AsArray() : nullptr;
+                if (!friends || !self->friendstxtprefab || !self->GetFriendsPos) return;
+                for (const platform::social::JsonValue& entry : *friends) {
+                    const platform::social::JsonValue* name = entry.Get("name");
+                    engine::GameObject& copy =
+                        engine::Instantiate(*self->friendstxtprefab, self->GetFriendsPos.get());
+                    copy.SetActive(true);
+                    if (engine::GameObject* label = copy.GetChild(1))
+                        if (auto* text = label->GetComponent<RightToLeftText>())
+                            text->SetText(name ? name->ToText() : "");
+                }
+            });
 }
 
 void Login::ShowName(const std::string& name) {

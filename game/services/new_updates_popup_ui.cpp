@@ -45,7 +45,12 @@ engine::Routine NewUpdatesPopupUI::CheckForUpdates() {
         engine::Log("Update check: the document at " + jsonDataURL + " is " + error);
         co_return;
     }
-    if (!latestGameData.Version.empty() && latestGameData.Version != engine::Application::version()) ShowPopup();
+    if (IsAnotherVersion(latestGameData.Version, engine::Application::version())) ShowPopup();
+}
+
+bool NewUpdatesPopupUI::IsAnotherVersion(const std::string& documentVersion,
+                                         const std::string& gameVersion) {
+    return !documentVersion.empty() && documentVersion != gameVersion;
 }
 
 void NewUpdatesPopupUI::ShowPopup() {

@@ -31,6 +31,11 @@ class NewUpdatesPopupUI : public engine::Component {
 
     void Start() override;
 
+    // A version named by the document that is not the game's own: any difference counts, letter
+    // case and spaces too; an empty one names nothing.
+    static bool IsAnotherVersion(const std::string& documentVersion,
+                                 const std::string& gameVersion);
+
   private:
     engine::Routine CheckForUpdates();
     void ShowPopup();

@@ -6,16 +6,16 @@
 #include "platform/ads/ad_services.h"
 
 void RewardedAdPlayer::Start() {
-    platform::ads::AdServices::Initialize({}, [self = engine::Ref<RewardedAdPlayer>(this)](bool ok,
-                                                                                           const std::string& message) {
-        if (!self) return;
-        if (!ok) {
-            engine::Log("Initialization Failed: " + message);
-            return;
-        }
-        if (const std::string line = self->initializedLine(); !line.empty()) engine::Log(line);
-        self->CreateAndLoad();
-    });
+    platform::ads::AdServices::Initialize(
+        {}, [self = engine::Ref<RewardedAdPlayer>(this)](bool ok, const std::string& message) {
+            if (!self) return;
+            if (!ok) {
+                engine::Log("Initialization Failed: " + message);
+                return;
+            }
+            if (const std::string line = self->initializedLine(); !line.empty()) engine::Log(line);
+            self->CreateAndLoad();
+        });
 }
 
 void RewardedAdPlayer::CreateAndLoad() {
@@ -35,7 +35,8 @@ void RewardedAdPlayer::OnDestroy() {
 void RewardedAdPlayer::ShowRewarded() {
     if (!m_RewardedAd || m_RewardedAd->state() != platform::ads::AdState::Loaded) {
         // A failed load is tried again at the next press, so the player can come back to it.
-        if (m_RewardedAd && m_RewardedAd->state() == platform::ads::AdState::Unloaded) m_RewardedAd->Load();
+        if (m_RewardedAd && m_RewardedAd->state() == platform::ads::AdState::Unloaded)
+            m_RewardedAd->Load();
         TellNotAvailable();
         return;
     }

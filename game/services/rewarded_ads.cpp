@@ -14,22 +14,27 @@
 void RewardedAds::Start() { InitServices(); }
 
 void RewardedAds::OnDestroy() {
-    if (impressionListener_) platform::ads::AdServices::impressions().RemoveListener(impressionListener_);
+    if (impressionListener_)
+        platform::ads::AdServices::impressions().RemoveListener(impressionListener_);
     Dispose();
 }
 
 void RewardedAds::InitServices() {
-    if (gameId.empty() && engine::Settings::Has("ads.gameId")) gameId = engine::Settings::GetString("ads.gameId");
-    platform::ads::AdServices::Initialize({.environmentName = {}, .gameId = gameId},
-                                          [self = engine::Ref<RewardedAds>(this)](bool ok, const std::string& message) {
-                                              if (!self) return;
-                                              if (!ok) return self->InitializationFailed(message);
-                                              self->SetupAd();
-                                              self->LoadAd();
-                                          });
+    if (gameId.empty() && engine::Settings::Has("ads.gameId"))
+        gameId = engine::Settings::GetString("ads.gameId");
+    platform::ads::AdServices::Initialize(
+        {.environmentName = {}, .gameId = gameId},
+        [self = engine::Ref<RewardedAds>(this)](bool ok, const std::string& message) {
+            if (!self) return;
+            if (!ok) return self->InitializationFailed(message);
+            self->SetupAd();
+            self->LoadAd();
+        });
 }
 
-void RewardedAds::InitializationFailed(const std::string& message) { engine::Log("Initialization Failed: " + message); }
+void RewardedAds::InitializationFailed(const std::string& message) {
+    engine::Log("Initialization Failed: " + message);
+}
 
 void RewardedAds::SetupAd() {
     Dispose();
@@ -40,7 +45,8 @@ void RewardedAds::SetupAd() {
     ad->failedToLoad.AddListener(this, &RewardedAds::AdFailedLoad);
     ad->userRewarded.AddListener(this, &RewardedAds::UserRewarded);
     if (!impressionListener_)
-        impressionListener_ = platform::ads::AdServices::impressions().AddListener(this, &RewardedAds::ImpressionEvent);
+        impressionListener_ = platform::ads::AdServices::impressions().AddListener(
+            this, &RewardedAds::ImpressionEvent);
 }
 
 void RewardedAds::LoadAd() {
@@ -81,12 +87,15 @@ void RewardedAds::AdServed() {
                 engine::SceneManager::LoadScene("GameScene");
             }
             break;
-        case 1: SongManager::GameIsPaused = false; break;
+        case 1:
+            SongManager::GameIsPaused = false;
+            break;
         case 10:
             if (gemPopup) gemPopup->SetActive(false);
             if (gemsWinPanel) gemsWinPanel->SetActive(false);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -25,7 +25,8 @@ class RewardedAds : public engine::Component {
     // Shared by every instance and kept across scenes: a late reward acts on it.
     static inline int32_t requestedAdType = 0;
 
-    engine::Ref<engine::GameObject> loadingPanel, gemsWinPanel, infoPanel, healthPopup, form, gemPopup;
+    engine::Ref<engine::GameObject> loadingPanel, gemsWinPanel, infoPanel, healthPopup, form,
+        gemPopup;
     engine::Ref<RightToLeftText> infoTitle, infoDesc;
 
     // The advertisement is made ready once, when the scene starts.

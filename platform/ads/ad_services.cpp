@@ -60,7 +60,8 @@ ServiceState& State() {
 }
 
 bool IsGameId(const std::string& id) {
-    return id.size() == 7 && std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return id.size() == 7 &&
+           std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
@@ -74,7 +75,8 @@ void AdServices::Initialize(const InitializationOptions& options,
     After(AdSettings::InitDelaySeconds(), [gameId, onDone = std::move(onDone)] {
         ServiceState& s = State();
         std::string failure = AdSettings::InitFailure();
-        if (failure.empty() && !IsGameId(gameId)) failure = "game id \"" + gameId + "\" is not 7 decimal digits";
+        if (failure.empty() && !IsGameId(gameId))
+            failure = "game id \"" + gameId + "\" is not 7 decimal digits";
         if (failure.empty()) s.initialized = true;
         if (onDone) onDone(failure.empty(), failure);
     });
@@ -89,7 +91,9 @@ AdvertisementPtr AdServices::CreateInterstitial(std::string adUnitId) {
     return std::make_shared<Advertisement>(AdKind::Interstitial, std::move(adUnitId));
 }
 
-engine::Event<const std::string&, const std::string*>& AdServices::impressions() { return State().impressions; }
+engine::Event<const std::string&, const std::string*>& AdServices::impressions() {
+    return State().impressions;
+}
 
 void AdServices::SetHouseAdSource(std::function<std::optional<HouseAdContent>()> source) {
     State().source = std::move(source);
@@ -106,7 +110,8 @@ HousePanel* AdServices::showingPanel() { return StateRef() ? StateRef()->showing
 
 void AdServices::After(double seconds, std::function<void()> action) {
     ServiceState& s = State();
-    s.timers.push_back({engine::Time::realtimeSinceStartup() + std::max(0.0, seconds), std::move(action)});
+    s.timers.push_back(
+        {engine::Time::realtimeSinceStartup() + std::max(0.0, seconds), std::move(action)});
 }
 
 // The panel registers itself so that a second show waits its turn.

@@ -2,22 +2,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/log.h"
 #include "engine/settings.h"
-#include <string>
 
 namespace platform::ads {
 namespace {
 
-std::string Text(const char* key) { return engine::Settings::Has(key) ? engine::Settings::GetString(key) : std::string(); }
+std::string Text(const char* key) {
+    return engine::Settings::Has(key) ? engine::Settings::GetString(key) : std::string();
+}
 
 double Number(const char* key, double fallback, double low, double high) {
     if (!engine::Settings::Has(key)) return fallback;
     const double v = engine::Settings::GetNumber(key);
     if (!std::isfinite(v) || v < low || v > high) {
-        engine::LogError(std::string("Setting ") + key + " = " + engine::Settings::GetString(key) + " is outside " + std::to_string(low) + " to " +
-                         std::to_string(high) + "; the advertisements use " + std::to_string(fallback));
+        engine::LogError(std::string("Setting ") + key + " = " + engine::Settings::GetString(key) +
+                         " is outside " + std::to_string(low) + " to " + std::to_string(high) +
+                         "; the advertisements use " + std::to_string(fallback));
         return fallback;
     }
     return v;

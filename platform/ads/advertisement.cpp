@@ -23,7 +23,8 @@ constexpr int kRewardAmount = 1;
 
 }  // namespace
 
-Advertisement::Advertisement(AdKind kind, std::string adUnitId) : kind_(kind), adUnitId_(std::move(adUnitId)) {}
+Advertisement::Advertisement(AdKind kind, std::string adUnitId)
+    : kind_(kind), adUnitId_(std::move(adUnitId)) {}
 
 Advertisement::~Advertisement() = default;
 
@@ -46,7 +47,8 @@ void Advertisement::Load() {
 void Advertisement::FinishLoad() {
     if (state_ != AdState::Loading) return;  // disposed meanwhile
     std::string failure = AdSettings::LoadFailure();
-    if (failure.empty() && !Filled()) failure = "No fill: no advertisement for " + adUnitId_ + " right now";
+    if (failure.empty() && !Filled())
+        failure = "No fill: no advertisement for " + adUnitId_ + " right now";
     if (!failure.empty()) {
         state_ = AdState::Unloaded;
         failedToLoad.Invoke(failure);
@@ -60,7 +62,8 @@ void Advertisement::Show(const ShowOptions& options, ShowListener listener) {
     std::weak_ptr<Advertisement> self = weak_from_this();
     auto fail = [self, onFailure = listener.onFailure](std::string message) {
         AdServices::After(0, [self, onFailure, message] {
-            if (auto ad = self.lock(); ad && ad->state_ != AdState::Disposed && onFailure) onFailure(message);
+            if (auto ad = self.lock(); ad && ad->state_ != AdState::Disposed && onFailure)
+                onFailure(message);
         });
     };
     if (state_ != AdState::Loaded) {
@@ -91,9 +94,9 @@ void Advertisement::ShowNow() {
     promotedId_ = content ? content->id : std::string("zarvello");
     HousePanel::Open(weak_from_this(), content, kind_ == AdKind::Rewarded);
     if (auto onStart = listener_.onStart) onStart();
-    const std::string impression = "{\"network\":\"house\",\"adUnitId\":\"" + adUnitId_ + "\",\"promoted\":\"" +
-                                   promotedId_ + "\",\"format\":\"" +
-                                   (kind_ == AdKind::Rewarded ? "rewarded" : "interstitial") + "\"}";
+    const std::string impression =
+        "{\"network\":\"house\",\"adUnitId\":\"" + adUnitId_ + "\",\"promoted\":\"" + promotedId_ +
+        "\",\"format\":\"" + (kind_ == AdKind::Rewarded ? "rewarded" : "interstitial") + "\"}";
     AdServices::impressions().Invoke(adUnitId_, &impression);
 }
 
@@ -105,7 +108,9 @@ void Advertisement::PanelClosed(bool watched) {
     const ShowListener listener = std::move(listener_);
     listener_ = {};
     if (kind_ == AdKind::Rewarded && watched) userRewarded.Invoke(kRewardType, kRewardAmount);
-    if (listener.onComplete) listener.onComplete(watched ? ShowCompletionState::Completed : ShowCompletionState::Skipped);
+    if (listener.onComplete)
+        listener.onComplete(watched ? ShowCompletionState::Completed
+                                    : ShowCompletionState::Skipped);
     closed.Invoke();
     if (showOptions_.autoReload && state_ == AdState::Unloaded) Load();
 }
@@ -117,7 +122,8 @@ void Advertisement::PanelClicked() {
 void Advertisement::Dispose() {
     state_ = AdState::Disposed;
     listener_ = {};
-    if (HousePanel* panel = AdServices::showingPanel(); panel && panel->Shows(this)) panel->Dismiss();
+    if (HousePanel* panel = AdServices::showingPanel(); panel && panel->Shows(this))
+        panel->Dismiss();
 }
 
 }  // namespace platform::ads

@@ -50,7 +50,8 @@ class Advertisement : public std::enable_shared_from_this<Advertisement> {
     engine::Event<const std::string&> failedToLoad;  // the service's message
     engine::Event<> closed;
     engine::Event<> clicked;
-    // A rewarded advertisement watched to its end, just before it closes: the reward's type and amount.
+    // A rewarded advertisement watched to its end, just before it closes: the reward's type and
+    // amount.
     engine::Event<const std::string&, int> userRewarded;
 
   private:

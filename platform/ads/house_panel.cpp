@@ -30,7 +30,8 @@ const Color kLilac = Color::Rgb(190, 170, 230);
 const Color kPink = Color::Rgb(255, 64, 160);
 const Color kInk = Color::Rgb(20, 10, 40);
 
-GameObject& Shape(GameObject& parent, const std::string& name, Sprite::Shape shape, Vec2 at, Vec2 size, Color color) {
+GameObject& Shape(GameObject& parent, const std::string& name, Sprite::Shape shape, Vec2 at,
+                  Vec2 size, Color color) {
     GameObject& obj = parent.world().CreateObject(name, &parent);
     obj.transform.localPosition = {at.x, at.y};
     obj.transform.size = size;
@@ -41,8 +42,8 @@ GameObject& Shape(GameObject& parent, const std::string& name, Sprite::Shape sha
     return obj;
 }
 
-engine::Text& Label(GameObject& parent, const std::string& name, const std::string& arabic, Vec2 at, Vec2 size,
-                    float fontSize, Color color, bool bold = false) {
+engine::Text& Label(GameObject& parent, const std::string& name, const std::string& arabic, Vec2 at,
+                    Vec2 size, float fontSize, Color color, bool bold = false) {
     GameObject& obj = parent.world().CreateObject(name, &parent);
     obj.transform.localPosition = {at.x, at.y};
     obj.transform.size = size;
@@ -60,12 +61,14 @@ engine::Button& Pressable(GameObject& obj) {
     return *obj.AddComponent<engine::Button>();
 }
 
-std::string SecondsText(double remaining) { return std::to_string(static_cast<int>(std::ceil(remaining))); }
+std::string SecondsText(double remaining) {
+    return std::to_string(static_cast<int>(std::ceil(remaining)));
+}
 
 }  // namespace
 
-HousePanel& HousePanel::Open(std::weak_ptr<Advertisement> ad, const std::optional<HouseAdContent>& content,
-                             bool rewarded) {
+HousePanel& HousePanel::Open(std::weak_ptr<Advertisement> ad,
+                             const std::optional<HouseAdContent>& content, bool rewarded) {
     engine::World& world = engine::World::Current();
     GameObject& root = world.CreateObject("HouseAd");
     const float s = 1 / engine::CanvasMetrics::kUnitsPerWorldUnit;
@@ -78,19 +81,23 @@ HousePanel& HousePanel::Open(std::weak_ptr<Advertisement> ad, const std::optiona
     panel->earlyClose_ = AdSettings::EarlyCloseSeconds();
 
     // Opaque, and catching every touch meant for the game behind it.
-    GameObject& stage = Shape(root, "Background", Sprite::Shape::Square, {0, 0}, {1080, 1920}, kStage);
+    GameObject& stage =
+        Shape(root, "Background", Sprite::Shape::Square, {0, 0}, {1080, 1920}, kStage);
     stage.GetComponent<engine::Image>()->raycastTarget = true;
     Shape(root, "Glow", Sprite::Shape::Glow, {0, 330}, {1400, 1400}, Color::Rgb(255, 64, 160, 90));
 
-    GameObject& badge = Shape(root, "Badge", Sprite::Shape::RoundedRect, {400, 850}, {180, 80}, kGold);
+    GameObject& badge =
+        Shape(root, "Badge", Sprite::Shape::RoundedRect, {400, 850}, {180, 80}, kGold);
     Label(badge, "Label", "إعلان", {0, 0}, {180, 80}, 44, kInk, true);
-    Label(root, "Hint", rewarded ? "كمّل الإعلان للآخر عشان تاخد الجايزة" : "إعلان قصير وراجعين على طول", {0, 720},
+    Label(root, "Hint",
+          rewarded ? "كمّل الإعلان للآخر عشان تاخد الجايزة" : "إعلان قصير وراجعين على طول", {0, 720},
           {1000, 80}, 46, kLilac);
 
     const std::string title = content ? content->title : "زارفيلو";
     const std::string artist = content ? content->artist : "أجدع لعبة إيقاعات";
     GameObject& card = Shape(root, "Card", Sprite::Shape::RoundedRect, {0, 40}, {860, 1180}, kCard);
-    GameObject& cover = Shape(card, "Cover", Sprite::Shape::RoundedRect, {0, 200}, {660, 660}, Color::Rgb(70, 40, 120));
+    GameObject& cover = Shape(card, "Cover", Sprite::Shape::RoundedRect, {0, 200}, {660, 660},
+                              Color::Rgb(70, 40, 120));
     if (content && content->cover) {
         auto* image = cover.GetComponent<engine::Image>();
         image->sprite = content->cover;
@@ -102,7 +109,8 @@ HousePanel& HousePanel::Open(std::weak_ptr<Advertisement> ad, const std::optiona
     });
     Label(card, "Title", title, {0, -215}, {800, 130}, 96, Color::White(), true);
     Label(card, "Artist", artist, {0, -320}, {800, 80}, 58, kLilac);
-    GameObject& play = Shape(card, "PlayButton", Sprite::Shape::RoundedRect, {0, -470}, {520, 130}, kPink);
+    GameObject& play =
+        Shape(card, "PlayButton", Sprite::Shape::RoundedRect, {0, -470}, {520, 130}, kPink);
     Label(play, "Label", "اسمعها دلوقتي", {0, 0}, {520, 130}, 58, Color::White(), true);
     Pressable(play).onClick.AddListener([ref = engine::Ref<HousePanel>(panel)] {
         if (HousePanel* p = ref.get()) p->OnPromotedClick();
@@ -120,10 +128,11 @@ HousePanel& HousePanel::Open(std::weak_ptr<Advertisement> ad, const std::optiona
 
     GameObject& counter = Shape(root, "Countdown", Sprite::Shape::Circle, {-430, 850}, {130, 130},
                                 Color::Rgb(255, 255, 255, 50));
-    panel->countdownText = &Label(counter, "Seconds", SecondsText(panel->remaining_), {0, 0}, {130, 130}, 64,
-                                  Color::White(), true);
+    panel->countdownText = &Label(counter, "Seconds", SecondsText(panel->remaining_), {0, 0},
+                                  {130, 130}, 64, Color::White(), true);
     panel->countdown = &counter;
-    GameObject& close = Shape(root, "CloseButton", Sprite::Shape::Circle, {-430, 850}, {130, 130}, Color::White());
+    GameObject& close =
+        Shape(root, "CloseButton", Sprite::Shape::Circle, {-430, 850}, {130, 130}, Color::White());
     engine::Text& cross = Label(close, "Label", "", {0, 0}, {130, 130}, 80, kInk, true);
     cross.text = "\xC3\x97";  // the multiplication sign, drawn as it stands
     Pressable(close).onClick.AddListener([ref = engine::Ref<HousePanel>(panel)] {

@@ -21,8 +21,8 @@ class HousePanel : public engine::Component {
   public:
     // Builds the panel as the last root of the scene, so it is drawn over the scene and takes its
     // touches.
-    static HousePanel& Open(std::weak_ptr<Advertisement> ad, const std::optional<HouseAdContent>& content,
-                            bool rewarded);
+    static HousePanel& Open(std::weak_ptr<Advertisement> ad,
+                            const std::optional<HouseAdContent>& content, bool rewarded);
 
     bool Shows(const Advertisement* ad) const;
     // The close button, live once the countdown has ended.
@@ -48,10 +48,10 @@ class HousePanel : public engine::Component {
     void Finish(bool watched);
 
     std::weak_ptr<Advertisement> ad_;
-    double duration_ = 5;      // seconds
-    double remaining_ = 5;     // seconds
-    double earlyClose_ = -1;   // seconds after opening; below 0: never
-    double shownFor_ = 0;      // seconds
+    double duration_ = 5;     // seconds
+    double remaining_ = 5;    // seconds
+    double earlyClose_ = -1;  // seconds after opening; below 0: never
+    double shownFor_ = 0;     // seconds
     bool finished_ = false;
 };
 

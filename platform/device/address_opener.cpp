@@ -56,14 +56,16 @@ bool AddressOpener::IsOpenable(const std::string& address) {
         if (c <= 0x20 || c == 0x7F) return false;
     if (StartsWithNoCase(address, "mailto:")) return address.size() > 7;
     for (std::string_view scheme : {"http://", "https://"})
-        if (StartsWithNoCase(address, scheme)) return address.size() > scheme.size() && address[scheme.size()] != '/';
+        if (StartsWithNoCase(address, scheme))
+            return address.size() > scheme.size() && address[scheme.size()] != '/';
     return false;
 }
 
 bool AddressOpener::OpenURL(const std::string& address) {
     State& s = Current();
     if (!IsOpenable(address)) {
-        engine::LogError("Not opening \"" + address.substr(0, 200) + "\": only http, https and mailto addresses open");
+        engine::LogError("Not opening \"" + address.substr(0, 200) +
+                         "\": only http, https and mailto addresses open");
         return false;
     }
     s.record.push_back(address);
@@ -79,6 +81,8 @@ bool AddressOpener::OpenURL(const std::string& address) {
 const std::vector<std::string>& AddressOpener::record() { return Current().record; }
 void AddressOpener::ClearRecord() { Current().record.clear(); }
 void AddressOpener::SetHeadless(bool headless) { Current().headless = headless; }
-void AddressOpener::SetOpenerProgram(std::string program) { Current().program = std::move(program); }
+void AddressOpener::SetOpenerProgram(std::string program) {
+    Current().program = std::move(program);
+}
 
 }  // namespace platform::device

@@ -10,12 +10,20 @@ constexpr int kMaxDepth = 64;
 bool Convert(const nlohmann::json& in, JsonValue& out, int depth) {
     if (depth > kMaxDepth) return false;
     switch (in.type()) {
-        case nlohmann::json::value_t::null: out.value = nullptr; return true;
-        case nlohmann::json::value_t::boolean: out.value = in.get<bool>(); return true;
-        case nlohmann::json::value_t::string: out.value = in.get<std::string>(); return true;
+        case nlohmann::json::value_t::null:
+            out.value = nullptr;
+            return true;
+        case nlohmann::json::value_t::boolean:
+            out.value = in.get<bool>();
+            return true;
+        case nlohmann::json::value_t::string:
+            out.value = in.get<std::string>();
+            return true;
         case nlohmann::json::value_t::number_integer:
         case nlohmann::json::value_t::number_unsigned:
-        case nlohmann::json::value_t::number_float: out.value = in.get<double>(); return true;
+        case nlohmann::json::value_t::number_float:
+            out.value = in.get<double>();
+            return true;
         case nlohmann::json::value_t::array: {
             JsonValue::Array items;
             items.reserve(in.size());
@@ -33,7 +41,8 @@ bool Convert(const nlohmann::json& in, JsonValue& out, int depth) {
             out.value = std::move(members);
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 

@@ -34,8 +34,8 @@ engine::SpritePtr KeepPicture(const std::string& bytes, std::string* why) {
     }
     // Each picture gets a file of its own: the renderer keeps what it drew from a path.
     static int counter = 0;
-    const std::string path =
-        engine::Paths::temporaryCachePath() + "/social/picture-" + std::to_string(++counter) + ".png";
+    const std::string path = engine::Paths::temporaryCachePath() + "/social/picture-" +
+                             std::to_string(++counter) + ".png";
     if (!engine::WriteFileAtomic(path, bytes, why)) return nullptr;
     auto sprite = std::make_shared<engine::Sprite>();
     sprite->name = "picture";

@@ -20,7 +20,8 @@ const Color kNetwork = Color::Rgb(24, 119, 242);
 const Color kInk = Color::Rgb(28, 30, 33);
 const Color kGrey = Color::Rgb(101, 103, 107);
 
-GameObject& Shape(GameObject& parent, const std::string& name, Sprite::Shape shape, Vec2 at, Vec2 size, Color color) {
+GameObject& Shape(GameObject& parent, const std::string& name, Sprite::Shape shape, Vec2 at,
+                  Vec2 size, Color color) {
     GameObject& obj = parent.world().CreateObject(name, &parent);
     obj.transform.localPosition = {at.x, at.y};
     obj.transform.size = size;
@@ -31,8 +32,8 @@ GameObject& Shape(GameObject& parent, const std::string& name, Sprite::Shape sha
     return obj;
 }
 
-void Label(GameObject& parent, const std::string& name, const std::string& arabic, Vec2 at, Vec2 size, float fontSize,
-           Color color, bool bold = false) {
+void Label(GameObject& parent, const std::string& name, const std::string& arabic, Vec2 at,
+           Vec2 size, float fontSize, Color color, bool bold = false) {
     GameObject& obj = parent.world().CreateObject(name, &parent);
     obj.transform.localPosition = {at.x, at.y};
     obj.transform.size = size;
@@ -54,7 +55,8 @@ std::string Describe(const std::string& permission) {
 
 }  // namespace
 
-SignInPanel& SignInPanel::Open(const std::vector<std::string>& permissions, std::function<void(bool)> onAnswer) {
+SignInPanel& SignInPanel::Open(const std::vector<std::string>& permissions,
+                               std::function<void(bool)> onAnswer) {
     GameObject& root = engine::World::Current().CreateObject("SocialSignIn");
     const float s = 1 / engine::CanvasMetrics::kUnitsPerWorldUnit;
     root.transform.localScale = {s, s, s};
@@ -63,12 +65,15 @@ SignInPanel& SignInPanel::Open(const std::vector<std::string>& permissions, std:
     auto* panel = root.AddComponent<SignInPanel>();
     panel->onAnswer_ = std::move(onAnswer);
 
-    GameObject& dim = Shape(root, "Background", Sprite::Shape::Square, {0, 0}, {1080, 1920}, Color::Rgb(0, 0, 0, 200));
+    GameObject& dim = Shape(root, "Background", Sprite::Shape::Square, {0, 0}, {1080, 1920},
+                            Color::Rgb(0, 0, 0, 200));
     dim.GetComponent<engine::Image>()->raycastTarget = true;
     const float rows = static_cast<float>(permissions.size());
     const float height = 720 + 90 * rows;
-    GameObject& card = Shape(root, "Card", Sprite::Shape::RoundedRect, {0, 0}, {900, height}, Color::White());
-    GameObject& logo = Shape(card, "Logo", Sprite::Shape::Circle, {0, height / 2 - 120}, {140, 140}, kNetwork);
+    GameObject& card =
+        Shape(root, "Card", Sprite::Shape::RoundedRect, {0, 0}, {900, height}, Color::White());
+    GameObject& logo =
+        Shape(card, "Logo", Sprite::Shape::Circle, {0, height / 2 - 120}, {140, 140}, kNetwork);
     engine::Text* f = logo.world().CreateObject("Letter", &logo).AddComponent<engine::Text>();
     f->gameObject().transform.size = {140, 140};
     f->text = "f";
@@ -78,12 +83,14 @@ SignInPanel& SignInPanel::Open(const std::vector<std::string>& permissions, std:
     Label(card, "Title", "زارفيلو عايز يعرف", {0, height / 2 - 270}, {820, 100}, 64, kInk, true);
     float y = height / 2 - 380;
     for (size_t i = 0; i < permissions.size(); ++i, y -= 90)
-        Label(card, "Permission" + std::to_string(i), "• " + Describe(permissions[i]), {0, y}, {760, 80}, 50, kGrey);
+        Label(card, "Permission" + std::to_string(i), "• " + Describe(permissions[i]), {0, y},
+              {760, 80}, 50, kGrey);
     Label(card, "Note", "مش هننشر حاجة من غير ما تقول", {0, y - 10}, {820, 70}, 40, kGrey);
 
-    auto button = [&](const std::string& name, const std::string& caption, float x, Color fill, Color ink,
-                      void (SignInPanel::*answer)()) {
-        GameObject& b = Shape(card, name, Sprite::Shape::RoundedRect, {x, -height / 2 + 120}, {370, 130}, fill);
+    auto button = [&](const std::string& name, const std::string& caption, float x, Color fill,
+                      Color ink, void (SignInPanel::*answer)()) {
+        GameObject& b =
+            Shape(card, name, Sprite::Shape::RoundedRect, {x, -height / 2 + 120}, {370, 130}, fill);
         b.GetComponent<engine::Image>()->raycastTarget = true;
         Label(b, "Label", caption, {0, 0}, {370, 130}, 56, ink, true);
         b.AddComponent<engine::Button>()->onClick.AddListener(panel, answer);

@@ -11,7 +11,8 @@ namespace platform::social {
 // permission), and allow or cancel. It answers once and goes.
 class SignInPanel : public engine::Component {
   public:
-    static SignInPanel& Open(const std::vector<std::string>& permissions, std::function<void(bool allowed)> onAnswer);
+    static SignInPanel& Open(const std::vector<std::string>& permissions,
+                             std::function<void(bool allowed)> onAnswer);
 
     void OnAllow() { Answer(true); }
     void OnCancel() { Answer(false); }

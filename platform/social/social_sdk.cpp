@@ -69,7 +69,9 @@ SdkState& State() {
 
 void Later(std::function<void()> action) { State().nextFrame.push_back(std::move(action)); }
 
-std::string Setting(const char* key) { return engine::Settings::Has(key) ? engine::Settings::GetString(key) : ""; }
+std::string Setting(const char* key) {
+    return engine::Settings::Has(key) ? engine::Settings::GetString(key) : "";
+}
 
 // The Graph host without its last slash, or empty when the setting is no web address.
 std::string GraphBase() {
@@ -109,7 +111,8 @@ void Send(std::unique_ptr<engine::WebRequest> request, bool signedIn,
     request->maxBodyBytes = kMaxAnswerBytes;
     if (signedIn) request->SetRequestHeader("Authorization", "Bearer " + state.accessToken);
     request->SendWebRequest();
-    state.pending.push_back(std::make_shared<SdkState::Pending>(SdkState::Pending{std::move(request), std::move(onDone)}));
+    state.pending.push_back(std::make_shared<SdkState::Pending>(
+        SdkState::Pending{std::move(request), std::move(onDone)}));
 }
 
 // What went wrong with an answer: the network's own error message when it sent one.
@@ -119,7 +122,8 @@ std::string ErrorOf(const engine::WebRequest& request) {
         if (auto answer = DeserializeJson(request.text()))
             if (const JsonValue* error = answer->Get("error"))
                 if (const JsonValue* message = error->Get("message"))
-                    return "HTTP " + std::to_string(request.responseCode()) + ": " + message->ToText().substr(0, 300);
+                    return "HTTP " + std::to_string(request.responseCode()) + ": " +
+                           message->ToText().substr(0, 300);
         return "HTTP " + std::to_string(request.responseCode());
     }
     return request.error();
@@ -141,7 +145,8 @@ void FB::Init(std::function<void()> onInitComplete, std::function<void(bool)> on
     state.onHide = std::move(onHideUnity);
     Later([onInitComplete = std::move(onInitComplete)] {
         if (GraphBase().empty())
-            engine::LogError("The social network's address (social.graphUrl) is not an http or https address");
+            engine::LogError(
+                "The social network's address (social.graphUrl) is not an http or https address");
         else
             State().initialized = true;
         if (onInitComplete) onInitComplete();
@@ -178,10 +183,10 @@ void FB::LogInWithReadPermissions(const std::vector<std::string>& permissions,
         }
         std::string scope;
         for (const std::string& p : permissions) scope += (scope.empty() ? "" : ",") + p;
-        auto request = engine::WebRequest::Post(GraphBase() + "/oauth/access_token",
-                                                "client_id=" + FormEncode(Setting("social.appId")) +
-                                                    "&scope=" + FormEncode(scope),
-                                                "application/x-www-form-urlencoded");
+        auto request = engine::WebRequest::Post(
+            GraphBase() + "/oauth/access_token",
+            "client_id=" + FormEncode(Setting("social.appId")) + "&scope=" + FormEncode(scope),
+            "application/x-www-form-urlencoded");
         Send(std::move(request), false, [permissions, callback](const engine::WebRequest& answer) {
             SdkState& st = State();
             st.signingIn = false;
@@ -190,7 +195,8 @@ void FB::LogInWithReadPermissions(const std::vector<std::string>& permissions,
                 result.error = "Sign-in failed: " + error;
             } else if (auto body = DeserializeJson(answer.text()); !body) {
                 result.error = "Sign-in failed: the answer is not JSON";
-            } else if (const JsonValue* token = body->Get("access_token"); !token || !IsToken(token->ToText())) {
+            } else if (const JsonValue* token = body->Get("access_token");
+                       !token || !IsToken(token->ToText())) {
                 result.error = "Sign-in failed: the answer holds no access token";
             } else {
                 st.accessToken = token->ToText();
@@ -217,26 +223,28 @@ void FB::API(const std::string& query, std::function<void(const GraphResult&)> c
     if (!IsInitialized()) return fail("The social SDK is not initialized");
     if (!IsLoggedIn()) return fail("Not signed in");
     if (!IsGraphPath(query)) return fail("Not a Graph path: " + query.substr(0, 100));
-    Send(engine::WebRequest::Get(GraphBase() + query), true, [callback](const engine::WebRequest& answer) {
-        GraphResult result;
-        result.error = ErrorOf(answer);
-        if (result.error.empty()) {
-            if (IsPicture(answer.text())) {
-                std::string why;
-                result.texture = KeepPicture(answer.text(), &why);
-                if (!result.texture) result.error = "The picture cannot be used: " + why;
-            } else {
-                result.rawResult = answer.text();
-                std::string why;
-                if (auto body = DeserializeJson(answer.text(), &why)) {
-                    if (const auto* object = body->AsObject()) result.resultDictionary = *object;
-                } else {
-                    result.error = "The answer is " + why;
-                }
-            }
-        }
-        if (callback) callback(result);
-    });
+    Send(engine::WebRequest::Get(GraphBase() + query), true,
+         [callback](const engine::WebRequest& answer) {
+             GraphResult result;
+             result.error = ErrorOf(answer);
+             if (result.error.empty()) {
+                 if (IsPicture(answer.text())) {
+                     std::string why;
+                     result.texture = KeepPicture(answer.text(), &why);
+                     if (!result.texture) result.error = "The picture cannot be used: " + why;
+                 } else {
+                     result.rawResult = answer.text();
+                     std::string why;
+                     if (auto body = DeserializeJson(answer.text(), &why)) {
+                         if (const auto* object = body->AsObject())
+                             result.resultDictionary = *object;
+                     } else {
+                         result.error = "The answer is " + why;
+                     }
+                 }
+             }
+             if (callback) callback(result);
+         });
 }
 
 void FB::ShareLink(const std::string& contentURL, const std::string& contentTitle,
@@ -254,8 +262,9 @@ void FB::ShareLink(const std::string& contentURL, const std::string& contentTitl
     std::string form = "link=" + FormEncode(contentURL) + "&name=" + FormEncode(contentTitle);
     if (!contentDescription.empty()) form += "&description=" + FormEncode(contentDescription);
     if (!photoURL.empty()) form += "&picture=" + FormEncode(photoURL);
-    Send(engine::WebRequest::Post(GraphBase() + "/me/feed", form, "application/x-www-form-urlencoded"), true,
-         [callback](const engine::WebRequest& answer) {
+    Send(engine::WebRequest::Post(GraphBase() + "/me/feed", form,
+                                  "application/x-www-form-urlencoded"),
+         true, [callback](const engine::WebRequest& answer) {
              ShareResult result;
              result.error = ErrorOf(answer);
              if (result.error.empty()) result.rawResult = answer.text();
@@ -266,13 +275,15 @@ void FB::ShareLink(const std::string& contentURL, const std::string& contentTitl
 void FB::LogAppEvent(const std::string& logEvent, std::optional<float> valueToSum,
                      const std::map<std::string, std::string>& parameters) {
     if (!IsInitialized()) {
-        engine::LogWarning("App event " + logEvent + " not sent: the social SDK is not initialized");
+        engine::LogWarning("App event " + logEvent +
+                           " not sent: the social SDK is not initialized");
         return;
     }
     nlohmann::json event = {{"_eventName", logEvent}};
     if (valueToSum) event["_valueToSum"] = *valueToSum;
     for (const auto& [key, value] : parameters) event[key] = value;
-    const nlohmann::json body = {{"event", "CUSTOM_APP_EVENTS"}, {"custom_events", nlohmann::json::array({event})}};
+    const nlohmann::json body = {{"event", "CUSTOM_APP_EVENTS"},
+                                 {"custom_events", nlohmann::json::array({event})}};
     const std::string path = "/" + FormEncode(Setting("social.appId")) + "/activities";
     Send(engine::WebRequest::Post(GraphBase() + path, body.dump(), "application/json"), false,
          [logEvent](const engine::WebRequest& answer) {

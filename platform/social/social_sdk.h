@@ -11,7 +11,7 @@
 namespace platform::social {
 
 struct LoginResult {
-    std::string error;      // empty unless the sign-in failed
+    std::string error;       // empty unless the sign-in failed
     bool cancelled = false;  // the player said no
     std::vector<std::string> grantedPermissions;
 };
@@ -40,7 +40,8 @@ struct ShareResult {
 struct FB {
     static bool IsInitialized();
     // `onHideUnity` hears false when the SDK's dialog covers the game and true when it is gone.
-    static void Init(std::function<void()> onInitComplete, std::function<void(bool isGameShown)> onHideUnity);
+    static void Init(std::function<void()> onInitComplete,
+                     std::function<void(bool isGameShown)> onHideUnity);
     static void ActivateApp();
 
     static bool IsLoggedIn();

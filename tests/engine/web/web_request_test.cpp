@@ -372,3 +372,42 @@ TEST_F(WebRequestTest, RoutinePollsADownloadFrameByFrame) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A POST carries its body and headers; an answer past the request's limit fails without being
+// kept; a header that would smuggle a line of its own is not sent.
+TEST(WebRequestPost, BodyHeadersAndTheAnswerLimit) {
+    testing::TestServer server;
+    std::string seenBody, seenAuth, seenType, seenSmuggled;
+    server.routes().Post("/echo", [&](const httplib::Request& req, httplib::Response& res) {
+        seenBody = req.body;
+        seenAuth = req.get_header_value("Authorization");
+        seenType = req.get_header_value("Content-Type");
+        seenSmuggled = req.get_header_value("X-Evil");
+        res.set_content(std::string(5000, 'x'), "text/plain");
+    });
+    ASSERT_TRUE(server.Start());
+
+    auto ok = WebRequest::Post(server.Url("/echo"), "a=1&b=2", "application/x-www-form-urlencoded");
+    ok->SetRequestHeader("Authorization", "Bearer secret");
+    ok->SetRequestHeader("X-Note", "one\r\nX-Evil: two");
+    ok = Finished(std::move(ok));
+    EXPECT_EQ(ok->result(), WebRequest::Result::Success);
+    EXPECT_EQ(seenBody, "a=1&b=2");
+    EXPECT_EQ(seenAuth, "Bearer secret");
+    EXPECT_EQ(seenType, "application/x-www-form-urlencoded");
+    EXPECT_EQ(seenSmuggled, "");
+    EXPECT_EQ(ok->text().size(), 5000u);
+
+    auto capped = WebRequest::Post(server.Url("/echo"), "", "text/plain");
+    capped->maxBodyBytes = 4096;
+    capped = Finished(std::move(capped));
+    EXPECT_EQ(capped->result(), WebRequest::Result::ConnectionError);
+    EXPECT_EQ(capped->error(), "Answer larger than 4096 bytes");
+    EXPECT_TRUE(capped->text().empty());
+}
+
+}  // namespace
+}  // namespace engine
