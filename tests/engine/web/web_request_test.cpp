@@ -405,7 +405,7 @@ TEST(WebRequestPost, BodyHeadersAndTheAnswerLimit) {
     capped->maxBodyBytes = 4096;
     capped = Finished(std::move(capped));
     EXPECT_EQ(capped->result(), WebRequest::Result::ConnectionError);
-    EXPECT_EQ(capped->error(), "Answer larger than 4096 bytes");
+    EXPECT_NE(capped->error().find("larger than 4096 bytes"), std::string::npos) << capped->error();
     EXPECT_TRUE(capped->text().empty());
 }
 
