@@ -7,6 +7,8 @@
 #include "engine/settings.h"
 #include "game/play/song_manager.h"
 #include "game/profile/player.h"
+#include "game/progression/quests.h"
+#include "game/progression/rewards_check.h"
 #include "game/services/ad_texts.h"
 #include "game/ui/right_to_left_text.h"
 #include "platform/ads/ad_services.h"

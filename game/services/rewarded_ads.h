@@ -5,6 +5,8 @@
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/ref.h"
+#include "game/progression/quests.h"
+#include "game/progression/rewards_check.h"
 #include "platform/ads/advertisement.h"
 
 class RightToLeftText;
@@ -25,6 +27,8 @@ class RewardedAds : public engine::Component {
     // Shared by every instance and kept across scenes: a late reward acts on it.
     static inline int32_t requestedAdType = 0;
 
+    engine::Ref<Quests> quests;              // type 4
+    engine::Ref<RewardsCheck> rewardsCheck;  // type 5
     engine::Ref<engine::GameObject> loadingPanel, gemsWinPanel, infoPanel, healthPopup, form,
         gemPopup;
     engine::Ref<RightToLeftText> infoTitle, infoDesc;

@@ -5,7 +5,9 @@
 
 #include "ads_rig.h"
 #include "engine/scene_manager.h"
+#include "engine/settings.h"
 #include "game/play/song_manager.h"
+#include "game/services/daily_rewards_ad.h"
 #include "game/services/interstitial_example.h"
 #include "game/ui/right_to_left_text.h"
 
@@ -165,6 +167,31 @@ TEST(InterstitialExample, DueWithoutAnAdvertisementStillLeaves) {
     inter->ShowInterstitialAndBack();
     EXPECT_EQ(w.scenes.pending, std::optional<std::string>("MenuScene"));
     EXPECT_EQ(rig.player().showAdIndex, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The daily ladder's advertisement pays the rung once, after the watch; one left early pays
+// nothing.
+TEST(DailyRewardsAd, PaysOnceAfterTheWatch) {
+    AdsRig rig({"ads.countdownSeconds=1", "ads.loadDelaySeconds=0"});
+    auto* ad = rig.hw.world().CreateObject("DailyAd").AddComponent<DailyRewardsAd>();
+    ad->androidAdUnitId = "Rewarded_Daily";
+    rig.hw.StepSeconds(0.2);
+    int paid = 0;
+    ad->Play([&] { ++paid; });
+    ASSERT_TRUE(rig.WatchToTheEnd());
+    EXPECT_EQ(paid, 1);
+
+    ASSERT_TRUE(engine::Settings::Set("ads.earlyCloseSeconds", "0.3", nullptr));
+    rig.hw.StepSeconds(0.2);
+    ad->Play([&] { ++paid; });
+    ASSERT_NE(rig.WaitForAd(), nullptr);
+    rig.hw.StepSeconds(1);
+    EXPECT_EQ(platform::ads::AdServices::showingPanel(), nullptr);
+    EXPECT_EQ(paid, 1);
 }
 
 }  // namespace
