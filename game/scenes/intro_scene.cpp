@@ -14,6 +14,7 @@
 #include "game/scenes/scene_builders.h"
 #include "game/scenes/scene_kit.h"
 #include "game/scenes/tutorial_panel.h"
+#include "game/scenes/update_popup.h"
 #include "game/ui/application_settings.h"
 #include "game/ui/avoid_duplicate_event_sys.h"
 #include "game/ui/intro_panel.h"
@@ -121,6 +122,8 @@ void BuildIntroScene(engine::World& world) {
 
     // The music level is set from the start, the popup's slider only shows and changes it.
     intro->optionsPopup = &BuildOptionsPopup(canvas, panel).gameObject();
+    // Over everything: another version of the game, checked once per launch.
+    BuildUpdatePopup(canvas);
 }
 
 }  // namespace scenes
