@@ -207,6 +207,29 @@ TEST_F(ProgressionPanelsTest, WithAnAdvertisementLoadedTheWordIsRewardedAfterIts
     EXPECT_EQ(player->coins, coins + 150);
 }
 
+TEST_F(ProgressionPanelsTest, UnreadableStartMomentsRefuseEveryWordAndCountDaysFromNow) {
+    auto db = std::make_shared<QuestsDatabase>(*GameQuestsDatabase());
+    db->machineStartDateTaime = "the first monday";
+    Quest later = Make(QuestType::ReachAScore, QuestDateType::PlayerDate, ScoreType::TotalHits, 1);
+    later.startOnDay = 1;  // opens on the player's second day
+    db->quests = {db->quests[0], later};
+    player->Day_Joined = "31/02/2026 10:00:00";
+    const int coins = player->coins;
+    Build();
+    panels.quests->questsDB = db;
+    Open();
+    Quests& quests = *panels.quests;
+    EXPECT_EQ(quests.weekIndex, -1);
+    EXPECT_EQ(quests.quests, std::vector<int32_t>{0});  // day 0: the later one waits
+    for (const auto& w : db->secretWords) {
+        quests.secretWordInput->SetText(w.secretWord);
+        quests.actionButton->onClick.Invoke();
+    }
+    EXPECT_EQ(player->coins, coins);
+    EXPECT_EQ(quests.infoDesc->GetText(), "الكلمة السرية غير صحيحة!");
+    EXPECT_TRUE(hw.log().ContainsError("machineStartDateTaime is not a readable date-time"));
+}
+
 TEST_F(ProgressionPanelsTest, ANewPlayersStatisticsAreZeroWithEmptyGauges) {
     Build();
     Open();
