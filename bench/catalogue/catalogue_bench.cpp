@@ -2,6 +2,8 @@
 // densest shipped chart.
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/storage/atomic_file.h"
 #include "game/catalogue/level.h"
 #include "game/catalogue/level_creation.h"
@@ -62,6 +64,25 @@ void LoadJson(benchmark::State& state, const std::string& json) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * entries));
 }
 
+// What the chart load is measured against: the same text parsed into an nlohmann-json document
+// and its three lists copied out, with no checks at all.
+void DomParse(benchmark::State& state, const std::string& json) {
+    size_t entries = 0;
+    for (auto _ : state) {
+        const nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
+        if (doc.is_discarded()) return state.SkipWithError("chart not readable");
+        Level level;
+        level.slug = doc["slug"].get<std::string>();
+        level.noteNumbers = doc["noteNumbers"].get<std::vector<int32_t>>();
+        level.timeStamps = doc["timeStamps"].get<std::vector<double>>();
+        level.lengths = doc["lengths"].get<std::vector<double>>();
+        entries = level.noteNumbers.size();
+        benchmark::DoNotOptimize(level);
+    }
+    state.counters["entries"] = static_cast<double>(entries);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * entries));
+}
+
 midi_test::Bytes ShippedBytes() {
     const std::string text = engine::ReadFile(kDensestChart).value_or("");
     return midi_test::Bytes(text.begin(), text.end());
@@ -74,6 +95,7 @@ std::string JsonOf(const midi_test::Bytes& bytes) {
 
 void BM_ImportDense10000(benchmark::State& state) { ImportBytes(state, DenseFile()); }
 void BM_LoadChartDense10000(benchmark::State& state) { LoadJson(state, JsonOf(DenseFile())); }
+void BM_DomParseDense10000(benchmark::State& state) { DomParse(state, JsonOf(DenseFile())); }
 void BM_ImportDensestShipped(benchmark::State& state) { ImportBytes(state, ShippedBytes()); }
 void BM_LoadChartDensestShipped(benchmark::State& state) {
     LoadJson(
@@ -85,5 +107,6 @@ void BM_LoadChartDensestShipped(benchmark::State& state) {
 
 BENCHMARK(BM_ImportDense10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadChartDense10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DomParseDense10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportDensestShipped)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadChartDensestShipped)->Unit(benchmark::kMicrosecond);

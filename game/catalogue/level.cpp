@@ -1,13 +1,15 @@
 #include "game/catalogue/level.h"
 
 #include "engine/json/json_utility.h"
+#include "game/catalogue/chart_reader.h"
 
 std::string WriteLevelJson(const Level& level) { return engine::json::ToJson(level); }
 
 bool ReadLevelJson(std::string_view text, Level& out, std::string* error) {
     Level level;
+    chart_reader::BadNote badNote;
     std::string message;
-    if (!engine::json::FromJson(text, level, &message)) {
+    if (!chart_reader::Read(text, level, badNote, message)) {
         if (error) *error = "chart: " + message;
         return false;
     }
@@ -22,14 +24,12 @@ bool ReadLevelJson(std::string_view text, Level& out, std::string* error) {
                      std::to_string(level.lengths.size()) + ")";
         return false;
     }
-    for (size_t i = 0; i < n; ++i)
-        if (level.noteNumbers[i] < 0 || level.noteNumbers[i] > 127) {
-            if (error)
-                *error = "chart \"" + level.slug + "\": noteNumbers[" + std::to_string(i) +
-                         "] is " + std::to_string(level.noteNumbers[i]) +
-                         ", not a note number 0-127";
-            return false;
-        }
+    if (badNote.found) {
+        if (error)
+            *error = "chart \"" + level.slug + "\": noteNumbers[" + std::to_string(badNote.index) +
+                     "] is " + badNote.text + ", not a note number 0-127";
+        return false;
+    }
     out = std::move(level);
     return true;
 }

@@ -59,6 +59,22 @@ TEST(LevelJsonTest, RefusesBrokenChartsAndKeepsTheTarget) {
         {"a note number above 127",
          R"({"slug":"a","noteNumbers":[65,300],"timeStamps":[1,2],"lengths":[0,0]})",
          "noteNumbers[1] is 300"},
+        {"a note number below 0",
+         R"({"slug":"a","noteNumbers":[-1],"timeStamps":[1],"lengths":[0]})",
+         "noteNumbers[0] is -1, not a note number 0-127"},
+        {"a note number beyond 64 bits",
+         R"({"slug":"a","noteNumbers":[65,18446744073709551615],"timeStamps":[1,2],"lengths":[0,0]})",
+         "noteNumbers[1] is 18446744073709551615"},
+        {"unequal lists outrank a bad note",
+         R"({"slug":"a","noteNumbers":[300],"timeStamps":[],"lengths":[0]})", "differ in length"},
+        {"text after the chart", R"({"slug":"a","noteNumbers":[],"timeStamps":[],"lengths":[]} {})",
+         "not valid JSON"},
+        {"a broken number", R"({"slug":"a","noteNumbers":[65],"timeStamps":[1.e],"lengths":[0]})",
+         "not valid JSON"},
+        {"a slug as a number", R"({"slug":7,"noteNumbers":[],"timeStamps":[],"lengths":[]})",
+         "slug: expected a string"},
+        {"a list as a number", R"({"slug":"a","noteNumbers":65,"timeStamps":[],"lengths":[]})",
+         "noteNumbers: expected an array"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,6 +89,22 @@ TEST(LevelJsonTest, RefusesBrokenChartsAndKeepsTheTarget) {
         EXPECT_EQ(level.slug, "kept");
         EXPECT_EQ(level.noteNumbers.size(), 1u);
     }
+}
+
+// Keys may be written with escapes and in any order, and unknown keys are passed over, as any
+// JSON reader would.
+TEST(LevelJsonTest, ReadsKeysInAnyOrderAndSkipsUnknownOnes) {
+    Level level;
+    std::string error;
+    ASSERT_TRUE(
+        ReadLevelJson(R"( {"lengths":[-10],"extra":{"a":[1,{"b":null}]},"timeStamps":[2.5],)"
+                      R"("note\u004eumbers":[71],"slug":null} )",
+                      level, &error))
+        << error;
+    EXPECT_EQ(level.slug, "");
+    EXPECT_EQ(level.noteNumbers, std::vector<int32_t>{71});
+    EXPECT_EQ(level.timeStamps, std::vector<double>{2.5});
+    EXPECT_EQ(level.lengths, std::vector<double>{-10});
 }
 
 }  // namespace

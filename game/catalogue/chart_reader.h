@@ -1,0 +1,35 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "game/catalogue/level.h"
+
+// Charts are read on every song start and the long ones hold tens of thousands of numbers, so
+// they go through simdjson's on-demand reader, which fills the lists straight from the text;
+// messages, and the path they name, are only put together once something is wrong.
+//
+// The on-demand reader is built for the instruction set the compiler targets, so it is built twice
+// and the AVX2 build is taken on machines that have it (nearly every x86-64 of the last decade).
+namespace chart_reader {
+
+// The first note number outside 0-127, as its text. The caller reports it after the lists are
+// known to line up, as unequal lists are the graver fault.
+struct BadNote {
+    bool found = false;
+    size_t index = 0;
+    std::string text;
+};
+
+// Reads the fields present in `text` into `level`. On failure returns false with a message in
+// `error` ("not valid JSON", "timeStamps[3]: expected a number").
+bool Read(std::string_view text, Level& level, BadNote& badNote, std::string& error);
+
+namespace portable {
+bool Read(std::string_view text, Level& level, BadNote& badNote, std::string& error);
+}
+namespace avx2 {
+bool Read(std::string_view text, Level& level, BadNote& badNote, std::string& error);
+}
+
+}  // namespace chart_reader
