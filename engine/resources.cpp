@@ -16,8 +16,12 @@ std::map<std::string, Resources::Decoder>& Decoders() {
     return d;
 }
 
-uint32_t Be32(const unsigned char* p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
-uint32_t Le32(const unsigned char* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
+uint32_t Be32(const unsigned char* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+uint32_t Le32(const unsigned char* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
 uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 // Picture sizes straight from the file header, so headless runs need no image library.
@@ -45,7 +49,8 @@ bool PictureSize(const std::string& bytes, int& w, int& h) {
 
 std::string Resources::root() { return Paths::dataPath() + "/Resources"; }
 
-std::string Resources::Locate(std::string_view name, std::initializer_list<const char*> extensions) {
+std::string Resources::Locate(std::string_view name,
+                              std::initializer_list<const char*> extensions) {
     const std::string base = root() + "/" + std::string(name);
     std::error_code ec;
     for (const char* ext : extensions)
@@ -82,12 +87,29 @@ AudioClipPtr Resources::LoadAudioClip(std::string_view name) {
     return clip;
 }
 
-void Resources::RegisterDecoder(const std::string& extension, Decoder decoder) { Decoders()[extension] = std::move(decoder); }
+void Resources::RegisterDecoder(const std::string& extension, Decoder decoder) {
+    Decoders()[extension] = std::move(decoder);
+}
+
+namespace {
+std::map<std::string, Resources::Decoder>& StreamingDecoders() {
+    static std::map<std::string, Resources::Decoder> d;
+    return d;
+}
+}  // namespace
+
+void Resources::RegisterStreamingDecoder(const std::string& extension, Decoder decoder) {
+    StreamingDecoders()[extension] = std::move(decoder);
+}
 
 AudioClipPtr Resources::DecodeFile(const std::string& path, std::string* error) {
     const std::string ext = std::filesystem::path(path).extension().string();
-    auto it = Decoders().find(ext);
-    if (it == Decoders().end()) {
+    const Decoder* decoder = nullptr;
+    if (auto s = StreamingDecoders().find(ext); s != StreamingDecoders().end())
+        decoder = &s->second;
+    else if (auto d = Decoders().find(ext); d != Decoders().end())
+        decoder = &d->second;
+    if (!decoder) {
         if (error) *error = "no decoder for " + ext;
         return nullptr;
     }
@@ -96,7 +118,7 @@ AudioClipPtr Resources::DecodeFile(const std::string& path, std::string* error) 
         if (error) *error = "cannot be read";
         return nullptr;
     }
-    return it->second(*bytes, std::filesystem::path(path).stem().string(), error);
+    return (*decoder)(*bytes, std::filesystem::path(path).stem().string(), error);
 }
 
 AudioClipPtr Resources::DecodeBytes(const std::string& extension, const std::string& bytes,
@@ -115,7 +137,8 @@ AudioClipPtr DecodeWav(const std::string& bytes, const std::string& name, std::s
         return nullptr;
     };
     auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    if (bytes.size() < 12 || std::memcmp(p, "RIFF", 4) || std::memcmp(p + 8, "WAVE", 4)) return fail("not a WAVE file");
+    if (bytes.size() < 12 || std::memcmp(p, "RIFF", 4) || std::memcmp(p + 8, "WAVE", 4))
+        return fail("not a WAVE file");
     int format = 0, channels = 0, rate = 0, bits = 0;
     const unsigned char* data = nullptr;
     size_t dataSize = 0;
@@ -134,7 +157,8 @@ AudioClipPtr DecodeWav(const std::string& bytes, const std::string& name, std::s
         i += 8 + size + (size & 1);
     }
     if (!data || channels <= 0 || rate <= 0) return fail("no audio data");
-    if (!((format == 1 && bits == 16) || (format == 3 && bits == 32))) return fail("only 16-bit or float PCM");
+    if (!((format == 1 && bits == 16) || (format == 3 && bits == 32)))
+        return fail("only 16-bit or float PCM");
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
     clip->frequency = rate;

@@ -22,8 +22,12 @@ struct Resources {
     static AudioClipPtr LoadAudioClip(std::string_view name);
 
     // Decoders by file extension (".mp3" comes from the MP3 library when it is linked in).
-    using Decoder = std::function<AudioClipPtr(const std::string& bytes, const std::string& name, std::string* error)>;
+    using Decoder = std::function<AudioClipPtr(const std::string& bytes, const std::string& name,
+                                               std::string* error)>;
     static void RegisterDecoder(const std::string& extension, Decoder decoder);
+    // A decoder that gives a clip read as it plays (a song file); files of its extension take it in
+    // place of the whole decoder.
+    static void RegisterStreamingDecoder(const std::string& extension, Decoder decoder);
     static AudioClipPtr DecodeFile(const std::string& path, std::string* error);
     // Audio held in memory (a downloaded song), decoded by the decoder of `extension`. Decoders are
     // registered at start-up, before any download, so background threads may call this.

@@ -23,13 +23,17 @@ void AudioEngine::MixHeard(std::vector<float>& out, int channel) {
     for (auto& v : voices_) {
         if (!v->playing || !v->clip || v->clip->channels <= 0) continue;
         const AudioClip& clip = *v->clip;
-        const int c = std::clamp(channel, 0, clip.channels - 1);  // a mono clip is heard on both sides
+        const int c =
+            std::clamp(channel, 0, clip.channels - 1);  // a mono clip is heard on both sides
         const float gain = v->volume * GroupGain(v->mixerGroup);
         const int64_t end = std::min(HeardPosition(*v), clip.samples);
-        for (int64_t i = std::max<int64_t>(0, frames - end); i < frames; ++i) {
-            const int64_t frame = end - frames + i;
-            out[static_cast<size_t>(i)] += gain * clip.data[static_cast<size_t>(frame * clip.channels + c)];
-        }
+        // Only the window that was heard is read, so a streamed song decodes just that.
+        const int64_t skip = std::max<int64_t>(0, frames - end);
+        window_.resize(static_cast<size_t>((frames - skip) * clip.channels));
+        clip.ReadFrames(end - frames + skip, frames - skip, window_.data());
+        for (int64_t i = skip; i < frames; ++i)
+            out[static_cast<size_t>(i)] +=
+                gain * window_[static_cast<size_t>((i - skip) * clip.channels + c)];
     }
 }
 
@@ -52,11 +56,13 @@ float AudioEngine::GroupGain(const std::string& group) const {
 void HeadlessAudio::Advance(double seconds) {
     std::lock_guard lock(mutex);
     std::erase_if(carry_, [&](auto& c) {
-        return std::none_of(voices_.begin(), voices_.end(), [&](auto& v) { return v.get() == c.first; });
+        return std::none_of(voices_.begin(), voices_.end(),
+                            [&](auto& v) { return v.get() == c.first; });
     });
     for (auto& v : voices_) {
         if (!v->playing || !v->clip) continue;
-        auto it = std::find_if(carry_.begin(), carry_.end(), [&](auto& c) { return c.first == v.get(); });
+        auto it =
+            std::find_if(carry_.begin(), carry_.end(), [&](auto& c) { return c.first == v.get(); });
         if (it == carry_.end()) {
             carry_.push_back({v.get(), 0.0});
             it = carry_.end() - 1;

@@ -25,7 +25,7 @@ struct Voice {
 // Where sound goes: the headless engine only advances positions by simulated time; the device
 // engine mixes voices into an audio device and knows what the player hears.
 class AudioEngine {
-public:
+  public:
     virtual ~AudioEngine() = default;
     void Add(const std::shared_ptr<Voice>& v);
     void Remove(const std::shared_ptr<Voice>& v);
@@ -45,16 +45,19 @@ public:
 
     std::mutex mutex;  // guards voices and their fields against the audio thread
 
-protected:
+  protected:
     std::vector<std::shared_ptr<Voice>> voices_;
     std::vector<std::pair<std::string, float>> groupGains_;
+
+  private:
+    std::vector<float> window_;  // MixHeard's samples of one voice, kept to spare an allocation
 };
 
 class HeadlessAudio : public AudioEngine {
-public:
+  public:
     void Advance(double seconds) override;
 
-private:
+  private:
     // Fractions of a sample frame carried over between frames, so that 60 frames of 1/60 s give
     // exactly one second of samples.
     std::vector<std::pair<const Voice*, double>> carry_;

@@ -13,18 +13,43 @@ int64_t SteadyNs() {
         .count();
 }
 
-// One frame of a clip as a stereo pair; a mono clip plays on both sides.
-void FrameAt(const AudioClip& clip, int64_t frame, float& left, float& right) {
-    const size_t i = static_cast<size_t>(frame) * clip.channels;
-    left = clip.data[i];
-    right = clip.channels > 1 ? clip.data[i + 1] : left;
-}
+// Frames of one clip as stereo pairs (a mono clip plays on both sides). A streamed clip is read a
+// window at a time, so a callback asks its stream once or twice, not once per frame.
+class ClipFrames {
+  public:
+    ClipFrames(const AudioClip& clip, std::vector<float>& window) : clip_(clip), window_(window) {}
+    void At(int64_t frame, float& left, float& right) {
+        const float* f;
+        if (!clip_.stream) {
+            f = clip_.data.data() + static_cast<size_t>(frame) * clip_.channels;
+        } else {
+            if (!loaded_ || frame < start_ || frame >= start_ + kWindowFrames) {
+                loaded_ = true;
+                start_ = frame;
+                window_.resize(static_cast<size_t>(kWindowFrames * clip_.channels));
+                clip_.ReadFrames(start_, kWindowFrames, window_.data());
+            }
+            f = window_.data() + static_cast<size_t>(frame - start_) * clip_.channels;
+        }
+        left = f[0];
+        right = clip_.channels > 1 ? f[1] : left;
+    }
+
+  private:
+    static constexpr int64_t kWindowFrames = 2048;
+    const AudioClip& clip_;
+    std::vector<float>& window_;
+    bool loaded_ = false;
+    int64_t start_ = 0;  // the clip frame of window_[0]
+};
 }  // namespace
 
 DeviceAudio::DeviceAudio(int frequency, int bufferFrames, int latencyFrames)
-    : frequency_(frequency), bufferFrames_(bufferFrames),
+    : frequency_(frequency),
+      bufferFrames_(bufferFrames),
       latencyFrames_(latencyFrames < 0 ? bufferFrames : latencyFrames),
-      callbackClock_(frequency, bufferFrames), epochNs_(SteadyNs()) {}
+      callbackClock_(frequency, bufferFrames),
+      epochNs_(SteadyNs()) {}
 
 double DeviceAudio::Now() const { return static_cast<double>(SteadyNs() - epochNs_) * 1e-9; }
 
@@ -57,7 +82,8 @@ void DeviceAudio::Render(float* out, int frames) {
         std::lock_guard lock(mutex);
         callbackClock_.OnCallback(now, frames);
         for (auto& v : voices_)
-            if (v->playing && v->clip && v->clip->channels > 0) MixVoice(*v, ClockOf(*v), out, frames);
+            if (v->playing && v->clip && v->clip->channels > 0)
+                MixVoice(*v, ClockOf(*v), out, frames);
         // Ended one-shots leave the mix here but are freed on the main thread.
         for (auto it = voices_.begin(); it != voices_.end();) {
             if ((*it)->oneShot && !(*it)->playing) {
@@ -87,6 +113,7 @@ void DeviceAudio::MixVoice(Voice& v, VoiceClock& c, float* out, int frames) {
     const double step = static_cast<double>(clip.frequency) / frequency_;
     const float gain = v.volume * GroupGain(v.mixerGroup);
     const double end = static_cast<double>(clip.samples);
+    ClipFrames clipFrames(clip, mixWindow_);
     int f = 0;
     for (; f < frames; ++f) {
         if (c.mixPosition >= end) {
@@ -96,13 +123,15 @@ void DeviceAudio::MixVoice(Voice& v, VoiceClock& c, float* out, int frames) {
         }
         const auto i = static_cast<int64_t>(c.mixPosition);
         float left, right;
-        FrameAt(clip, i, left, right);
+        clipFrames.At(i, left, right);
         const double frac = c.mixPosition - static_cast<double>(i);
         if (frac > 0) {
             // Linear interpolation for clips at another rate than the device's.
             float nextLeft = 0, nextRight = 0;
-            if (i + 1 < clip.samples) FrameAt(clip, i + 1, nextLeft, nextRight);
-            else if (v.loop) FrameAt(clip, 0, nextLeft, nextRight);
+            if (i + 1 < clip.samples)
+                clipFrames.At(i + 1, nextLeft, nextRight);
+            else if (v.loop)
+                clipFrames.At(0, nextLeft, nextRight);
             left += static_cast<float>(frac) * (nextLeft - left);
             right += static_cast<float>(frac) * (nextRight - right);
         }
@@ -116,23 +145,26 @@ void DeviceAudio::MixVoice(Voice& v, VoiceClock& c, float* out, int frames) {
 
 int64_t DeviceAudio::HeardPosition(const Voice& v) {
     auto it = clocks_.find(&v);
-    if (it == clocks_.end() || it->second.owner.lock().get() != &v || it->second.callbackFrames == 0 || !v.clip)
+    if (it == clocks_.end() || it->second.owner.lock().get() != &v ||
+        it->second.callbackFrames == 0 || !v.clip)
         return v.position;  // not mixed since it (re)started: nothing of it has been heard yet
     VoiceClock& c = it->second;
     const AudioClip& clip = *v.clip;
     // At the latest callback the device still held `latencyFrames_` of earlier sound; from there
     // the filtered clock moves on. By the next callback the clock should have moved one buffer,
     // and it may run one buffer past that before it waits, never past what has been mixed.
-    double heard = static_cast<double>(c.mixedFrames - latencyFrames_) + callbackClock_.FramesSinceCallback(Now());
-    const double ceiling = std::min<double>(c.mixedFrames + c.callbackFrames,
-                                            c.mixedFrames - latencyFrames_ + 2.0 * c.callbackFrames);
+    double heard = static_cast<double>(c.mixedFrames - latencyFrames_) +
+                   callbackClock_.FramesSinceCallback(Now());
+    const double ceiling = std::min<double>(
+        c.mixedFrames + c.callbackFrames, c.mixedFrames - latencyFrames_ + 2.0 * c.callbackFrames);
     heard = std::max({std::min(heard, ceiling), c.heardFrames, 0.0});
     c.heardFrames = heard;
 
     double position = static_cast<double>(c.restartPosition) + heard * clip.frequency / frequency_;
     if (clip.samples > 0) {
         // A looping voice is heard wrapping only as often as the mixer wrapped it.
-        const auto laps = std::min(static_cast<int64_t>(position / static_cast<double>(clip.samples)), c.wraps);
+        const auto laps =
+            std::min(static_cast<int64_t>(position / static_cast<double>(clip.samples)), c.wraps);
         position -= static_cast<double>(laps * clip.samples);
     }
     return std::clamp(static_cast<int64_t>(position), int64_t{0}, clip.samples);
@@ -145,7 +177,8 @@ void DeviceAudio::Advance(double) {
         finished.swap(finished_);
         std::erase_if(clocks_, [&](const auto& entry) {
             const auto owner = entry.second.owner.lock();
-            return !owner || std::none_of(voices_.begin(), voices_.end(), [&](auto& v) { return v == owner; });
+            return !owner || std::none_of(voices_.begin(), voices_.end(),
+                                          [&](auto& v) { return v == owner; });
         });
     }
     // `finished` is freed here, outside the lock and off the audio thread.

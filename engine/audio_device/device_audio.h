@@ -26,7 +26,7 @@ struct AudioDeviceOptions {
 // and never runs more than one buffer ahead of where the next callback will put it, so a stalled
 // device stops the clock instead of letting it run away from the music.
 class DeviceAudio : public AudioEngine {
-public:
+  public:
     static constexpr int kChannels = 2;  // the device is always stereo
 
     // An engine for a device of `frequency` frames per second that asks for `bufferFrames` at a
@@ -54,18 +54,19 @@ public:
     // Device frames mixed since the engine started; read from any thread.
     int64_t framesRendered() const { return framesRendered_.load(std::memory_order_acquire); }
 
-private:
+  private:
     friend std::unique_ptr<DeviceAudio> OpenDeviceAudio(const AudioDeviceOptions&, std::string*);
 
     // What the mixer keeps about one voice between callbacks.
     struct VoiceClock {
         int64_t restartPosition = 0;  // clip frame the voice (re)started from
         double mixPosition = 0;       // clip frame of the next frame to mix, fractional
-        int64_t mixedFrames = 0;      // device frames mixed since the restart, before the latest callback
-        int callbackFrames = 0;       // frames of the latest callback that mixed this voice; 0: none yet
-        int64_t wraps = 0;            // times a looping voice went back to its start
-        int64_t tailFrames = 0;       // silent frames mixed after the clip's end
-        double heardFrames = 0;       // device frames last reported as heard, since the restart
+        int64_t mixedFrames =
+            0;  // device frames mixed since the restart, before the latest callback
+        int callbackFrames = 0;  // frames of the latest callback that mixed this voice; 0: none yet
+        int64_t wraps = 0;       // times a looping voice went back to its start
+        int64_t tailFrames = 0;  // silent frames mixed after the clip's end
+        double heardFrames = 0;  // device frames last reported as heard, since the restart
         std::weak_ptr<const Voice> owner;  // tells a voice from a later one at the same address
     };
 
@@ -77,7 +78,8 @@ private:
     int bufferFrames_;
     int latencyFrames_;
     std::string driver_;
-    uint32_t device_ = 0;  // the SDL device mixing into this engine; 0 when driven by hand
+    std::vector<float> mixWindow_;  // the audio thread's window of a streamed clip
+    uint32_t device_ = 0;           // the SDL device mixing into this engine; 0 when driven by hand
     CallbackClock callbackClock_;
     std::unordered_map<const Voice*, VoiceClock> clocks_;
     std::vector<std::shared_ptr<Voice>> finished_;  // ended one-shots, freed on the main thread
@@ -88,6 +90,7 @@ private:
 // Opens the default audio output with SDL (SDL_AUDIODRIVER picks the driver; "dummy" has no
 // sound card) and starts mixing. Null, with the reason in `error`, when no device can be opened;
 // the game then runs on a silent clock (World's default engine).
-std::unique_ptr<DeviceAudio> OpenDeviceAudio(const AudioDeviceOptions& options = {}, std::string* error = nullptr);
+std::unique_ptr<DeviceAudio> OpenDeviceAudio(const AudioDeviceOptions& options = {},
+                                             std::string* error = nullptr);
 
 }  // namespace engine

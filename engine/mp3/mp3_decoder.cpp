@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/mp3/mp3_stream.h"
 #include "engine/resources.h"
 
 namespace engine {
@@ -117,6 +118,9 @@ AudioClipPtr DecodeMp3(const std::string& bytes, const std::string& name, std::s
     return clip;
 }
 
-void RegisterMp3Decoder() { Resources::RegisterDecoder(".mp3", DecodeMp3); }
+void RegisterMp3Decoder() {
+    Resources::RegisterDecoder(".mp3", DecodeMp3);
+    Resources::RegisterStreamingDecoder(".mp3", StreamMp3);
+}
 
 }  // namespace engine

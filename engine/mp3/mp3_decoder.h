@@ -14,8 +14,8 @@ namespace engine {
 // thread.
 AudioClipPtr DecodeMp3(const std::string& bytes, const std::string& name, std::string* error);
 
-// Makes Resources decode ".mp3" files (songs in "Audio/") with DecodeMp3. Called once at start-up,
-// before any thread decodes.
+// Makes Resources read ".mp3" files (songs in "Audio/") with StreamMp3 and MP3 bytes held in memory
+// (downloads) with DecodeMp3. Called once at start-up, before any thread decodes.
 void RegisterMp3Decoder();
 
 }  // namespace engine
