@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/component.h"
@@ -11,7 +12,9 @@
 // `instance`, change its fields by their own rules and call SavePlayerData themselves right after
 // a lasting change. The profile never saves on its own.
 //
-// A text field that is empty stands for "none" and is saved as null, as a new player's are.
+// A text field is null (a new player's are) or a text, and an empty text is not null: each is
+// saved as it stands, so a save written elsewhere loads and saves again unchanged. The rules that
+// look for an empty field take both as empty.
 class Player : public engine::Component {
   public:
     // The registered profile; empty until the first profile wakes, and again once its world ends.
@@ -19,12 +22,12 @@ class Player : public engine::Component {
 
     // New-player values as initialisers. The date-time strings are set on the first load without
     // a save file (LocalTime's pattern).
-    std::string playerID;           // reserved for the social-network id; nothing assigns it
-    std::string userName;           // first name from the social network
-    std::string profilePic;         // reserved; nothing assigns it
-    bool FB = false;                // a social sign-in was started; never cleared
-    int32_t lastSelectedLevel = 0;  // level id of the song last chosen in the menu
-    bool VIP = false;               // temporary gold status, ends at End_Temp_VIP
+    std::optional<std::string> playerID;  // reserved for the social-network id; nothing assigns it
+    std::optional<std::string> userName;  // first name from the social network
+    std::optional<std::string> profilePic;  // reserved; nothing assigns it
+    bool FB = false;                        // a social sign-in was started; never cleared
+    int32_t lastSelectedLevel = 0;          // level id of the song last chosen in the menu
+    bool VIP = false;                       // temporary gold status, ends at End_Temp_VIP
     bool male = true;
     bool age = false;              // tutorial's age question, yes = true
     bool net = true;               // tutorial's network question, yes = true
@@ -56,11 +59,13 @@ class Player : public engine::Component {
     int32_t gameNumAcuracy = 0;            // games counted into accuracyGame, at most 8
     int32_t Next_Reward_Index = 0;         // next step of the daily reward ladder
     int32_t adFree = 0;                    // games that may still be played without advertisements
-    std::string Reward_Claim_Datetime;     // last daily reward claimed; empty until the first claim
-    std::string Reward_Gem_Datetime;       // the next free gem is due
-    std::string healthDueDatetime;  // the last life was spent (life regeneration counts from it)
-    std::string Day_Joined;         // the player started, or last reset the results
-    std::string End_Temp_VIP;       // the temporary gold status ends
+    std::optional<std::string>
+        Reward_Claim_Datetime;  // last daily reward claimed; empty until the first claim
+    std::optional<std::string> Reward_Gem_Datetime;  // the next free gem is due
+    std::optional<std::string>
+        healthDueDatetime;  // the last life was spent (life regeneration counts from it)
+    std::optional<std::string> Day_Joined;      // the player started, or last reset the results
+    std::optional<std::string> End_Temp_VIP;    // the temporary gold status ends
     std::array<int32_t, 20> completedQuests{};  // by quest index: 1 once its reward was granted
 
     // Registers the first profile (a later one destroys its own object), keeps the object across

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,13 +10,14 @@ class Player;
 
 // The saved form of the profile: a plain record whose fields, in this order, are the members of
 // the save file. The arrays hold what a file holds; a snapshot of the profile has exactly 8, 8
-// and 20 entries. An empty text is a null in the file.
+// and 20 entries. A text member is null or a text, and an empty text is not null: each is kept
+// as the file has it.
 struct PlayerData {
     bool FB = false;
     bool VIP = false;
-    std::string playerID;
-    std::string userName;
-    std::string profilePic;
+    std::optional<std::string> playerID;
+    std::optional<std::string> userName;
+    std::optional<std::string> profilePic;
     bool adsReady = false;  // always false: the snapshot does not copy it
     bool male = false;
     bool age = false;
@@ -48,11 +50,11 @@ struct PlayerData {
     int32_t gameNum = 0;
     int32_t gameNumAcuracy = 0;
     int32_t Next_Reward_Index = 0;
-    std::string Reward_Claim_Datetime;
-    std::string healthDueDatetime;
-    std::string Reward_Gem_Datetime;
-    std::string Day_Joined;
-    std::string End_Temp_VIP;
+    std::optional<std::string> Reward_Claim_Datetime;
+    std::optional<std::string> healthDueDatetime;
+    std::optional<std::string> Reward_Gem_Datetime;
+    std::optional<std::string> Day_Joined;
+    std::optional<std::string> End_Temp_VIP;
     std::vector<int32_t> completedQuests;
 
     PlayerData() = default;

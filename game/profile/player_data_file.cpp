@@ -75,10 +75,10 @@ std::string Encode(const PlayerData& data, const std::string& libraryName) {
         using T = std::decay_t<decltype(field)>;
         platform::nrbf::Member m;
         m.name = name;
-        if constexpr (std::is_same_v<T, std::string>) {
+        if constexpr (std::is_same_v<T, std::optional<std::string>>) {
             m.type = MemberType::String();
-            if (!field.empty()) {
-                others.push_back(Object::String(nextId, field));
+            if (field) {
+                others.push_back(Object::String(nextId, *field));
                 m.value = Value::Reference(nextId++);
             }
         } else if constexpr (IsList<T>::value) {
@@ -128,8 +128,8 @@ std::optional<PlayerData> Decode(std::string_view bytes, std::string* error) {
             return;
         }
         const Value& v = m->value;
-        if constexpr (std::is_same_v<T, std::string>) {
-            if (v.isNull()) return field.clear();
+        if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+            if (v.isNull()) return field.reset();
             const std::string* text = graph->StringOf(v);
             if (!text)
                 message = std::string("member ") + name + " is not a string";

@@ -9,8 +9,8 @@ namespace {
 
 template <class T>
 nlohmann::ordered_json ToNode(const T& v) {
-    if constexpr (std::is_same_v<T, std::string>) {
-        return v.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(v);
+    if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+        return v ? nlohmann::ordered_json(*v) : nlohmann::ordered_json(nullptr);
     } else if constexpr (std::is_floating_point_v<T>) {
         // The shortest text that reads back to the same float, not the float widened to double
         // (80.1f would print as 80.09999847412109).

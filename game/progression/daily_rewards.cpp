@@ -26,7 +26,7 @@ void DailyRewards::Awake() {
     }
     // A claim moment that cannot be read counts as none: the wait starts again from now, so a
     // broken save never hands out a reward early.
-    if (!ReadStoredMoment(p->Reward_Claim_Datetime, "Reward_Claim_Datetime")) {
+    if (!ReadStoredMoment(p->Reward_Claim_Datetime.value_or(""), "Reward_Claim_Datetime")) {
         p->Reward_Claim_Datetime = LocalTime::NowString();
         p->SavePlayerData();
     }
@@ -45,7 +45,7 @@ engine::Routine DailyRewards::CheckLoop() {
         Player* p = Player::instance.get();
         if (p && !isRewardReady) {
             const auto claimed =
-                ReadStoredMoment(p->Reward_Claim_Datetime, "Reward_Claim_Datetime");
+                ReadStoredMoment(p->Reward_Claim_Datetime.value_or(""), "Reward_Claim_Datetime");
             if (claimed) {
                 const float hours = static_cast<float>(
                     std::chrono::duration<double, std::ratio<3600>>(LocalTime::Now() - *claimed)

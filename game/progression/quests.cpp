@@ -60,7 +60,8 @@ void Quests::Start() {
         engine::Log("Week Index is: " + std::to_string(weekIndex));
     }
     // Without a readable start moment of the player, the player's days count from now.
-    joinedDateTime = ReadStoredMoment(p->Day_Joined, "Day_Joined").value_or(currentDatetime);
+    joinedDateTime =
+        ReadStoredMoment(p->Day_Joined.value_or(""), "Day_Joined").value_or(currentDatetime);
     elapsedDays = DaysBetween(joinedDateTime, currentDatetime);
 
     const auto completed = p->completedQuests;

@@ -37,7 +37,7 @@ void RewardsCheck::Awake() {
     if (!p) return;
     // A start moment that cannot be read is taken as none and starts now: quests of later days
     // wait, none opens early.
-    if (!ReadStoredMoment(p->Day_Joined, "Day_Joined")) {
+    if (!ReadStoredMoment(p->Day_Joined.value_or(""), "Day_Joined")) {
         p->Day_Joined = LocalTime::NowString();
         p->SavePlayerData();
     }
@@ -55,7 +55,7 @@ engine::Routine RewardsCheck::BuildActiveList() {
     Player* p = Player::instance.get();
     if (!p || !questsDB) co_return;
     currentDatetime = LocalTime::Now();
-    if (const auto joined = ReadStoredMoment(p->Day_Joined, "Day_Joined")) {
+    if (const auto joined = ReadStoredMoment(p->Day_Joined.value_or(""), "Day_Joined")) {
         joinedDateTime = *joined;
         elapsedDays = DaysBetween(joinedDateTime, currentDatetime);
         engine::Log("Elapsed days: " + std::to_string(elapsedDays));
@@ -221,7 +221,7 @@ void RewardsCheck::QuestReward(int i) {
 void RewardsCheck::UpdateGoldStatus() {
     Player* p = Player::instance.get();
     if (!p) return;
-    const auto end = ReadStoredMoment(p->End_Temp_VIP, "End_Temp_VIP");
+    const auto end = ReadStoredMoment(p->End_Temp_VIP.value_or(""), "End_Temp_VIP");
     const bool on = end && LocalTime::Now() < *end;
     if (on == p->VIP) return;
     p->VIP = on;
@@ -241,7 +241,7 @@ void RewardsCheck::GrantFreeGemIfDue() {
     Player* p = Player::instance.get();
     if (!p) return;
     const LocalTime::Moment now = LocalTime::Now();
-    const auto due = ReadStoredMoment(p->Reward_Gem_Datetime, "Reward_Gem_Datetime");
+    const auto due = ReadStoredMoment(p->Reward_Gem_Datetime.value_or(""), "Reward_Gem_Datetime");
     if (!due) {
         // No readable due moment: the count starts again as a new player's does, gem-free.
         p->Reward_Gem_Datetime = LocalTime::ToString(now + kFreeGemEvery);

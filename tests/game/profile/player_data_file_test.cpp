@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <functional>
 #include <type_traits>
 
+#include "game/profile/player_data_json.h"
+#include "tests/game/profile/profile_fixture.h"
 #include "tests/platform/nrbf/hand_bytes.h"
 
 namespace {
+
+using profile_test::ProfileTest;
 
 enum Kind { Bool, Int, Float, Double, Text, IntArray, DoubleArray };
 
@@ -161,12 +165,55 @@ void ExpectPrimitives(const PlayerData& d) {
     });
 }
 
+// What BinaryFormatter writes for a record: a header naming object 1, the library (id 2) before
+// the class that needs it, the class and its values: texts in place as they come (equal texts of
+// different fields each their own, an empty text a string record like any other), nulls, arrays
+// as references; then the arrays in the order they were referred to.
+std::string FormatterBytes(const PlayerData& d, const std::string& library) {
+    HandBytes b;
+    b.header(1).u8({0x0C}).i32(2).str(library);
+    ClassRecord(b, 1, 2);
+    int32_t nextId = 3;
+    std::vector<std::function<void()>> arrays;
+    d.VisitFields([&](const char*, const auto& field) {
+        using T = std::decay_t<decltype(field)>;
+        if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+            if (field)
+                b.u8({0x06}).i32(nextId++).str(*field);
+            else
+                b.u8({0x0A});
+        } else if constexpr (std::is_same_v<T, std::vector<int32_t>> ||
+                             std::is_same_v<T, std::vector<double>>) {
+            const int32_t id = nextId++;
+            b.u8({0x09}).i32(id);
+            arrays.push_back([&b, id, &field] {
+                if constexpr (std::is_same_v<T, std::vector<int32_t>>)
+                    IntArrayRecord(b, id, field);
+                else
+                    DoubleArrayRecord(b, id, field);
+            });
+        } else if constexpr (std::is_same_v<T, bool>) {
+            b.u8({field});
+        } else if constexpr (std::is_same_v<T, int32_t>) {
+            b.i32(field);
+        } else if constexpr (std::is_same_v<T, float>) {
+            b.f32(field);
+        } else {
+            b.f64(field);
+        }
+    });
+    for (auto& array : arrays) array();
+    return b.end().bytes;
+}
+
+const std::string kLibrary =
+    "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+
 TEST(PlayerDataFileTest, WritesTheRecordAsBinaryFormatterDoes) {
-    const std::string library =
-        "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
     PlayerData d;
     FillPrimitives(d);
     d.userName = "Omar";
+    d.profilePic = "";  // not a null
     d.healthDueDatetime = "12/23/2026 18:00:00";
     d.Reward_Gem_Datetime = "01/22/2027 18:00:00";
     d.Day_Joined = "12/23/2026 18:00:00";
@@ -175,44 +222,40 @@ TEST(PlayerDataFileTest, WritesTheRecordAsBinaryFormatterDoes) {
     d.accuracyGame = AccuracyGame();
     d.completedQuests = CompletedQuests();
 
-    // Header naming object 1, the library (id 2) before the class that needs it, the class and
-    // its values: strings in place as they come (equal texts of different fields each their
-    // own), nulls, arrays as references; then the arrays in the order they were referred to.
-    const std::map<std::string, std::string> texts = {
-        {"userName", d.userName},
-        {"healthDueDatetime", d.healthDueDatetime},
-        {"Reward_Gem_Datetime", d.Reward_Gem_Datetime},
-        {"Day_Joined", d.Day_Joined},
-        {"End_Temp_VIP", d.End_Temp_VIP}};
-    HandBytes b;
-    b.header(1).u8({0x0C}).i32(2).str(library);
-    ClassRecord(b, 1, 2);
-    int32_t nextId = 3;
-    std::map<std::string, int32_t> arrayIds;
-    for (int i = 0; i < kMemberCount; ++i) {
-        const MemberSpec& m = kMembers[i];
-        if (m.kind == Text) {
-            auto it = texts.find(m.name);
-            if (it == texts.end())
-                b.u8({0x0A});
-            else
-                b.u8({0x06}).i32(nextId++).str(it->second);
-        } else if (m.kind == IntArray || m.kind == DoubleArray) {
-            arrayIds[m.name] = nextId;
-            b.u8({0x09}).i32(nextId++);
-        } else {
-            PrimitiveValue(b, i, m.kind);
-        }
-    }
-    IntArrayRecord(b, arrayIds["scoreGame"], d.scoreGame);
-    DoubleArrayRecord(b, arrayIds["accuracyGame"], d.accuracyGame);
-    IntArrayRecord(b, arrayIds["completedQuests"], d.completedQuests);
-    b.end();
-
-    const std::string written = player_data_file::Encode(d, library);
-    ASSERT_EQ(written.size(), b.bytes.size());
+    const std::string expected = FormatterBytes(d, kLibrary);
+    const std::string written = player_data_file::Encode(d, kLibrary);
+    ASSERT_EQ(written.size(), expected.size());
     for (size_t i = 0; i < written.size(); ++i)
-        ASSERT_EQ(written[i], b.bytes[i]) << "first difference at byte " << i;
+        ASSERT_EQ(written[i], expected[i]) << "first difference at byte " << i;
+}
+
+// A save written elsewhere with an empty playerID, a null profilePic and an empty claim moment:
+// the game loads it, shows each as it is, and saves it again without changing a byte.
+TEST_F(ProfileTest, AnEmptyTextAndANullSurviveALoadAndASaveByteForByte) {
+    PlayerData d;
+    FillPrimitives(d);
+    d.adsReady = false;  // what the game writes for the run-time fields
+    d.showAdIndex = 0;
+    d.playerID = "";
+    d.userName = "Omar";
+    d.Reward_Claim_Datetime = "";
+    d.Day_Joined = d.End_Temp_VIP = d.healthDueDatetime = "12/23/2026 18:00:00";
+    d.Reward_Gem_Datetime = "01/22/2027 18:00:00";
+    d.scoreGame = ScoreGame();
+    d.accuracyGame = AccuracyGame();
+    d.completedQuests = CompletedQuests();
+    const std::string file = FormatterBytes(d, kLibrary);
+    Write(SaveManager::PlayerDataPath(), file);
+
+    Player& p = MakeProfile();
+    EXPECT_EQ(p.playerID, "");
+    EXPECT_EQ(p.profilePic, std::nullopt);
+    EXPECT_EQ(p.Reward_Claim_Datetime, "");
+    const std::string json = PlayerDataToJson(PlayerData(p), -1);
+    EXPECT_NE(json.find(R"("playerID":"","userName":"Omar","profilePic":null)"), std::string::npos)
+        << json;
+    ASSERT_TRUE(p.SavePlayerData());
+    EXPECT_TRUE(Read(SaveManager::PlayerDataPath()) == file) << "the file is as it was";
 }
 
 TEST(PlayerDataFileTest, ReadsADotNetFileWithASharedStringAndSparseIds) {
@@ -228,6 +271,8 @@ TEST(PlayerDataFileTest, ReadsADotNetFileWithASharedStringAndSparseIds) {
         const std::string name = kMembers[i].name;
         if (name == "userName")
             b.u8({0x06}).i32(9).str("Laila");
+        else if (name == "playerID")
+            b.u8({0x06}).i32(7).str("");
         else if (name == "healthDueDatetime")
             b.u8({0x06}).i32(13).str(shared);
         else if (name == "Day_Joined" || name == "End_Temp_VIP")
@@ -253,8 +298,9 @@ TEST(PlayerDataFileTest, ReadsADotNetFileWithASharedStringAndSparseIds) {
     ASSERT_TRUE(d) << error;
     ExpectPrimitives(*d);
     EXPECT_EQ(d->userName, "Laila");
-    EXPECT_EQ(d->playerID, "");
-    EXPECT_EQ(d->Reward_Claim_Datetime, "");
+    EXPECT_EQ(d->playerID, "") << "an empty text stays an empty text";
+    EXPECT_EQ(d->profilePic, std::nullopt) << "and a null stays null";
+    EXPECT_EQ(d->Reward_Claim_Datetime, std::nullopt);
     EXPECT_EQ(d->healthDueDatetime, shared);
     EXPECT_EQ(d->Day_Joined, shared);
     EXPECT_EQ(d->End_Temp_VIP, shared);

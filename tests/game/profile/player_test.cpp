@@ -75,15 +75,17 @@ TEST_F(ProfileTest, FirstLaunchGivesTheNewPlayerAndWritesNothingUntilTheFirstSav
     EXPECT_FALSE(p.age || p.VIP || p.FB || p.adsReady);
     EXPECT_EQ(p.volume, 80);
     EXPECT_EQ(p.vibrationLevel, 500);
-    EXPECT_EQ(p.Reward_Claim_Datetime, "");
+    EXPECT_EQ(p.Reward_Claim_Datetime, std::nullopt);
+    EXPECT_EQ(p.playerID, std::nullopt);
 
-    const auto joined = LocalTime::Parse(p.Day_Joined);
-    ASSERT_TRUE(joined) << p.Day_Joined;
+    ASSERT_TRUE(p.Day_Joined && p.Reward_Gem_Datetime);
+    const auto joined = LocalTime::Parse(*p.Day_Joined);
+    ASSERT_TRUE(joined) << *p.Day_Joined;
     EXPECT_GE(*joined, before);
     EXPECT_LE(*joined, after);
     EXPECT_EQ(p.End_Temp_VIP, p.Day_Joined);
     EXPECT_EQ(p.healthDueDatetime, p.Day_Joined);
-    EXPECT_EQ(LocalTime::Parse(p.Reward_Gem_Datetime), *joined + days(30));
+    EXPECT_EQ(LocalTime::Parse(*p.Reward_Gem_Datetime), *joined + days(30));
 
     EXPECT_FALSE(Exists(SaveManager::PlayerDataPath()));
     ASSERT_TRUE(p.SavePlayerData());
@@ -141,7 +143,7 @@ TEST_F(ProfileTest, TheResetErasesResultsAndKeepsPrizesCurrenciesAndOptions) {
     for (int v : p.scoreGame) EXPECT_EQ(v, 0);
     for (double v : p.accuracyGame) EXPECT_EQ(v, 0);
     EXPECT_TRUE(p.firstTime);
-    const auto joined = LocalTime::Parse(p.Day_Joined);
+    const auto joined = LocalTime::Parse(p.Day_Joined.value_or(""));
     ASSERT_TRUE(joined);
     EXPECT_GE(*joined, before);
 

@@ -74,7 +74,7 @@ TEST_F(ProfileTest, AnUnreadableSaveFileIsKeptAsideAndTheGameStartsAsANewPlayer)
         engine::LogCapture log;
         Player& p = MakeProfile();
         EXPECT_EQ(p.coins, 300);
-        EXPECT_FALSE(p.Day_Joined.empty());
+        EXPECT_TRUE(p.Day_Joined && !p.Day_Joined->empty());
         EXPECT_FALSE(Exists(path));
         EXPECT_EQ(Read(Aside(path)), c.bytes);
         EXPECT_TRUE(log.ContainsError(path + " cannot be read")) << log.lines().size();

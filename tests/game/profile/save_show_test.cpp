@@ -25,6 +25,8 @@ TEST_F(SaveShowTest, PrintsEveryFieldOfTheRecordByName) {
     Player& p = MakeProfile();
     p.coins = 1250;
     p.userName = "ليلى";
+    p.playerID = "";  // an empty text, not a null
+    p.Reward_Claim_Datetime = std::nullopt;
     p.volume = 70.1f;
     p.completedQuests[19] = 1;
     p.SavePlayerData();
@@ -41,7 +43,10 @@ TEST_F(SaveShowTest, PrintsEveryFieldOfTheRecordByName) {
     EXPECT_EQ(names.back(), "completedQuests");
     EXPECT_EQ(j["coins"], 1250);
     EXPECT_EQ(j["userName"], "ليلى");
-    EXPECT_TRUE(j["playerID"].is_null());
+    EXPECT_EQ(j["playerID"], "") << "an empty text prints as one";
+    EXPECT_TRUE(j["profilePic"].is_null());
+    EXPECT_TRUE(j["Reward_Claim_Datetime"].is_null());
+    EXPECT_NE(run.out.find(R"("playerID": "")"), std::string::npos) << run.out;
     EXPECT_EQ(j["volume"].dump(), "70.1");
     EXPECT_EQ(j["Day_Joined"], p.Day_Joined);
     EXPECT_EQ(j["completedQuests"].size(), 20u);

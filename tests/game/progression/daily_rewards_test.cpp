@@ -83,7 +83,7 @@ TEST_F(DailyRewardsTest, ClaimingTheLastRungWrapsToTheFirstAndRestartsTheWait) {
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->Next_Reward_Index, 0);
     EXPECT_EQ(saved->gems, gems + 1);
-    const auto claimed = LocalTime::Parse(saved->Reward_Claim_Datetime);
+    const auto claimed = LocalTime::Parse(saved->Reward_Claim_Datetime.value_or(""));
     ASSERT_TRUE(claimed);
     EXPECT_LE(LocalTime::Now() - *claimed, 2s);
 
@@ -104,7 +104,7 @@ TEST_F(DailyRewardsTest, AMissingOrUnreadableClaimMomentStartsTheWaitNow) {
         SCOPED_TRACE(stored);
         player->Reward_Claim_Datetime = stored;
         Open();
-        const auto set = LocalTime::Parse(player->Reward_Claim_Datetime);
+        const auto set = LocalTime::Parse(player->Reward_Claim_Datetime.value_or(""));
         ASSERT_TRUE(set);
         EXPECT_LE(LocalTime::Now() - *set, 2s);
         hw.StepSeconds(35);

@@ -193,7 +193,7 @@ TEST_F(RewardsCheckTest, AGoldStatusRewardLastsSevenDaysFromTheGrantAlsoWhenAlre
     hw.StepSeconds(5.5);
     Claim();
     EXPECT_TRUE(player->VIP);
-    const auto end = LocalTime::Parse(player->End_Temp_VIP);
+    const auto end = LocalTime::Parse(player->End_Temp_VIP.value_or(""));
     ASSERT_TRUE(end);
     EXPECT_NEAR(std::chrono::duration<double>(*end - LocalTime::Now()).count(), 7 * 86400.0, 2);
     EXPECT_EQ(check->infoDesc1->GetText(), "ربحت اشتراك ذهبي مؤقت");
@@ -211,7 +211,7 @@ TEST_F(RewardsCheckTest, OneFreeGemWhenDueAndNotTwice) {
     EXPECT_TRUE(gemWin->activeSelf());
     EXPECT_EQ(check->gemsCounter->text,
               platform::arabic::Fix(std::to_string(gems + 1), true, true));
-    const auto due = LocalTime::Parse(player->Reward_Gem_Datetime);
+    const auto due = LocalTime::Parse(player->Reward_Gem_Datetime.value_or(""));
     ASSERT_TRUE(due);
     EXPECT_NEAR(std::chrono::duration<double>(*due - LocalTime::Now()).count(), 30 * 86400.0, 2);
     hw.StepSeconds(650);  // two more checks
@@ -237,8 +237,8 @@ TEST_F(RewardsCheckTest, UnreadableMomentsAreLoggedAndTakenAsNotSetNeverAsARewar
         EXPECT_TRUE(hw.log().ContainsError(std::string(field) + " is not a readable date-time"))
             << field;
     // The player's days and the next gem start again from now.
-    const auto joined = LocalTime::Parse(player->Day_Joined);
-    const auto due = LocalTime::Parse(player->Reward_Gem_Datetime);
+    const auto joined = LocalTime::Parse(player->Day_Joined.value_or(""));
+    const auto due = LocalTime::Parse(player->Reward_Gem_Datetime.value_or(""));
     ASSERT_TRUE(joined && due);
     EXPECT_LE(LocalTime::Now() - *joined, 40s);
     EXPECT_NEAR(std::chrono::duration<double>(*due - LocalTime::Now()).count(), 30 * 86400.0, 2);

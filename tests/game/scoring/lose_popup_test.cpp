@@ -85,8 +85,8 @@ TEST(LosePopup, LivesRulesOfTheMenuAndRestartButtons) {
         EXPECT_EQ(player.metal, r.livesAfter);
         EXPECT_EQ(player.showAdIndex, adIndex + 1);
         if (r.stampedAndSaved) {
-            const auto stamp = LocalTime::Parse(player.healthDueDatetime);
-            ASSERT_TRUE(stamp.has_value()) << player.healthDueDatetime;
+            const auto stamp = LocalTime::Parse(player.healthDueDatetime.value_or(""));
+            ASSERT_TRUE(stamp.has_value()) << player.healthDueDatetime.value_or("(null)");
             EXPECT_LT(std::chrono::abs(*stamp - LocalTime::Now()), std::chrono::seconds(5));
             const auto stored = SaveManager::LoadPlayerData();
             ASSERT_TRUE(stored.has_value());
