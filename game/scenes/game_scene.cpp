@@ -34,6 +34,7 @@
 #include "game/scoring/start_game.h"
 #include "game/scoring/tween_end_game.h"
 #include "game/services/initialize_services.h"
+#include "game/services/interstitial_example.h"
 
 namespace scenes {
 namespace {
@@ -279,6 +280,18 @@ void BuildGameScene(engine::World& world) {
 
     // The advertisement services, with the catalogue's songs for the house advertisements.
     world.CreateObject("InitializeServices").AddComponent<InitializeServices>();
+    // Between songs: the end screen's menu and replay buttons leave through the interstitial.
+    auto* interstitial =
+        world.CreateObject("InterstitialExample").AddComponent<InterstitialExample>();
+    interstitial->androidAdUnitId = "Interstitial_Android";
+    interstitial->iosAdUnitId = "Interstitial_iOS";
+    end.leave = [ad = engine::Ref<InterstitialExample>(interstitial)](bool replay) {
+        if (!ad) return;
+        if (replay)
+            ad->ShowInterstitialAndRepeat();
+        else
+            ad->ShowInterstitialAndBack();
+    };
 }
 
 }  // namespace scenes

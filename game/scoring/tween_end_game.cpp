@@ -246,12 +246,18 @@ void TweenEndGame::setRadial(float value) {
 
 void TweenEndGame::MenuButton() {
     Player::instance->SavePlayerData();
-    engine::SceneManager::LoadScene("MenuScene");
+    if (leave)
+        leave(false);
+    else
+        engine::SceneManager::LoadScene("MenuScene");
     if (sound) sound->Play();
 }
 
 void TweenEndGame::RestartButton() {
     Player::instance->SavePlayerData();
-    engine::SceneManager::LoadScene("GameScene");
+    if (leave)
+        leave(true);
+    else
+        engine::SceneManager::LoadScene("GameScene");
     if (sound) sound->Play();
 }

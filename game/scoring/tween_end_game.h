@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,9 @@ class TweenEndGame : public engine::Component {
     std::vector<engine::Ref<engine::GameObject>> starsBar;  // not read
     std::vector<engine::SpritePtr> aPics;    // the chosen artist pictures, in artist order
     engine::Ref<engine::AudioSource> sound;  // click of the menu and replay buttons
+    // How the buttons leave for the next scene (the game scene when `replay`), when the scene has
+    // a way of its own (the advertisement between songs); otherwise the scene loads at once.
+    std::function<void(bool replay)> leave;
 
     void Awake() override;
     void Start() override;
