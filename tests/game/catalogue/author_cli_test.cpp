@@ -137,6 +137,17 @@ TEST_F(AuthorCliTest, ChartMidiWritesTheChartAndLogsWhatItChose) {
     EXPECT_EQ(level.noteNumbers[0], 60);
     EXPECT_NE(run.out.find("nagham.json: "), std::string::npos) << run.out;
 
+    // Relative paths, from inside the folder, write the same chart.
+    const std::string made = Read(folder + "/Resources/Levels/nagham.json");
+    std::filesystem::remove(folder + "/Resources/Levels/nagham.json");
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    const Outcome relative = Author({"chart-midi", "--midi", "nagham.mid", "--audio", audio,
+                                     "--difficulty", "Medium", "--slug", "nagham", "--data", "."});
+    std::filesystem::current_path(before);
+    EXPECT_EQ(relative.exitCode, 0) << relative.err;
+    EXPECT_EQ(Read(folder + "/Resources/Levels/nagham.json"), made);
+
     struct Case {
         std::string option, value;
         int exitCode;
