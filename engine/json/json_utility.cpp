@@ -17,6 +17,11 @@ void AppendShortest(std::string& out, F v) {
 }
 }  // namespace
 
+std::string OutOfRange(const std::string& path, const nlohmann::json& j, int bits, bool isSigned) {
+    return path + ": " + j.dump() + " is out of range for a " + std::to_string(bits) + "-bit " +
+           (isSigned ? "integer" : "unsigned integer");
+}
+
 void AppendNumber(std::string& out, float v) { AppendShortest(out, v); }
 void AppendNumber(std::string& out, double v) { AppendShortest(out, v); }
 

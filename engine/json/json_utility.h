@@ -1,8 +1,12 @@
 #pragma once
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/json/fields.h"
@@ -64,7 +68,20 @@ std::string ToJson(const T& record) {
     return out;
 }
 
-// Reading: `path` names the place of a type mismatch in the error message ("list[3].slug").
+// Whether a JSON integer fits the integer type T. The document holds it as a 64-bit signed or
+// unsigned number; a reader that narrowed it silently would read 4294967361 as 65.
+template <class T>
+bool FitsInteger(const nlohmann::json& j) {
+    if (j.is_number_unsigned()) return std::in_range<T>(j.get<uint64_t>());
+    return std::in_range<T>(j.get<int64_t>());
+}
+
+// What a number out of range reads as in a message: "noteNumbers[3]: 4294967361 is out of range
+// for a 32-bit integer".
+std::string OutOfRange(const std::string& path, const nlohmann::json& j, int bits, bool isSigned);
+
+// Reading: `path` names the place of a type mismatch or of a value out of range in the error
+// message ("list[3].slug").
 template <class T>
 bool ReadValue(const nlohmann::json& j, T& out, const std::string& path, std::string& error);
 
@@ -88,14 +105,25 @@ bool ReadValue(const nlohmann::json& j, T& out, const std::string& path, std::st
         if (!j.is_boolean()) return error = path + ": expected true or false", false;
         out = j.get<bool>();
     } else if constexpr (std::is_enum_v<T>) {
+        using U = std::underlying_type_t<T>;
         if (!j.is_number_integer()) return error = path + ": expected an integer", false;
-        out = static_cast<T>(j.get<std::underlying_type_t<T>>());
+        if (!FitsInteger<U>(j))
+            return error = OutOfRange(path, j, sizeof(U) * 8, std::is_signed_v<U>), false;
+        out = static_cast<T>(j.get<U>());
     } else if constexpr (std::is_integral_v<T>) {
         if (!j.is_number_integer()) return error = path + ": expected an integer", false;
+        if (!FitsInteger<T>(j))
+            return error = OutOfRange(path, j, sizeof(T) * 8, std::is_signed_v<T>), false;
         out = j.get<T>();
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!j.is_number()) return error = path + ": expected a number", false;
-        out = j.get<T>();
+        // A number past the type's range would become an infinity.
+        const double v = j.get<double>();
+        if (!std::isfinite(v) || std::abs(v) > std::numeric_limits<T>::max())
+            return error = path + ": " + j.dump() + " is out of range for a " +
+                           (sizeof(T) == 4 ? "float" : "double"),
+                   false;
+        out = static_cast<T>(v);
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (j.is_null()) return out.clear(), true;
         if (!j.is_string()) return error = path + ": expected a string", false;

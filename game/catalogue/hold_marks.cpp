@@ -3,6 +3,16 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+namespace {
+
+// The lane is checked before it is narrowed to an int, so 4294967297 cannot pass as lane 1.
+bool IsLane(const nlohmann::json& n) {
+    if (n.is_number_unsigned()) return n.get<uint64_t>() >= 1 && n.get<uint64_t>() <= 4;
+    return n.get<int64_t>() >= 1 && n.get<int64_t>() <= 4;
+}
+
+}  // namespace
+
 bool ReadHoldMarks(std::string_view json, std::map<std::string, std::vector<HoldMark>>& out,
                    std::string* error) {
     auto fail = [&](const std::string& message) {
@@ -19,10 +29,8 @@ bool ReadHoldMarks(std::string_view json, std::map<std::string, std::vector<Hold
             if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number() ||
                 !pair[1].is_number_integer())
                 return fail(slug + ": expected [timeSeconds, lane], found " + pair.dump());
-            const HoldMark mark{pair[0].get<double>(), pair[1].get<int>()};
-            if (mark.lane < 1 || mark.lane > 4)
-                return fail(slug + ": lane must be 1 to 4, found " + pair.dump());
-            marks[slug].push_back(mark);
+            if (!IsLane(pair[1])) return fail(slug + ": lane must be 1 to 4, found " + pair.dump());
+            marks[slug].push_back({pair[0].get<double>(), pair[1].get<int>()});
         }
     }
     out = std::move(marks);
@@ -53,6 +61,14 @@ bool MarkHolds(Level& level, const std::vector<HoldMark>& marks, std::string* er
                 *error = "chart \"" + level.slug + "\": no note in lane " +
                          std::to_string(mark.lane) + " at " + std::to_string(mark.timeSeconds) +
                          " s to make a hold";
+            return false;
+        }
+        // A hold is a negative length: a note of length 0 would stay a tap note.
+        if (lengths[best] == 0) {
+            if (error)
+                *error = "chart \"" + level.slug + "\": the note in lane " +
+                         std::to_string(mark.lane) + " at " + std::to_string(mark.timeSeconds) +
+                         " s has length 0, so it cannot be a hold note";
             return false;
         }
         lengths[best] = -std::abs(lengths[best]);

@@ -31,6 +31,17 @@ struct Record {
     ZV_FIELDS(zeta, alpha, mid, flag, list, inner)
 };
 
+enum class Kind : int32_t { A = 0 };
+
+struct Narrow {
+    int32_t whole = 0;
+    uint8_t small = 0;
+    float single = 0;
+    Kind kind = Kind::A;
+    std::vector<int32_t> list;
+    ZV_FIELDS(whole, small, single, kind, list)
+};
+
 TEST(Json, WritesCompactInDeclarationOrderWithShortestFloats) {
     Record r;
     r.alpha = 62.5f;
@@ -72,6 +83,33 @@ TEST(Json, ReadsPresentKeysAndNamesTheFaultOtherwise) {
         Record bad;
         std::string error;
         EXPECT_FALSE(engine::json::FromJson(c.text, bad, &error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+
+// Every integer is read against the range of its field's type: nothing is narrowed on the way.
+TEST(Json, NumbersOutsideTheirFieldsTypeAreRefusedNamingTheirPlace) {
+    struct Case {
+        const char* text;
+        const char* error;  // "" when it reads
+    };
+    const Case cases[] = {
+        {R"({"whole":2147483647,"small":255,"single":3.4e38,"kind":0,"list":[-2147483648]})", ""},
+        {R"({"whole":2147483648})", "whole: 2147483648 is out of range for a 32-bit integer"},
+        {R"({"whole":-2147483649})", "whole: -2147483649 is out of range for a 32-bit integer"},
+        {R"({"list":[65,4294967361]})", "list[1]: 4294967361 is out of range for a 32-bit integer"},
+        {R"({"whole":18446744073709551615})",
+         "whole: 18446744073709551615 is out of range for a 32-bit integer"},
+        {R"({"small":256})", "small: 256 is out of range for a 8-bit unsigned integer"},
+        {R"({"small":-1})", "small: -1 is out of range for a 8-bit unsigned integer"},
+        {R"({"kind":4294967296})", "kind: 4294967296 is out of range for a 32-bit integer"},
+        {R"({"single":1e39})", "single: 1e+39 is out of range for a float"},
+    };
+    for (const Case& c : cases) {
+        Narrow n;
+        std::string error;
+        const bool ok = engine::json::FromJson(c.text, n, &error);
+        EXPECT_EQ(ok, std::string(c.error).empty()) << c.text;
         EXPECT_EQ(error, c.error) << c.text;
     }
 }

@@ -111,6 +111,18 @@ TEST_F(AuthorCliTest, ApplyHoldsMarksTheListedNotes) {
                   appData + "/Resources/Levels"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("no chart \"gone.json\""), std::string::npos) << run.err;
+
+    // A note of length 0 cannot become a hold: refused, and the chart is left as it was.
+    level.lengths = {0, 8};
+    Write(ChartPath("ward"), WriteLevelJson(level));
+    Write(hw.tempDir() + "/holds.json", R"({"ward":[[1.0,1]]})");
+    run = Author({"apply-holds", "--holds", hw.tempDir() + "/holds.json", "--levels",
+                  appData + "/Resources/Levels"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("has length 0, so it cannot be a hold note"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out.find("hold notes"), std::string::npos) << run.out;
+    EXPECT_EQ(Read(ChartPath("ward")), WriteLevelJson(level));
 }
 
 // chart-midi as the content scripts run it: a shipped song's audio gives the length to chart.

@@ -108,6 +108,9 @@ TEST_F(CatalogueAssetTest, RefusesABrokenLevelsAsset) {
         {R"({"levels":[{"slug":"x","difficulty":6,"mood":0}]})", "levels[0] \"x\": difficulty"},
         {R"({"levels":[{"slug":"x","difficulty":1,"mood":-1}]})", "mood out of range"},
         {R"({"levels":[{"slug":"x","bpm":"fast"}]})", "levels[0].bpm: expected a number"},
+        // 2^32 would wrap to 0, a training song.
+        {R"({"levels":[{"slug":"x","difficulty":4294967296,"mood":0}]})",
+         "levels[0].difficulty: 4294967296 is out of range for a 32-bit integer"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -32,6 +32,18 @@ TEST(HoldMarksTest, AMarkThatNamesNoNoteChangesNothing) {
     EXPECT_FALSE(MarkHolds(level, {{2.51, 1}}, &error));  // 9 ms off: beyond the tolerance
 }
 
+// A hold is a negative length, and -0 is not below 0: a mark on a note of length 0 is refused
+// rather than counted as a hold that stays a tap note.
+TEST(HoldMarksTest, ANoteOfLengthZeroCannotBeMarked) {
+    Level level = Chart();
+    level.lengths[3] = 0;
+    const Level before = level;
+    std::string error;
+    EXPECT_FALSE(MarkHolds(level, {{2.0, 2}, {2.5, 1}}, &error));
+    EXPECT_NE(error.find("lane 1 at 2.500000 s has length 0"), std::string::npos) << error;
+    EXPECT_EQ(level.lengths, before.lengths) << "nothing is marked";
+}
+
 TEST(HoldMarksTest, ReadsTheHoldListAndRefusesMistakes) {
     std::map<std::string, std::vector<HoldMark>> marks;
     std::string error;
@@ -40,8 +52,14 @@ TEST(HoldMarksTest, ReadsTheHoldListAndRefusesMistakes) {
     ASSERT_EQ(marks["a"].size(), 2u);
     EXPECT_EQ(marks["a"][1].timeSeconds, 3.0);
     EXPECT_EQ(marks["a"][1].lane, 4);
-    const char* broken[] = {
-        "[", "[]", R"({"a":1})", R"({"a":[[1]]})", R"({"a":[[1,5]]})", R"({"a":[[1,2.5]]})"};
+    const char* broken[] = {"[",
+                            "[]",
+                            R"({"a":1})",
+                            R"({"a":[[1]]})",
+                            R"({"a":[[1,5]]})",
+                            R"({"a":[[1,2.5]]})",
+                            R"({"a":[[1,4294967297]]})",  // would wrap to lane 1
+                            R"({"a":[[1,18446744073709551615]]})"};
     for (const char* text : broken) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(ReadHoldMarks(text, marks, &error));
