@@ -68,7 +68,7 @@ struct IsList<std::vector<T>> : std::true_type {};
 std::string Encode(const PlayerData& data, const std::string& libraryName) {
     Graph graph;
     graph.rootId = 1;
-    Object root = Object::Class(1, kClassName, libraryName);
+    std::vector<platform::nrbf::Member> members;
     std::vector<Object> others;  // strings and arrays, added once the root is complete
     int32_t nextId = 2;
     data.VisitFields([&](const char* name, const auto& field) {
@@ -93,9 +93,9 @@ std::string Encode(const PlayerData& data, const std::string& libraryName) {
             m.type = MemberType::Primitive(PrimitiveOf<T>());
             m.value = ValueOf(field);
         }
-        root.members.push_back(std::move(m));
+        members.push_back(std::move(m));
     });
-    graph.Add(std::move(root));
+    graph.Add(Object::Class(1, kClassName, libraryName, members));
     for (auto& o : others) graph.Add(std::move(o));
     std::string error;
     std::optional<std::string> bytes = platform::nrbf::WriteStream(graph, &error);
@@ -112,22 +112,23 @@ std::optional<PlayerData> Decode(std::string_view bytes, std::string* error) {
     const std::optional<Graph> graph = platform::nrbf::ReadStream(bytes, &message);
     if (!graph) return fail(message);
     const Object* root = graph->Root();
-    if (root->kind != Object::Kind::Class || root->className != kClassName)
-        return fail(
-            "the stream holds " +
-            (root->kind == Object::Kind::Class ? "a " + root->className : std::string("no class")) +
-            ", not a PlayerData");
+    if (root->kind != Object::Kind::Class || root->className() != kClassName)
+        return fail("the stream holds " +
+                    (root->kind == Object::Kind::Class
+                         ? "a " + platform::nrbf::ShownName(root->className())
+                         : std::string("no class")) +
+                    ", not a PlayerData");
 
     PlayerData data;
     data.VisitFields([&](const char* name, auto& field) {
         if (!message.empty()) return;
         using T = std::decay_t<decltype(field)>;
-        const platform::nrbf::Member* m = root->FindMember(name);
-        if (!m) {
+        const Value* found = root->FindMember(name);
+        if (!found) {
             message = std::string("member ") + name + " is missing";
             return;
         }
-        const Value& v = m->value;
+        const Value& v = *found;
         if constexpr (std::is_same_v<T, std::optional<std::string>>) {
             if (v.isNull()) return field.reset();
             const std::string* text = graph->StringOf(v);

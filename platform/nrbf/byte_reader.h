@@ -21,6 +21,8 @@ class ByteReader {
 
     // Stops reading with a message about the data at the current offset (the first one wins).
     bool Fail(std::string_view message);
+    // Puts what was being read in front of the message of a failure.
+    void Prefix(std::string_view where) { error_.insert(0, where); }
 
     uint8_t U8();
     int32_t I32();

@@ -44,13 +44,28 @@ int64_t Value::AsInt64() const {
 float Value::AsSingle() const { return std::bit_cast<float>(static_cast<uint32_t>(bits)); }
 double Value::AsDouble() const { return std::bit_cast<double>(bits); }
 
-Object Object::Class(int32_t id, std::string className, std::string libraryName) {
+Object Object::Class(int32_t id, ClassLayoutPtr layout, std::vector<Value> values) {
     Object o;
     o.kind = Kind::Class;
     o.id = id;
-    o.className = std::move(className);
-    o.libraryName = std::move(libraryName);
+    o.layout = std::move(layout);
+    o.values = std::move(values);
     return o;
+}
+
+Object Object::Class(int32_t id, std::string className, std::string libraryName,
+                     const std::vector<Member>& members) {
+    auto layout = std::make_shared<ClassLayout>();
+    layout->name = std::move(className);
+    layout->libraryName = std::move(libraryName);
+    std::vector<Value> values;
+    values.reserve(members.size());
+    for (const Member& m : members) {
+        layout->memberNames.push_back(m.name);
+        layout->memberTypes.push_back(m.type);
+        values.push_back(m.value);
+    }
+    return Class(id, std::move(layout), std::move(values));
 }
 
 Object Object::String(int32_t id, std::string text) {
@@ -72,10 +87,41 @@ Object Object::PrimitiveArray(int32_t id, PrimitiveType type, std::vector<Value>
     return o;
 }
 
-const Member* Object::FindMember(std::string_view name) const {
-    for (const auto& m : members)
-        if (m.name == name) return &m;
-    return nullptr;
+namespace {
+const std::string kNoName;
+
+// The position of a member in its layout, or npos.
+size_t MemberIndex(const Object& o, std::string_view name) {
+    if (o.kind != Object::Kind::Class || !o.layout) return std::string::npos;
+    const auto& names = o.layout->memberNames;
+    for (size_t i = 0; i < names.size() && i < o.values.size(); ++i)
+        if (names[i] == name) return i;
+    return std::string::npos;
+}
+}  // namespace
+
+std::string ShownName(std::string_view name) {
+    constexpr size_t kMostBytes = 64;
+    if (name.size() <= kMostBytes) return "\"" + std::string(name) + "\"";
+    size_t cut = kMostBytes;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+        --cut;  // not inside a character
+    return "\"" + std::string(name.substr(0, cut)) + "...\" (" + std::to_string(name.size()) +
+           " bytes)";
+}
+
+const std::string& Object::className() const { return layout ? layout->name : kNoName; }
+const std::string& Object::libraryName() const { return layout ? layout->libraryName : kNoName; }
+
+const Value* Object::FindMember(std::string_view name) const {
+    const size_t i = MemberIndex(*this, name);
+    return i == std::string::npos ? nullptr : &values[i];
+}
+
+const MemberType* Object::FindMemberType(std::string_view name) const {
+    const size_t i = MemberIndex(*this, name);
+    return i == std::string::npos || i >= layout->memberTypes.size() ? nullptr
+                                                                     : &layout->memberTypes[i];
 }
 
 bool Object::isSimpleArray() const {

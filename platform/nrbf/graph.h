@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -56,6 +57,18 @@ struct MemberType {
     }
 };
 
+// The name, library and member declarations of a class. Every object of a class shares one, so
+// a file that reuses a class many times holds its names once, however long they are.
+struct ClassLayout {
+    std::string name;
+    std::string libraryName;  // empty for a class of the .NET core library
+    bool typed = true;        // whether the file declared the member types
+    std::vector<std::string> memberNames;
+    std::vector<MemberType> memberTypes;  // one per member when typed, else empty
+};
+using ClassLayoutPtr = std::shared_ptr<const ClassLayout>;
+
+// A member as a writer names it: declaration and value together.
 struct Member {
     std::string name;
     MemberType type;
@@ -68,12 +81,10 @@ struct Object {
     Kind kind = Kind::Class;
     int32_t id = 0;
 
-    // Class: its full name, its library (empty for a class of the .NET core library), whether the
-    // file declared the member types, and the members in the file's order.
-    std::string className;
-    std::string libraryName;
-    bool typed = true;
-    std::vector<Member> members;
+    // Class: its layout (shared with every other object of the class) and one value per member,
+    // in the layout's order.
+    ClassLayoutPtr layout;
+    std::vector<Value> values;
 
     // String.
     std::string text;
@@ -85,15 +96,29 @@ struct Object {
     std::vector<int32_t> lowerBounds;
     std::vector<Value> items;
 
-    static Object Class(int32_t id, std::string className, std::string libraryName);
+    static Object Class(int32_t id, ClassLayoutPtr layout, std::vector<Value> values);
+    // A class of its own layout, made from its members (a typed layout).
+    static Object Class(int32_t id, std::string className, std::string libraryName,
+                        const std::vector<Member>& members);
     static Object String(int32_t id, std::string text);
     // A one-dimensional, zero-based array of primitives.
     static Object PrimitiveArray(int32_t id, PrimitiveType type, std::vector<Value> items);
 
-    const Member* FindMember(std::string_view name) const;
+    // Of a class; empty texts and no members for any other kind.
+    const std::string& className() const;
+    const std::string& libraryName() const;
+    bool typed() const { return layout && layout->typed; }
+    // The value of a member, or null when the class has no member of that name.
+    const Value* FindMember(std::string_view name) const;
+    // The declared type of a member, or null when it has none (untyped, or no such member).
+    const MemberType* FindMemberType(std::string_view name) const;
     // An array of one dimension counted from 0 (what C# `T[]` is).
     bool isSimpleArray() const;
 };
+
+// A name from a file as a message shows it: in quotes, and cut (at a character) past 64 bytes,
+// since a hostile file's class name can be as long as the file.
+std::string ShownName(std::string_view name);
 
 // The objects of one stream, by id, with the root the header names.
 class Graph {

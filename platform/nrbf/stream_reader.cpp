@@ -12,18 +12,19 @@ namespace {
 
 std::string Number(RecordType t) { return std::to_string(static_cast<int>(t)); }
 
-// The member names and types of a class, kept so that a later ClassWithId can reuse them.
-struct ClassLayout {
-    std::string className;
-    std::string libraryName;
-    bool typed = false;
-    std::vector<std::string> names;
-    std::vector<MemberType> types;
-};
+// Each object costs this many values of the budget, about its size against a value's, so a file
+// of many small objects (a class with no members, reused) is bounded as one of many values is.
+constexpr size_t kObjectCost = 16;
+// At most this many values (elements of null runs included) per byte of the file.
+constexpr size_t kValuesPerByte = 64;
 
 class Decoder {
   public:
-    Decoder(std::string_view bytes, const ReadLimits& limits) : in_(bytes), limits_(limits) {}
+    Decoder(std::string_view bytes, const ReadLimits& limits)
+        : in_(bytes),
+          limits_(limits),
+          fileBytes_(bytes.size()),
+          budget_(std::min(limits.maxValues, kValuesPerByte * std::max<size_t>(bytes.size(), 1))) {}
 
     std::optional<Graph> Run(std::string* error);
 
@@ -52,7 +53,9 @@ class Decoder {
     ReadLimits limits_;
     Graph graph_;
     std::unordered_map<int32_t, std::string> libraries_;
-    std::unordered_map<int32_t, std::shared_ptr<const ClassLayout>> layouts_;
+    std::unordered_map<int32_t, ClassLayoutPtr> layouts_;
+    size_t fileBytes_;
+    size_t budget_;  // values the whole stream may take
     size_t valuesSpent_ = 0;
 };
 
@@ -178,7 +181,7 @@ bool Decoder::ReadObject(RecordType type, int depth, int32_t& id) {
         case RecordType::BinaryObjectString: {
             id = in_.I32();
             std::string text = in_.LengthPrefixedString();
-            return in_.ok() && AddObject(Object::String(id, std::move(text)));
+            return in_.ok() && Spend(kObjectCost) && AddObject(Object::String(id, std::move(text)));
         }
         case RecordType::ArraySinglePrimitive:
         case RecordType::ArraySingleObject:
@@ -196,7 +199,7 @@ bool Decoder::ReadObject(RecordType type, int depth, int32_t& id) {
 }
 
 bool Decoder::ReadClass(RecordType type, int depth, int32_t& id) {
-    std::shared_ptr<const ClassLayout> layout;
+    ClassLayoutPtr layout;
     if (type == RecordType::ClassWithId) {
         id = in_.I32();
         const int32_t metadataId = in_.I32();
@@ -219,48 +222,48 @@ bool Decoder::ReadClass(RecordType type, int depth, int32_t& id) {
         layouts_[id] = layout;
     }
 
-    const size_t count = layout->names.size();
-    if (!Spend(count)) return false;
-    Object object = Object::Class(id, layout->className, layout->libraryName);
-    object.typed = layout->typed;
-    object.members.resize(count);
+    const size_t count = layout->memberNames.size();
+    if (!Spend(kObjectCost + count)) {
+        in_.Prefix("class " + ShownName(layout->name) + ": ");
+        return false;
+    }
+    std::vector<Value> values(count);
     for (size_t i = 0; i < count; ++i) {
-        Member& m = object.members[i];
-        m.name = layout->names[i];
-        if (layout->typed) m.type = layout->types[i];
-        const bool inlinePrimitive = layout->typed && m.type.binaryType == BinaryType::Primitive;
-        const bool ok = inlinePrimitive ? ReadPrimitive(m.type.primitiveType, m.value)
-                                        : ReadSlot(depth, m.value, nullptr);
+        const bool inlinePrimitive =
+            layout->typed && layout->memberTypes[i].binaryType == BinaryType::Primitive;
+        const bool ok = inlinePrimitive
+                            ? ReadPrimitive(layout->memberTypes[i].primitiveType, values[i])
+                            : ReadSlot(depth, values[i], nullptr);
         if (!ok) return false;
     }
-    return AddObject(std::move(object));
+    return AddObject(Object::Class(id, std::move(layout), std::move(values)));
 }
 
 bool Decoder::ReadClassInfo(ClassLayout& layout, int32_t& id) {
     id = in_.I32();
-    layout.className = in_.LengthPrefixedString();
+    layout.name = in_.LengthPrefixedString();
     const int32_t count = in_.I32();
     if (!in_.ok()) return false;
     // Every member name takes at least one byte, so a count past the end is a broken file.
     if (count < 0 || static_cast<size_t>(count) > in_.remaining())
-        return in_.Fail("class " + layout.className + " declares " + std::to_string(count) +
+        return in_.Fail("class " + ShownName(layout.name) + " declares " + std::to_string(count) +
                         " members");
-    layout.names.resize(static_cast<size_t>(count));
-    for (auto& name : layout.names) name = in_.LengthPrefixedString();
+    layout.memberNames.resize(static_cast<size_t>(count));
+    for (auto& name : layout.memberNames) name = in_.LengthPrefixedString();
     return in_.ok();
 }
 
 bool Decoder::ReadMemberTypes(ClassLayout& layout) {
-    const size_t count = layout.names.size();
+    const size_t count = layout.memberNames.size();
     if (count > in_.remaining()) return in_.Fail("file ends inside member types");
-    layout.types.resize(count);
-    for (auto& t : layout.types) {
+    layout.memberTypes.resize(count);
+    for (auto& t : layout.memberTypes) {
         t.binaryType = static_cast<BinaryType>(in_.U8());
         if (in_.ok() && !IsKnown(t.binaryType))
             return in_.Fail("unknown member type " +
                             std::to_string(static_cast<int>(t.binaryType)));
     }
-    for (auto& t : layout.types)
+    for (auto& t : layout.memberTypes)
         if (!ReadAdditionalInfo(t)) return false;
     return in_.ok();
 }
@@ -330,7 +333,8 @@ bool Decoder::ReadArraySingle(RecordType type, int depth, int32_t& id) {
     } else {
         array.elementType = MemberType::Object();
     }
-    return ReadElements(array, static_cast<size_t>(length), depth) && AddObject(std::move(array));
+    return Spend(kObjectCost) && ReadElements(array, static_cast<size_t>(length), depth) &&
+           AddObject(std::move(array));
 }
 
 bool Decoder::ReadBinaryArray(int depth, int32_t& id) {
@@ -368,8 +372,8 @@ bool Decoder::ReadBinaryArray(int depth, int32_t& id) {
     if (!IsKnown(array.elementType.binaryType))
         return in_.Fail("unknown element type " +
                         std::to_string(static_cast<int>(array.elementType.binaryType)));
-    return ReadAdditionalInfo(array.elementType) && ReadElements(array, count, depth) &&
-           AddObject(std::move(array));
+    return ReadAdditionalInfo(array.elementType) && Spend(kObjectCost) &&
+           ReadElements(array, count, depth) && AddObject(std::move(array));
 }
 
 bool Decoder::ReadElements(Object& array, size_t count, int depth) {
@@ -411,8 +415,12 @@ bool Decoder::ReadElements(Object& array, size_t count, int depth) {
 }
 
 bool Decoder::Spend(size_t values) {
-    if (values > limits_.maxValues - valuesSpent_)
-        return in_.Fail("more than " + std::to_string(limits_.maxValues) + " values in one file");
+    if (values > budget_ - valuesSpent_) {
+        if (budget_ == limits_.maxValues)
+            return in_.Fail("more than " + std::to_string(budget_) + " values in one file");
+        return in_.Fail("more than " + std::to_string(budget_) + " values for a file of " +
+                        std::to_string(fileBytes_) + " bytes");
+    }
     valuesSpent_ += values;
     return true;
 }
@@ -432,8 +440,8 @@ bool Decoder::CheckReferences(std::string& error) const {
         return false;
     };
     for (const auto& object : graph_.objects()) {
-        for (const auto& m : object.members)
-            if (!check(m.value)) return false;
+        for (const auto& v : object.values)
+            if (!check(v)) return false;
         for (const auto& item : object.items)
             if (!check(item)) return false;
     }

@@ -9,9 +9,11 @@
 namespace platform::nrbf {
 
 // Caps that keep a hostile file from making the reader allocate or recurse without bound. A save
-// file holds a few dozen values; the defaults leave room for far larger records.
+// file holds a few dozen values; the defaults leave room for far larger records. Besides the cap,
+// the work is bounded by the file's size: at most 64 values per byte, each object costing 16
+// (strings and class names are held once, as the file has them).
 struct ReadLimits {
-    size_t maxValues = size_t{1} << 20;  // members and array elements in the whole stream
+    size_t maxValues = size_t{1} << 20;  // members, array elements and objects in the whole stream
     int maxDepth = 64;                   // objects written inline inside other objects
 };
 

@@ -72,7 +72,7 @@ class Encoder {
     // A value written as a record: null, boxed primitive, string in place, or a reference.
     bool WriteRecordValue(const Value& value);
     bool WriteRecordItems(const std::vector<Value>& items);
-    MemberType TypeOf(const Member& member) const;
+    MemberType TypeOf(const Value& value) const;
 
     const Graph& graph_;
     ByteWriter out_;
@@ -142,10 +142,9 @@ bool Encoder::WriteObject(const Object& object) {
     return Fail("object of unknown kind");
 }
 
-MemberType Encoder::TypeOf(const Member& member) const {
-    if (!member.value.isNull() && member.value.isPrimitive())
-        return MemberType::Primitive(member.value.type);
-    if (const Object* target = graph_.Target(member.value)) {
+MemberType Encoder::TypeOf(const Value& value) const {
+    if (!value.isNull() && value.isPrimitive()) return MemberType::Primitive(value.type);
+    if (const Object* target = graph_.Target(value)) {
         if (target->kind == Object::Kind::String) return MemberType::String();
         if (target->isSimpleArray() && target->elementType.binaryType == BinaryType::Primitive)
             return MemberType::PrimitiveArray(target->elementType.primitiveType);
@@ -159,45 +158,53 @@ MemberType Encoder::TypeOf(const Member& member) const {
 
 bool Encoder::WriteClass(const Object& object) {
     const int32_t id = Assign(object);
+    if (!object.layout)
+        return Fail("object " + std::to_string(object.id) + " is a class without a layout");
+    const ClassLayout& layout = *object.layout;
+    const size_t count = layout.memberNames.size();
+    if (object.values.size() != count || (layout.typed && layout.memberTypes.size() != count))
+        return Fail("object " + std::to_string(object.id) + " of class " + ShownName(layout.name) +
+                    " does not have one value and type per member");
     // A class read without member types is written with the types its values show.
     std::vector<MemberType> types;
-    types.reserve(object.members.size());
-    for (const auto& m : object.members) types.push_back(object.typed ? m.type : TypeOf(m));
+    types.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        types.push_back(layout.typed ? layout.memberTypes[i] : TypeOf(object.values[i]));
 
-    std::string layout = object.libraryName + '\n' + object.className;
+    std::string key = layout.libraryName + '\n' + layout.name;
     for (size_t i = 0; i < types.size(); ++i)
-        layout += '\n' + object.members[i].name + '\t' +
-                  std::to_string(static_cast<int>(types[i].binaryType)) + '\t' +
-                  std::to_string(static_cast<int>(types[i].primitiveType)) + '\t' +
-                  types[i].libraryName + '\t' + types[i].className;
-    auto known = classIds_.find(layout);
+        key += '\n' + layout.memberNames[i] + '\t' +
+               std::to_string(static_cast<int>(types[i].binaryType)) + '\t' +
+               std::to_string(static_cast<int>(types[i].primitiveType)) + '\t' +
+               types[i].libraryName + '\t' + types[i].className;
+    auto known = classIds_.find(key);
     if (known != classIds_.end()) {
         out_.Record(RecordType::ClassWithId);
         out_.I32(id);
         out_.I32(known->second);
     } else {
-        classIds_.emplace(layout, id);
-        const bool system = object.libraryName.empty();
-        const int32_t libraryId = system ? 0 : Library(object.libraryName);
+        classIds_.emplace(key, id);
+        const bool system = layout.libraryName.empty();
+        const int32_t libraryId = system ? 0 : Library(layout.libraryName);
         for (const auto& t : types)
             if (t.binaryType == BinaryType::Class) Library(t.libraryName);
         out_.Record(system ? RecordType::SystemClassWithMembersAndTypes
                            : RecordType::ClassWithMembersAndTypes);
         out_.I32(id);
-        out_.LengthPrefixedString(object.className);
-        out_.I32(static_cast<int32_t>(object.members.size()));
-        for (const auto& m : object.members) out_.LengthPrefixedString(m.name);
+        out_.LengthPrefixedString(layout.name);
+        out_.I32(static_cast<int32_t>(count));
+        for (const auto& name : layout.memberNames) out_.LengthPrefixedString(name);
         for (const auto& t : types) out_.U8(static_cast<uint8_t>(t.binaryType));
         for (const auto& t : types)
             if (!WriteAdditionalInfo(t)) return false;
         if (!system) out_.I32(libraryId);
     }
-    for (size_t i = 0; i < types.size(); ++i) {
-        const Member& m = object.members[i];
+    for (size_t i = 0; i < count; ++i) {
+        const Value& value = object.values[i];
         const bool ok = types[i].binaryType == BinaryType::Primitive
-                            ? WritePrimitive(types[i].primitiveType, m.value)
-                            : WriteRecordValue(m.value);
-        if (!ok) return Within("member " + m.name + " of " + object.className);
+                            ? WritePrimitive(types[i].primitiveType, value)
+                            : WriteRecordValue(value);
+        if (!ok) return Within("member " + layout.memberNames[i] + " of " + ShownName(layout.name));
     }
     return true;
 }

@@ -326,7 +326,7 @@ TEST(PlayerDataFileTest, SaysWhyARecordIsRefused) {
     other.u8({0x05}).i32(1).str("ScoreData").i32(1).str("coins").u8({0}).u8({8}).i32(2).i32(5);
     other.end();
     EXPECT_FALSE(player_data_file::Decode(other.bytes, &error));
-    EXPECT_EQ(error, "the stream holds a ScoreData, not a PlayerData");
+    EXPECT_EQ(error, "the stream holds a \"ScoreData\", not a PlayerData");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/nrbf/stream_reader.h"
 #include "platform/nrbf/stream_writer.h"
 #include "tests/game/profile/profile_fixture.h"
+#include "tests/platform/nrbf/hand_bytes.h"
 
 namespace {
 
@@ -22,11 +23,10 @@ PlayerData WithArrays(size_t scoreGame, size_t accuracyGame, size_t completedQue
 std::string OtherClass() {
     platform::nrbf::Graph g;
     g.rootId = 1;
-    auto o = platform::nrbf::Object::Class(1, "Settings", "Lib");
-    o.members.push_back(
-        {"coins", platform::nrbf::MemberType::Primitive(platform::nrbf::PrimitiveType::Int32),
-         platform::nrbf::Value::Int32(777)});
-    g.Add(std::move(o));
+    g.Add(platform::nrbf::Object::Class(
+        1, "Settings", "Lib",
+        {{"coins", platform::nrbf::MemberType::Primitive(platform::nrbf::PrimitiveType::Int32),
+          platform::nrbf::Value::Int32(777)}}));
     return *platform::nrbf::WriteStream(g);
 }
 
@@ -35,11 +35,13 @@ std::string CoinsAsSingle() {
     namespace nrbf = platform::nrbf;
     auto g = *nrbf::ReadStream(player_data_file::Encode(WithArrays(8, 8, 20), "Lib"));
     nrbf::Object root = *g.Root();
-    for (auto& m : root.members)
-        if (m.name == "coins") {
-            m.type = nrbf::MemberType::Primitive(nrbf::PrimitiveType::Single);
-            m.value = nrbf::Value::Single(777);
+    auto layout = std::make_shared<nrbf::ClassLayout>(*root.layout);
+    for (size_t i = 0; i < layout->memberNames.size(); ++i)
+        if (layout->memberNames[i] == "coins") {
+            layout->memberTypes[i] = nrbf::MemberType::Primitive(nrbf::PrimitiveType::Single);
+            root.values[i] = nrbf::Value::Single(777);
         }
+    root.layout = layout;
     nrbf::Graph edited;
     edited.rootId = g.rootId;
     edited.Add(std::move(root));
@@ -87,6 +89,37 @@ TEST_F(ProfileTest, AnUnreadableSaveFileIsKeptAsideAndTheGameStartsAsANewPlayer)
         EXPECT_TRUE(SaveManager::LoadPlayerData());
         Quit(p);
     }
+}
+
+// 1 MB: a class of a 200 KB name and no members, then 90000 objects reusing it (9 bytes each).
+// Copying the name into every object asked for gigabytes; now the reader refuses it within its
+// bound, and the file is kept aside as any unreadable one.
+std::string ClassReusedByEveryRecord() {
+    HandBytes b;
+    b.header(1).u8({0x02}).i32(1).u8({0xC0, 0x9A, 0x0C}).raw(std::string(200000, 'N')).i32(0);
+    for (int id = 2; id <= 90000; ++id) b.u8({0x01}).i32(id).i32(1);
+    return b.end().bytes;
+}
+
+TEST_F(ProfileTest, ASaveThatAsksForMoreThanItsSizeAllowsIsKeptAsideWithAShortMessage) {
+    const std::string path = SaveManager::PlayerDataPath();
+    const std::string hostile = ClassReusedByEveryRecord();
+    Write(path, hostile);
+    engine::LogCapture log;
+    Player& p = MakeProfile();
+    EXPECT_EQ(p.coins, 300);
+    EXPECT_FALSE(Exists(path));
+    EXPECT_TRUE(Read(Aside(path)) == hostile);
+    ASSERT_TRUE(log.ContainsError("more than 1048576 values in one file"));
+    for (const auto& line : log.lines()) {
+        if (line.text.find("cannot be read") == std::string::npos) continue;
+        EXPECT_LT(line.text.size(), 400u) << line.text.substr(0, 400);
+        const size_t name = line.text.find(std::string(64, 'N'));
+        ASSERT_NE(name, std::string::npos) << line.text;
+        EXPECT_EQ(line.text.find(std::string(64, 'N'), name + 64), std::string::npos)
+            << "named once";
+    }
+    Quit(p);
 }
 
 TEST_F(ProfileTest, AnotherUnreadableFileIsKeptUnderANewName) {

@@ -92,7 +92,7 @@ TEST(StreamReaderHostile, RefusesBrokenStreamsWithAClearMessage) {
          "more than 1048576 elements"},
         {"billions of nulls",
          Header().u8({0x10}).i32(1).i32(0x7FFFFFFF).u8({0x0E}).i32(0x7FFFFFFF).end().bytes,
-         "more than 1048576 values"},
+         "more than 2048 values for a file of 32 bytes"},
         {"MessageEnd as a member", Header().u8({0x02}).i32(1).str("C").i32(1).str("m").end().bytes,
          "unexpected record 11 (MessageEnd) in a member"},
     };
@@ -101,6 +101,47 @@ TEST(StreamReaderHostile, RefusesBrokenStreamsWithAClearMessage) {
         EXPECT_FALSE(ReadStream(c.bytes, &error)) << c.name;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
     }
+}
+
+// `count` objects of one class with a long name and no members: each costs 9 bytes of the file.
+std::string ReusedClass(size_t nameBytes, int count) {
+    HandBytes b = Header();
+    b.u8({0x02}).i32(1);
+    for (size_t length = nameBytes;; length >>= 7) {  // a name longer than one length byte holds
+        b.u8({static_cast<int>((length & 0x7F) | (length >= 0x80 ? 0x80 : 0))});
+        if (length < 0x80) break;
+    }
+    b.raw(std::string(nameBytes, 'N')).i32(0);
+    for (int id = 2; id <= count; ++id) b.u8({0x01}).i32(id).i32(1);
+    return b.end().bytes;
+}
+
+TEST(StreamReaderHostile, ObjectsOfOneClassShareItsLayout) {
+    std::string error;
+    const auto g = ReadStream(ReusedClass(300, 3), &error);
+    ASSERT_TRUE(g) << error;
+    ASSERT_EQ(g->objects().size(), 3u);
+    EXPECT_EQ(g->objects()[0].className(), std::string(300, 'N'));
+    EXPECT_EQ(g->objects()[1].layout, g->objects()[0].layout);
+    EXPECT_EQ(g->objects()[2].layout, g->objects()[0].layout);
+}
+
+// Objects cost against the limit even with no members, and no record can make the reader do
+// more than the file's size allows: the refusal names the class once, cut short.
+TEST(StreamReaderHostile, EveryObjectCountsAndTheWorkIsBoundedByTheFileSize) {
+    std::string error;
+    EXPECT_FALSE(ReadStream(ReusedClass(1000, 1000), &error, ReadLimits{.maxValues = 10000}));
+    EXPECT_NE(error.find("more than 10000 values in one file"), std::string::npos) << error;
+    EXPECT_NE(error.find("class \"" + std::string(64, 'N') + "...\" (1000 bytes)"),
+              std::string::npos)
+        << error;
+    EXPECT_LT(error.size(), 200u) << error;
+
+    // 100000 nulls in 32 bytes.
+    const std::string nulls =
+        Header().u8({0x10}).i32(1).i32(100000).u8({0x0E}).i32(100000).end().bytes;
+    EXPECT_FALSE(ReadStream(nulls, &error));
+    EXPECT_NE(error.find("more than 2048 values for a file of 32 bytes"), std::string::npos) << error;
 }
 
 TEST(StreamReaderHostile, StopsObjectsNestedTooDeep) {

@@ -42,29 +42,30 @@ TEST(StreamReader, DecodesHandWrittenRecordWithSharedStringAndScatteredIds) {
     Graph g = MustRead(b.bytes);
     const Object* root = g.Root();
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(root->className, "PlayerData");
-    EXPECT_EQ(root->libraryName, "OldGame, Version=1.2.0.0, Culture=neutral, PublicKeyToken=null");
-    ASSERT_EQ(root->members.size(), 9u);
-    EXPECT_TRUE(root->FindMember("FB")->value.AsBoolean());
-    EXPECT_EQ(root->FindMember("coins")->value.AsInt32(), 300);
-    EXPECT_EQ(root->FindMember("volume")->value.type, PrimitiveType::Single);
-    EXPECT_EQ(root->FindMember("volume")->value.AsSingle(), 80.0f);
-    EXPECT_EQ(root->FindMember("accuracy")->value.AsDouble(), 0.25);
+    EXPECT_EQ(root->className(), "PlayerData");
+    EXPECT_EQ(root->libraryName(),
+              "OldGame, Version=1.2.0.0, Culture=neutral, PublicKeyToken=null");
+    ASSERT_EQ(root->values.size(), 9u);
+    EXPECT_TRUE(root->FindMember("FB")->AsBoolean());
+    EXPECT_EQ(root->FindMember("coins")->AsInt32(), 300);
+    EXPECT_EQ(root->FindMember("volume")->type, PrimitiveType::Single);
+    EXPECT_EQ(root->FindMember("volume")->AsSingle(), 80.0f);
+    EXPECT_EQ(root->FindMember("accuracy")->AsDouble(), 0.25);
 
-    const std::string* joined = g.StringOf(root->FindMember("Day_Joined")->value);
-    const std::string* vipEnd = g.StringOf(root->FindMember("End_Temp_VIP")->value);
+    const std::string* joined = g.StringOf(*root->FindMember("Day_Joined"));
+    const std::string* vipEnd = g.StringOf(*root->FindMember("End_Temp_VIP"));
     ASSERT_TRUE(joined && vipEnd);
     EXPECT_EQ(*joined, "03/05/2021 14:05:07");
     EXPECT_EQ(joined, vipEnd) << "both members refer to the one string object";
-    EXPECT_TRUE(root->FindMember("playerID")->value.isNull());
+    EXPECT_TRUE(root->FindMember("playerID")->isNull());
 
-    const Object* scores = g.Target(root->FindMember("scoreGame")->value);
+    const Object* scores = g.Target(*root->FindMember("scoreGame"));
     ASSERT_TRUE(scores && scores->isSimpleArray());
     EXPECT_EQ(scores->elementType.primitiveType, PrimitiveType::Int32);
     ASSERT_EQ(scores->items.size(), 3u);
     EXPECT_EQ(scores->items[0].AsInt32(), 7);
     EXPECT_EQ(scores->items[2].AsInt32(), -1);
-    const Object* accuracies = g.Target(root->FindMember("accuracyGame")->value);
+    const Object* accuracies = g.Target(*root->FindMember("accuracyGame"));
     ASSERT_TRUE(accuracies && accuracies->items.size() == 2);
     EXPECT_EQ(accuracies->items[1].AsDouble(), -0.125);
 }
@@ -89,16 +90,15 @@ TEST(StreamReader, ReadsUntypedClassesAndReusedLayouts) {
     Graph g = MustRead(b.bytes);
     const Object* pair = g.Root();
     ASSERT_TRUE(pair);
-    EXPECT_FALSE(pair->typed);
-    const Object* first = g.Target(pair->FindMember("left")->value);
-    const Object* second = g.Target(pair->FindMember("right")->value);
+    EXPECT_FALSE(pair->typed());
+    const Object* first = g.Target(*pair->FindMember("left"));
+    const Object* second = g.Target(*pair->FindMember("right"));
     ASSERT_TRUE(first && second);
-    EXPECT_EQ(second->className, "Point");
-    EXPECT_EQ(second->libraryName, "Lib");
-    EXPECT_EQ(first->FindMember("x")->value.AsInt32(), -4);
-    EXPECT_EQ(second->FindMember("x")->value.type, PrimitiveType::Boolean);
-    EXPECT_EQ(g.StringOf(second->FindMember("label")->value),
-              g.StringOf(first->FindMember("label")->value));
+    EXPECT_EQ(second->className(), "Point");
+    EXPECT_EQ(second->libraryName(), "Lib");
+    EXPECT_EQ(first->FindMember("x")->AsInt32(), -4);
+    EXPECT_EQ(second->FindMember("x")->type, PrimitiveType::Boolean);
+    EXPECT_EQ(g.StringOf(*second->FindMember("label")), g.StringOf(*first->FindMember("label")));
 }
 
 TEST(StreamReader, ReadsArraysOfStringsObjectsAndRectangles) {
@@ -153,14 +153,14 @@ TEST(StreamReader, ReadsInlineStructsAndLibrariesBetweenMembers) {
     auto g = ReadStream(b.bytes, &error);
     ASSERT_TRUE(g) << error;
     const Object* tuple = g->Root();
-    EXPECT_EQ(tuple->libraryName, "");
-    EXPECT_EQ(tuple->members[0].type.binaryType, BinaryType::Object);
-    const Object* range = g->Target(tuple->members[0].value);
+    EXPECT_EQ(tuple->libraryName(), "");
+    EXPECT_EQ(tuple->layout->memberTypes[0].binaryType, BinaryType::Object);
+    const Object* range = g->Target(tuple->values[0]);
     ASSERT_TRUE(range);
     EXPECT_EQ(range->id, -2);
-    EXPECT_EQ(range->libraryName, "Game");
-    EXPECT_EQ(range->members[0].value.AsDouble(), 2.5);
-    EXPECT_EQ(tuple->members[1].value.bits, 0x0632u);
+    EXPECT_EQ(range->libraryName(), "Game");
+    EXPECT_EQ(range->values[0].AsDouble(), 2.5);
+    EXPECT_EQ(tuple->values[1].bits, 0x0632u);
 }
 
 TEST(StreamReader, ReplacesInvalidUtf8AndReadsLongLengthPrefixes) {

@@ -26,16 +26,17 @@ std::string MustWrite(const Graph& g) {
 TEST(StreamWriter, WritesAKnownRecordByteForByte) {
     Graph g;
     g.rootId = 50;  // ids of the graph are renumbered the way .NET numbers them
-    Object rec = Object::Class(50, "Sample", "Lib");
-    rec.members = {
-        Field("a", MemberType::Primitive(PrimitiveType::Boolean), Value::Boolean(true)),
-        Field("n", MemberType::Primitive(PrimitiveType::Int32), Value::Int32(-2)),
-        Field("f", MemberType::Primitive(PrimitiveType::Single), Value::Single(0.5f)),
-        Field("s", MemberType::String(), Value::Reference(61)),
-        Field("t", MemberType::String(), Value::Null()),
-        Field("u", MemberType::String(), Value::Reference(61)),
-        Field("v", MemberType::PrimitiveArray(PrimitiveType::Int32), Value::Reference(70)),
-    };
+    const Object rec = Object::Class(
+        50, "Sample", "Lib",
+        {
+            Field("a", MemberType::Primitive(PrimitiveType::Boolean), Value::Boolean(true)),
+            Field("n", MemberType::Primitive(PrimitiveType::Int32), Value::Int32(-2)),
+            Field("f", MemberType::Primitive(PrimitiveType::Single), Value::Single(0.5f)),
+            Field("s", MemberType::String(), Value::Reference(61)),
+            Field("t", MemberType::String(), Value::Null()),
+            Field("u", MemberType::String(), Value::Reference(61)),
+            Field("v", MemberType::PrimitiveArray(PrimitiveType::Int32), Value::Reference(70)),
+        });
     g.Add(rec);
     g.Add(Object::String(61, "hi"));
     g.Add(Object::PrimitiveArray(70, PrimitiveType::Int32, {Value::Int32(1), Value::Int32(2)}));
@@ -61,22 +62,25 @@ TEST(StreamWriter, WritesAKnownRecordByteForByte) {
 TEST(StreamWriter, RoundTripsNestedObjectsArraysAndNullRuns) {
     Graph g;
     g.rootId = 1;
-    Object root = Object::Class(1, "Holder", "Game");
     const MemberType pointType{BinaryType::Class, PrimitiveType::None, "Game.Point", "Game"};
-    root.members = {
-        Field("first", pointType, Value::Reference(2)),
-        Field("second", pointType, Value::Reference(3)),
-        Field("again", pointType, Value::Reference(2)),
-        Field("names", {BinaryType::StringArray, PrimitiveType::None, {}, {}}, Value::Reference(4)),
-        Field("grid", MemberType::Object(), Value::Reference(6)),
-        Field("boxed", MemberType::Object(), Value::Double(-0.0)),
-    };
+    const Object root =
+        Object::Class(1, "Holder", "Game",
+                      {
+                          Field("first", pointType, Value::Reference(2)),
+                          Field("second", pointType, Value::Reference(3)),
+                          Field("again", pointType, Value::Reference(2)),
+                          Field("names", {BinaryType::StringArray, PrimitiveType::None, {}, {}},
+                                Value::Reference(4)),
+                          Field("grid", MemberType::Object(), Value::Reference(6)),
+                          Field("boxed", MemberType::Object(), Value::Double(-0.0)),
+                      });
     g.Add(root);
     for (int32_t id : {2, 3}) {
-        Object point = Object::Class(id, "Game.Point", "Game");
-        point.members = {Field("x", MemberType::Primitive(PrimitiveType::Int64), Value::Int64(-id)),
-                         Field("c", MemberType::Primitive(PrimitiveType::Char),
-                               Value::Primitive(PrimitiveType::Char, 0x0647))};
+        const Object point = Object::Class(
+            id, "Game.Point", "Game",
+            {Field("x", MemberType::Primitive(PrimitiveType::Int64), Value::Int64(-id)),
+             Field("c", MemberType::Primitive(PrimitiveType::Char),
+                   Value::Primitive(PrimitiveType::Char, 0x0647))});
         g.Add(point);
     }
     Object names;
@@ -106,24 +110,24 @@ TEST(StreamWriter, RoundTripsNestedObjectsArraysAndNullRuns) {
     ASSERT_TRUE(back) << error;
     const Object* r = back->Root();
     ASSERT_TRUE(r);
-    const Object* first = back->Target(r->FindMember("first")->value);
-    const Object* second = back->Target(r->FindMember("second")->value);
+    const Object* first = back->Target(*r->FindMember("first"));
+    const Object* second = back->Target(*r->FindMember("second"));
     ASSERT_TRUE(first && second);
-    EXPECT_EQ(first, back->Target(r->FindMember("again")->value));
-    EXPECT_EQ(first->FindMember("x")->value.AsInt64(), -2);
-    EXPECT_EQ(second->FindMember("x")->value.AsInt64(), -3);
-    EXPECT_EQ(second->FindMember("c")->value.bits, 0x0647u);
-    EXPECT_EQ(second->FindMember("c")->type.primitiveType, PrimitiveType::Char);
-    const Object* n = back->Target(r->FindMember("names")->value);
+    EXPECT_EQ(first, back->Target(*r->FindMember("again")));
+    EXPECT_EQ(first->FindMember("x")->AsInt64(), -2);
+    EXPECT_EQ(second->FindMember("x")->AsInt64(), -3);
+    EXPECT_EQ(second->FindMember("c")->bits, 0x0647u);
+    EXPECT_EQ(second->FindMemberType("c")->primitiveType, PrimitiveType::Char);
+    const Object* n = back->Target(*r->FindMember("names"));
     ASSERT_TRUE(n && n->items.size() == 300);
     EXPECT_EQ(*back->StringOf(n->items[0]), "زارفيلو");
     EXPECT_EQ(back->StringOf(n->items[0]), back->StringOf(n->items[2]));
     EXPECT_TRUE(n->items[1].isNull() && n->items[299].isNull());
-    const Object* grid2 = back->Target(r->FindMember("grid")->value);
+    const Object* grid2 = back->Target(*r->FindMember("grid"));
     ASSERT_TRUE(grid2);
     EXPECT_EQ(grid2->lengths, (std::vector<int32_t>{2, 2}));
     EXPECT_EQ(grid2->items[3].bits, 65535u);
-    const Value boxed = r->FindMember("boxed")->value;
+    const Value boxed = *r->FindMember("boxed");
     EXPECT_EQ(boxed.type, PrimitiveType::Double);
     EXPECT_TRUE(std::signbit(boxed.AsDouble()));
 
@@ -148,18 +152,16 @@ TEST(StreamWriter, RefusesGraphsItCannotWrite) {
     {
         Graph g;
         g.rootId = 1;
-        Object o = Object::Class(1, "C", "L");
-        o.members = {Field("m", MemberType::String(), Value::Reference(9))};
-        g.Add(o);
+        g.Add(Object::Class(1, "C", "L", {Field("m", MemberType::String(), Value::Reference(9))}));
         cases.push_back({"dangling reference", g, "object 9"});
     }
     {
         Graph g;
         g.rootId = 1;
-        Object o = Object::Class(1, "C", "L");
-        o.members = {Field("m", MemberType::Primitive(PrimitiveType::Int32), Value::Boolean(true))};
-        g.Add(o);
-        cases.push_back({"wrong primitive", g, "member m of C: expected a Int32 value"});
+        g.Add(Object::Class(
+            1, "C", "L",
+            {Field("m", MemberType::Primitive(PrimitiveType::Int32), Value::Boolean(true))}));
+        cases.push_back({"wrong primitive", g, "member m of \"C\": expected a Int32 value"});
     }
     {
         Graph g;
