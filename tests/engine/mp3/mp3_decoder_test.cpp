@@ -107,19 +107,24 @@ TEST(Mp3Decoder, ReportsBytesThatAreNoWholeSongAsAnError) {
 }
 
 // 1 KB of a resampled song whose Info tag claims 4 billion frames: refused on the claim, before
-// the library converts that count (which walked every claimed frame for tens of seconds).
+// the library converts that count (which walked every claimed frame for tens of seconds). The
+// decoder may take its tag from a later frame, after junk, so that one counts too.
 TEST(Mp3Decoder, RefusesAFrameCountTheBytesCannotHold) {
-    std::string song = Bytes(kMono22k).substr(0, 1024);
+    const std::string song = Bytes(kMono22k).substr(0, 1024);
     const size_t tag = song.find("Info");
     ASSERT_NE(tag, std::string::npos);
     ASSERT_TRUE(song[tag + 7] & 1) << "the tag holds a frame count";
-    song.replace(tag + 8, 4, std::string("\xF0\x00\x00\x00", 4));  // big-endian frame count
-    std::string error;
-    EXPECT_FALSE(DecodeMp3(song, "song", &error));
-    EXPECT_NE(error.find("claims 4026531840 frames, more than its 1024 bytes can hold"),
-              std::string::npos)
-        << error;
-    EXPECT_NE(error.find("\"song\""), std::string::npos) << error;
+    std::string claiming = song;
+    claiming.replace(tag + 8, 4, std::string("\xF0\x00\x00\x00", 4));  // big-endian frame count
+    for (const std::string& bytes : {claiming, song.substr(0, 600) + claiming}) {
+        std::string error;
+        EXPECT_FALSE(DecodeMp3(bytes, "song", &error));
+        EXPECT_NE(error.find("claims 4026531840 frames, more than its " +
+                             std::to_string(bytes.size()) + " bytes can hold"),
+                  std::string::npos)
+            << error;
+        EXPECT_NE(error.find("\"song\""), std::string::npos) << error;
+    }
 }
 
 TEST(Mp3Decoder, IsTheResourcesDecoderForMp3Files) {
