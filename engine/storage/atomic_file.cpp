@@ -98,6 +98,29 @@ std::optional<std::string> ReadFile(const std::string& path) {
     return s.str();
 }
 
+std::optional<std::string> ReadFileAtMost(const std::string& path, size_t maxBytes,
+                                          std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = "it cannot be opened";
+        return std::nullopt;
+    }
+    // In pieces, and one byte past the bound, so a file that grows while it is read is refused too.
+    std::string bytes;
+    char piece[64 * 1024];
+    while (bytes.size() <= maxBytes && in.read(piece, sizeof piece).gcount() > 0)
+        bytes.append(piece, static_cast<size_t>(in.gcount()));
+    if (in.bad()) {
+        if (error) *error = "it cannot be read";
+        return std::nullopt;
+    }
+    if (bytes.size() > maxBytes) {
+        if (error) *error = "it is larger than " + std::to_string(maxBytes) + " bytes";
+        return std::nullopt;
+    }
+    return bytes;
+}
+
 std::string MoveAside(const std::string& path, std::string_view suffix) {
     std::string aside = path + "." + std::string(suffix);
     std::error_code ec;

@@ -32,12 +32,13 @@ auto LoadOrSetAside(const std::string& path, const std::string& what, const std:
                     Decode decode) -> decltype(decode("", nullptr)) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return std::nullopt;
-    const std::optional<std::string> bytes = engine::ReadFile(path);
+    std::string error;
+    const std::optional<std::string> bytes =
+        engine::ReadFileAtMost(path, SaveManager::kMostFileBytes, &error);
     if (!bytes) {
-        SetAside(path, what, "it cannot be opened", startsWith);
+        SetAside(path, what, error, startsWith);
         return std::nullopt;
     }
-    std::string error;
     auto record = decode(*bytes, &error);
     if (!record) SetAside(path, what, error, startsWith);
     return record;

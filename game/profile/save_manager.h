@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,9 @@ class SaveManager {
     static constexpr const char* kPlayerFile = "/Player.ZVDATA";
     static constexpr const char* kProgressFile = "/ProgressData.json";
     static constexpr const char* kUnreadableSuffix = "unreadable";
+    // A save or progress file holds a few kilobytes; a larger one than this is not ours and is
+    // not read into memory.
+    static constexpr size_t kMostFileBytes = 16 * 1024 * 1024;
 
     static std::string PlayerDataPath();
     static std::string ProgressPath();

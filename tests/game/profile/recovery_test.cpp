@@ -59,6 +59,8 @@ TEST_F(ProfileTest, AnUnreadableSaveFileIsKeptAsideAndTheGameStartsAsANewPlayer)
     } cases[] = {
         {"empty", "", "empty file"},
         {"not NRBF", "{\"coins\":777}", "not an NRBF stream"},
+        {"larger than any save", std::string(SaveManager::kMostFileBytes + 1, '\0'),
+         "is larger than 16777216 bytes"},
         {"cut short", good.substr(0, good.size() / 2), "ends"},
         {"another class", OtherClass(), "not a PlayerData"},
         {"a member of another type", CoinsAsSingle(), "coins"},
