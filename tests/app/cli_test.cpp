@@ -85,6 +85,11 @@ TEST_F(CliTest, BadCommandLinesAndSettingsEndWithCodeTwo) {
     EXPECT_EQ(badValue.exitCode, 2);
     EXPECT_NE(badValue.err.find("log.enabled"), std::string::npos) << badValue.err;
 
+    const ProcessResult tooLarge =
+        Zarvello({"--headless", "--seconds", "0.1", "--set", "web.maxBodyBytes=1e30"});
+    EXPECT_EQ(tooLarge.exitCode, 2);
+    EXPECT_NE(tooLarge.err.find("\"web.maxBodyBytes\""), std::string::npos) << tooLarge.err;
+
     const ProcessResult unknownOption = Zarvello({"--headless", "--fly"});
     EXPECT_EQ(unknownOption.exitCode, 2);
     EXPECT_NE(unknownOption.err.find("--fly"), std::string::npos);
