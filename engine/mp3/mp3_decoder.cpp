@@ -2,14 +2,12 @@
 
 #include <mpg123.h>
 
-#include <algorithm>
-#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "engine/mp3/frame_claim.h"
 #include "engine/mp3/mp3_stream.h"
 #include "engine/resources.h"
 
@@ -31,49 +29,6 @@ AudioClipPtr Fail(std::string* error, std::string message) {
     return nullptr;
 }
 
-bool IsLayer3Header(const unsigned char* h) {
-    const int version = (h[1] >> 3) & 3;  // 3: MPEG-1, 2: MPEG-2, 0: MPEG-2.5, 1: reserved
-    return h[0] == 0xFF && (h[1] & 0xE0) == 0xE0 && version != 1 && ((h[1] >> 1) & 3) == 1 &&
-           (h[2] >> 4) != 15 && ((h[2] >> 2) & 3) != 3;
-}
-
-// Bytes of side information between a Layer III frame's header and its data, where an encoder
-// puts its Xing or Info tag.
-size_t SideInfoBytes(const unsigned char* h) {
-    const bool mpeg1 = ((h[1] >> 3) & 3) == 3;
-    const bool mono = (h[3] >> 6) == 3;
-    return mpeg1 ? (mono ? 17 : 32) : (mono ? 9 : 17);
-}
-
-uint32_t BigEndian32(const unsigned char* p) {
-    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
-}
-
-// The largest frame count a Xing or Info tag of the song claims, or -1 when it has none. Read
-// here rather than by libmpg123, which, when it resamples, converts a claimed length frame by frame
-// as it reads the frame with the tag: for a claim of billions of frames that takes longer than any
-// player would wait, before anything could be checked. Every frame is looked at, since the decoder
-// takes the tag of whichever frame it finds first after junk.
-int64_t ClaimedFrames(const std::string& bytes) {
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::string_view all(bytes);
-    int64_t claimed = -1;
-    for (const std::string_view name : {"Xing", "Info"}) {
-        for (size_t tag = all.find(name); tag != std::string_view::npos;
-             tag = all.find(name, tag + 1)) {
-            if (tag + 12 > all.size()) break;
-            for (size_t side : {9, 17, 32}) {
-                if (tag < 4 + side) continue;
-                const unsigned char* header = b + tag - 4 - side;
-                if (!IsLayer3Header(header) || SideInfoBytes(header) != side) continue;
-                if (BigEndian32(b + tag + 4) & 1)
-                    claimed = std::max<int64_t>(claimed, BigEndian32(b + tag + 8));
-            }
-        }
-    }
-    return claimed;
-}
-
 }  // namespace
 
 AudioClipPtr DecodeMp3(const std::string& bytes, const std::string& name, std::string* error) {
@@ -81,13 +36,7 @@ AudioClipPtr DecodeMp3(const std::string& bytes, const std::string& name, std::s
     static std::once_flag initialised;
     std::call_once(initialised, [] { mpg123_init(); });
 
-    // A frame takes at least its 4-byte header, so a claim of more frames than that is a lie.
-    const int64_t claimedFrames = ClaimedFrames(bytes);
-    if (claimedFrames > static_cast<int64_t>(bytes.size() / 4)) {
-        return Fail(error, "MP3 \"" + name + "\" claims " + std::to_string(claimedFrames) +
-                               " frames, more than its " + std::to_string(bytes.size()) +
-                               " bytes can hold");
-    }
+    if (!FrameClaimFits(bytes, name, error)) return nullptr;
 
     int status = MPG123_OK;
     Handle handle(mpg123_new(nullptr, &status));

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/mp3/frame_claim.h"
 #include "engine/mp3/mp3_decoder.h"
 
 namespace engine {
@@ -73,6 +74,7 @@ class Mp3Stream final : public SampleStream {
     // Opens the file and counts its frames; on failure returns false with the reason.
     bool Open(const std::string& bytes, const std::string& name, std::string& error,
               bool& resampled) {
+        if (!FrameClaimFits(bytes, name, &error)) return false;
         file_.bytes = bytes;
         int status = MPG123_OK;
         handle_.reset(mpg123_new(nullptr, &status));

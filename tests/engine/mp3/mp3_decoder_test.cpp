@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/mp3/mp3_stream.h"
 #include "engine/resources.h"
 
 using engine::AudioClip;
@@ -116,15 +117,16 @@ TEST(Mp3Decoder, RefusesAFrameCountTheBytesCannotHold) {
     ASSERT_TRUE(song[tag + 7] & 1) << "the tag holds a frame count";
     std::string claiming = song;
     claiming.replace(tag + 8, 4, std::string("\xF0\x00\x00\x00", 4));  // big-endian frame count
-    for (const std::string& bytes : {claiming, song.substr(0, 600) + claiming}) {
-        std::string error;
-        EXPECT_FALSE(DecodeMp3(bytes, "song", &error));
-        EXPECT_NE(error.find("claims 4026531840 frames, more than its " +
-                             std::to_string(bytes.size()) + " bytes can hold"),
-                  std::string::npos)
-            << error;
-        EXPECT_NE(error.find("\"song\""), std::string::npos) << error;
-    }
+    for (const std::string& bytes : {claiming, song.substr(0, 600) + claiming})
+        for (auto* decode : {&engine::DecodeMp3, &engine::StreamMp3}) {
+            std::string error;
+            EXPECT_FALSE(decode(bytes, "song", &error));
+            EXPECT_NE(error.find("claims 4026531840 frames, more than its " +
+                                 std::to_string(bytes.size()) + " bytes can hold"),
+                      std::string::npos)
+                << error;
+            EXPECT_NE(error.find("\"song\""), std::string::npos) << error;
+        }
 }
 
 TEST(Mp3Decoder, IsTheResourcesDecoderForMp3Files) {
