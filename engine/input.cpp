@@ -12,6 +12,7 @@ void InputState::QueueMouse(int button, bool down, Vec2 p) {
 }
 void InputState::QueueMouseMove(Vec2 p) { queue_.push_back({true, -1, p, Kind::Move, {}}); }
 void InputState::QueueText(const std::string& utf8) { queue_.push_back({true, -2, {}, Kind::Move, utf8}); }
+void InputState::QueueScroll(Vec2 notches) { queue_.push_back({true, -3, notches, Kind::Move, {}}); }
 
 void InputState::BeginFrame() {
     // Touches that ended last frame are gone now; the others rest until told otherwise.
@@ -24,6 +25,7 @@ void InputState::BeginFrame() {
     }
     for (int b = 0; b < 3; ++b) down_[b] = up_[b] = false;
     text_.clear();
+    scroll_ = {};
 
     std::deque<Pending> later;
     while (!queue_.empty()) {
@@ -32,6 +34,10 @@ void InputState::BeginFrame() {
         if (e.isMouse) {
             if (e.id == -2) {
                 text_ += e.text;
+                continue;
+            }
+            if (e.id == -3) {
+                scroll_ = scroll_ + e.position;
                 continue;
             }
             mousePosition_ = e.position;
@@ -101,5 +107,6 @@ bool Input::GetMouseButton(int b) { return World::Current().input.GetMouseButton
 bool Input::GetMouseButtonDown(int b) { return World::Current().input.GetMouseButtonDown(b); }
 bool Input::GetMouseButtonUp(int b) { return World::Current().input.GetMouseButtonUp(b); }
 Vec2 Input::mousePosition() { return World::Current().input.mousePosition(); }
+Vec2 Input::mouseScrollDelta() { return World::Current().input.mouseScrollDelta(); }
 
 }  // namespace engine

@@ -28,6 +28,8 @@ public:
     void QueueMouse(int button, bool down, Vec2 screenPosition);
     void QueueMouseMove(Vec2 screenPosition);
     void QueueText(const std::string& utf8);
+    // Mouse wheel turns: y up (away from the player) is positive, in notches.
+    void QueueScroll(Vec2 notches);
 
     void BeginFrame();
     // A touch that begins in the frame already under way (after BeginFrame), for a bot that
@@ -42,6 +44,8 @@ public:
     bool GetMouseButtonDown(int button) const;
     bool GetMouseButtonUp(int button) const;
     Vec2 mousePosition() const { return mousePosition_; }
+    // Wheel notches turned since last frame, y positive away from the player.
+    Vec2 mouseScrollDelta() const { return scroll_; }
     // Text typed this frame (UTF-8), for the focused input field.
     const std::string& inputString() const { return text_; }
 
@@ -57,6 +61,7 @@ private:
     std::vector<Touch> touches_;
     bool held_[3] = {}, down_[3] = {}, up_[3] = {};
     Vec2 mousePosition_;
+    Vec2 scroll_;
     std::string text_;
 };
 
@@ -68,6 +73,7 @@ struct Input {
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
     static Vec2 mousePosition();
+    static Vec2 mouseScrollDelta();
 };
 
 }  // namespace engine

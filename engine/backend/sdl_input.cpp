@@ -69,6 +69,12 @@ void SdlInput::Pass(const SDL_Event& e, InputState& input, int windowW, int wind
             }
             break;
         }
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            input.QueueScroll(Vec2(e.wheel.preciseX, e.wheel.preciseY) * flip);
+            break;
+        }
         case SDL_TEXTINPUT: input.QueueText(e.text.text); break;
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_BACKSPACE) input.QueueText("\b");

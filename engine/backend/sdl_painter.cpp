@@ -16,6 +16,7 @@
 #include "engine/sprite_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
@@ -90,6 +91,8 @@ void SdlPainter::Draw(const World& world, int width, int height) {
                           static_cast<int>(std::lround(CanvasMetrics::kWidth * pixelsPerCanvasUnit_)),
                           static_cast<int>(std::lround(CanvasMetrics::kHeight * pixelsPerCanvasUnit_))};
     SDL_RenderSetClipRect(renderer_, &canvas);
+    clip_ = canvas;
+    masked_ = false;
 
     for (const auto& root : world.roots()) Visit(*root, 1);
     // Carets last: the typed text is a child of its field and is drawn after it.
@@ -115,7 +118,38 @@ void SdlPainter::Visit(const GameObject& obj, float alpha) {
             if (field->isFocused()) carets_.push_back({field, alpha});
         }
     }
+    const RectMask2D* mask = nullptr;
+    for (auto* m : obj.GetComponents<RectMask2D>())
+        if (m->enabled) mask = m;
+    if (!mask) {
+        for (const auto& child : obj.children()) Visit(*child, alpha);
+        return;
+    }
+    // The children are drawn within the mask's rectangle (upright), and within any mask above it.
+    const Element e = RectOf(obj);
+    const SDL_Rect own{static_cast<int>(std::lround(e.centre.x - e.w / 2)), static_cast<int>(std::lround(e.centre.y - e.h / 2)),
+                       static_cast<int>(std::lround(e.w)), static_cast<int>(std::lround(e.h))};
+    const SDL_Rect outer = clip_;
+    const bool outerMasked = masked_;
+    SDL_Rect inner{};
+    if (!SDL_IntersectRect(&outer, &own, &inner)) return;
+    clip_ = inner;
+    masked_ = true;
+    SDL_RenderSetClipRect(renderer_, &clip_);
     for (const auto& child : obj.children()) Visit(*child, alpha);
+    clip_ = outer;
+    masked_ = outerMasked;
+    SDL_RenderSetClipRect(renderer_, &clip_);
+}
+
+bool SdlPainter::OutsideClip(const Element& e) const {
+    if (!masked_) return false;
+    // A text may run past its box, and a turned element reaches further than its box: the test
+    // allows a whole extra size on each side.
+    const float r = std::hypot(e.w, e.h) / 2;
+    const float reachX = r + e.w, reachY = r + e.h / 2;
+    return e.centre.x + reachX < clip_.x || e.centre.x - reachX > clip_.x + clip_.w || e.centre.y + reachY < clip_.y ||
+           e.centre.y - reachY > clip_.y + clip_.h;
 }
 
 void SdlPainter::DrawSpriteRenderer(const SpriteRenderer& sr, float alpha) {
@@ -132,6 +166,7 @@ void SdlPainter::DrawSpriteRenderer(const SpriteRenderer& sr, float alpha) {
 
 void SdlPainter::DrawImage(const Image& image, float alpha) {
     Element e = ElementOf(image.gameObject(), image.WorldSize());
+    if (OutsideClip(e)) return;
     if (image.preserveAspect && image.sprite && image.sprite->width > 0 && image.sprite->height > 0) {
         const float aspect = static_cast<float>(image.sprite->width) / image.sprite->height;
         if (e.w / e.h > aspect) e.w = e.h * aspect;
@@ -384,6 +419,7 @@ void SdlPainter::ForgetUnused() {
 void SdlPainter::DrawText(const Text& text, float alpha) {
     if (text.text.empty()) return;
     const Element e = ElementOf(text.gameObject(), text.WorldSize());
+    if (OutsideClip(e)) return;
     // Laid out at the canvas's own scale (so a text that grows in a tween keeps its lines), then
     // scaled with its object.
     const int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * pixelsPerCanvasUnit_)));

@@ -57,6 +57,8 @@ private:
     };
 
     void Visit(const GameObject& obj, float alpha);
+    // Inside a mask, whether the element lies wholly outside the clip (nothing of it would show).
+    bool OutsideClip(const Element& e) const;
     void DrawSpriteRenderer(const SpriteRenderer& sr, float alpha);
     void DrawImage(const Image& image, float alpha);
     void DrawText(const Text& text, float alpha);
@@ -103,6 +105,8 @@ private:
     bool software_ = false;
     std::map<const Text*, SDL_FRect> lastLineOf_;  // this frame's last drawn line of each text
     std::vector<Caret> carets_;
+    SDL_Rect clip_{};       // what may be drawn on now: the canvas, or the masks' rectangle within it
+    bool masked_ = false;   // under a mask: elements wholly outside it are skipped
 };
 
 }  // namespace engine::backend

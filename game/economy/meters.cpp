@@ -40,4 +40,6 @@ void Meters::UpdateMeters() {
     Show(metalsText, metalsTextFace, _metals);
     Show(gemsText, gemsTextFace, _gems);
     Show(adFreeText, adFreeTextFace, _adFree);
+    // The last ad-free game spent takes its meter away.
+    if (adFreeObj && !p->VIP) adFreeObj->SetActive(_adFree > 0);
 }

@@ -1,23 +1,96 @@
-// The menu scene: for now its name and the way into a song.
-#include "engine/scene_manager.h"
+// The menu scene, the game's main screen: the header with the meter bar, the tabs, the song list,
+// and in front of them the popups, the loading panel and the coin animations. Each part has its
+// builder (menu_header.cpp, menu_tabs.cpp, menu_song_list.cpp, menu_popups.cpp,
+// menu_loading_panel.cpp, menu_coin_animations.cpp); this file puts them together and wires them.
+#include <memory>
+#include <string>
+
+#include "engine/audio/audio_source.h"
+#include "engine/log.h"
 #include "engine/ui/selectable.h"
 #include "engine/world.h"
+#include "game/catalogue/levels_database.h"
+#include "game/economy/rewarded_ad_stand_in.h"
+#include "game/scenes/menu_scene.h"
+#include "game/scenes/menu_scene_parts.h"
+#include "game/scenes/menu_style.h"
+#include "game/scenes/panel_pieces.h"
 #include "game/scenes/scene_builders.h"
 #include "game/scenes/scene_kit.h"
+#include "game/ui/menu.h"
 
 namespace scenes {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Sprite;
+
+void BindTab(MenuSceneParts& parts, const char* name, void (ui::Menu::*filter)()) {
+    GameObject* tab = parts.tabs->Find(name);
+    if (auto* button = tab ? tab->GetComponent<engine::Button>() : nullptr) button->onClick.AddListener(parts.menu, filter);
+}
+
+void Wire(MenuSceneParts& parts) {
+    ui::Menu& menu = *parts.menu;
+    menu.coinsPopup = parts.coinsPopup;
+    menu.healthPopup = parts.livesPopup;
+    menu.gemsPopup = parts.gemsPopup;
+    menu.loadingPanel = parts.loadingPanel;
+    menu.coinsOut = parts.coinsOut;
+    menu.coinsCounter = parts.coinsText;
+    menu.coinsCounterFace = parts.coinsFace;
+    parts.songAd->loadingPanel = parts.loadingPanel;
+    parts.songAd->healthPopup = parts.livesPopup;
+    menu.rewardedExample = parts.songAd;
+
+    parts.backButton->onClick.AddListener(&menu, &ui::Menu::BackToIntro);
+    BindTab(parts, "AllTab", &ui::Menu::BackToAll);
+    BindTab(parts, "StoredTab", &ui::Menu::FilterDownloaded);
+    BindTab(parts, "FavoritesTab", &ui::Menu::FilterFavorites);
+    // The meters open their popups.
+    const auto opens = [](GameObject* meter, GameObject* popup) {
+        engine::Button* button = meter ? meter->GetComponent<engine::Button>() : nullptr;
+        if (!button || !popup) return;
+        button->onClick.AddListener([ref = engine::Ref<GameObject>(popup)] {
+            if (GameObject* p = ref.get()) p->SetActive(true);
+        });
+    };
+    GameObject* bar = parts.header->Find("MeterBar");
+    opens(bar->Find("Coins"), parts.coinsPopup);
+    opens(bar->Find("Lives"), parts.livesPopup);
+    opens(bar->Find("Gems"), parts.gemsPopup);
+}
+
+}  // namespace
+
+void BuildMenuSceneWith(engine::World& world, std::shared_ptr<const LevelsDatabase> catalogue) {
+    MenuSceneParts parts;
+    parts.catalogue = std::move(catalogue);
+    GameObject& canvas = kit::MakeCanvas(world);
+    parts.canvas = &canvas;
+    parts.click = &pieces::AddSound(world.CreateObject("Click", &canvas), pieces::BellSound(), 0.5f);
+    kit::MakeShape(canvas, "Background", Sprite::Shape::Square, {0, 0}, {1080, 1920}, menu_style::kStage);
+    kit::MakeShape(canvas, "GlowBottom", Sprite::Shape::Glow, {320, -700}, {1500, 1500}, Color::Rgb(40, 170, 220, 60));
+
+    BuildSongList(parts);  // first of the rest, so the header and tabs draw over any overhang
+    BuildMenuHeader(parts);
+    BuildMenuTabs(parts);
+    GameObject& search = canvas.world().CreateObject("SearchSlot", &canvas);
+    search.transform.localPosition = {0, 494};
+    search.transform.size = {960, 84};
+    parts.songAd = parts.menu->gameObject().parent()->AddComponent<RewardedAdStandIn>();
+    BuildMenuPopups(parts);
+    BuildMenuLoadingPanel(parts);
+    BuildCoinAnimations(parts);
+    Wire(parts);
+}
 
 void BuildMenuScene(engine::World& world) {
-    using engine::Color;
-    using engine::Sprite;
-    engine::GameObject& canvas = kit::MakeCanvas(world);
-    kit::MakeShape(canvas, "Background", Sprite::Shape::Square, {0, 0}, {1080, 1920}, Color::Rgb(14, 32, 52));
-    kit::MakeShape(canvas, "Glow", Sprite::Shape::Glow, {0, 500}, {1500, 1500}, Color::Rgb(60, 200, 170, 130));
-    kit::MakeShape(canvas, "Header", Sprite::Shape::RoundedRect, {0, 700}, {960, 260}, Color::Rgb(255, 255, 255, 40));
-    kit::MakeLabel(canvas, "Title", "القايمة", {0, 700}, {900, 240}, 140, Color::White());
-    engine::Button& play = kit::MakeButton(canvas, "PlayButton", "إلعب", {0, -560}, {560, 170},
-                                           Color::Rgb(60, 200, 170), Color::Rgb(10, 30, 40));
-    play.onClick.AddListener([] { engine::SceneManager::LoadScene("GameScene"); });
+    auto catalogue = std::make_shared<LevelsDatabase>();
+    std::string error;
+    if (!LevelsDatabase::LoadShipped(*catalogue, &error)) engine::LogError(error);
+    BuildMenuSceneWith(world, std::move(catalogue));
 }
 
 }  // namespace scenes

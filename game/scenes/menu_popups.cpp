@@ -1,0 +1,226 @@
+// The menu's popups, each an opaque card over the dimmed menu with a close button on its corner:
+// the lives popup (a life for an advertisement or for coins), the coins popup (coins for an
+// advertisement), the gems popup (gems held, the next free gem, gems for coins) and the gem-won
+// panel. Children are placed in the order their components address them by position.
+#include <string>
+
+#include "engine/audio/audio_source.h"
+#include "engine/ui/image.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
+#include "engine/world.h"
+#include "game/economy/coins_manager.h"
+#include "game/economy/gems_manager.h"
+#include "game/economy/gems_timer.h"
+#include "game/economy/health_manager.h"
+#include "game/economy/health_popup.h"
+#include "game/economy/rewarded_ad_stand_in.h"
+#include "game/scenes/menu_scene_parts.h"
+#include "game/scenes/menu_style.h"
+#include "game/scenes/panel_pieces.h"
+#include "game/scenes/scene_kit.h"
+
+namespace scenes {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Sprite;
+using engine::Vec2;
+using namespace menu_style;
+
+// Lives and coins offered; the prices are the coins of each.
+constexpr int kLifeOfAdvertisement = 1;
+constexpr int kLivesForCoins = 1;
+constexpr int kCoinsOfLife = 50;
+constexpr int kCoinsOfAdvertisement = 30;
+constexpr int kCoinsOfGem = 250;
+constexpr int kGemsForCoins = 1;
+
+GameObject& Popup(GameObject& canvas, const std::string& name) {
+    GameObject& popup = canvas.world().CreateObject(name, &canvas);
+    popup.transform.size = {1080, 1920};
+    return popup;
+}
+
+// The dim layer over the menu; it takes every touch that misses the card.
+GameObject& Backdrop(GameObject& popup) {
+    GameObject& dim = kit::MakeShape(popup, "Backdrop", Sprite::Shape::Square, {0, 0}, {1080, 1920}, kDim);
+    dim.GetComponent<engine::Image>()->raycastTarget = true;
+    return dim;
+}
+
+GameObject& Card(GameObject& parent, Vec2 at, Vec2 size, const char* title) {
+    GameObject& card = kit::MakeShape(parent, "Card", Sprite::Shape::RoundedRect, at, size, kPopupCard);
+    card.GetComponent<engine::Image>()->raycastTarget = true;
+    kit::MakeShape(card, "Glow", Sprite::Shape::Glow, {0, size.y / 2 - 60}, {size.x * 1.1f, 320},
+                   Color::Rgb(214, 52, 140, 60));
+    GameObject& heading = kit::MakeLabel(card, "Title", title, {0, size.y / 2 - 80}, {size.x - 160, 110}, 72, Color::White());
+    heading.GetComponent<engine::Text>()->bold = true;
+    return card;
+}
+
+void CloseButton(GameObject& popup, Vec2 at) {
+    engine::Button& close = kit::MakeButton(popup, "CloseButton", "×", at, {96, 96}, Color::Rgb(255, 255, 255, 50),
+                                            Color::White());
+    close.onClick.AddListener([ref = engine::Ref<GameObject>(&popup)] {
+        if (GameObject* p = ref.get()) p->SetActive(false);
+    });
+}
+
+// An offer: a coloured button with its label first, then what it gives (an icon and a count).
+engine::Button& Offer(GameObject& parent, const std::string& name, Vec2 at, Vec2 size, Color color,
+                      const std::string& icon, const std::string& gives) {
+    engine::GameObject& offer = kit::MakeShape(parent, name, Sprite::Shape::RoundedRect, at, size, color);
+    offer.GetComponent<engine::Image>()->raycastTarget = true;
+    engine::Text& label = pieces::MakeText(offer, "Label", {0, -size.y / 2 + 44}, {size.x - 30, 70}, 40, kInk);
+    (void)label;
+    kit::MakeShape(offer, "Well", Sprite::Shape::RoundedRect, {0, 26}, {size.x - 40, size.y - 110},
+                   Color::Rgb(255, 255, 255, 70));
+    MakeIcon(offer, "Icon", icon, {50, 26}, {90, 90});
+    kit::MakeLabel(offer, "Gives", gives, {-50, 26}, {120, 90}, 60, kInk).GetComponent<engine::Text>()->bold = true;
+    return *offer.AddComponent<engine::Button>();
+}
+
+void BuildLivesPopup(MenuSceneParts& parts, RewardedAdStandIn*& lifeAd) {
+    GameObject& popup = Popup(*parts.canvas, "LivesPopup");
+    Backdrop(popup);
+    GameObject& card = Card(popup, {0, 60}, {880, 1000}, "الأرواح");
+    MakeIcon(card, "Heart", "life", {0, 200}, {230, 230});
+    ShadowedText count = MakeShadowedText(card, "Count", {0, 200}, {200, 120}, 88, Color::White());
+    kit::MakeLabel(card, "Hint", "كل ٢٠ دقيقة بترجعلك روح لحد ٥", {0, 20}, {780, 70}, 40, kLilac);
+
+    // Third child: the offers, the advertisement first.
+    GameObject& offers = pieces::MakeHolder(popup, "Offers", {0, -240});
+    engine::Button& ad = Offer(offers, "AdOffer", {200, 0}, {360, 250}, kGreen, "life", "+١");
+    engine::Button& buy = Offer(offers, "CoinOffer", {-200, 0}, {360, 250}, kGold, "life", "+١");
+    CloseButton(popup, {380, 500});
+
+    auto* health = popup.AddComponent<HealthPopup>();
+    health->levelPrice = kCoinsOfLife;
+    health->pack1 = kLifeOfAdvertisement;
+    health->pack2 = kLivesForCoins;
+    health->healthCounter = count.value;
+    health->healthCounterFace = count.face;
+    health->healthMain = parts.livesText;
+    health->healthMainFace = parts.livesFace;
+    health->coinsMainCounter = parts.coinsText;
+    health->coinsMainCounterFace = parts.coinsFace;
+    health->audio = &pieces::AddSound(popup, pieces::BellSound());
+    buy.onClick.AddListener(health, &HealthPopup::onPack2);
+    lifeAd = popup.AddComponent<RewardedAdStandIn>();
+    lifeAd->reward = RewardedAdStandIn::Reward::Life;
+    lifeAd->health = health;
+    ad.onClick.AddListener(lifeAd, &RewardedAdStandIn::ShowRewarded);
+    if (parts.healthManager) {
+        parts.healthManager->otherHealthCounter = count.value;
+        parts.healthManager->otherHealthCounterFace = count.face;
+    }
+    popup.SetActive(false);
+    parts.livesPopup = &popup;
+    parts.health = health;
+}
+
+void BuildCoinsPopup(MenuSceneParts& parts) {
+    GameObject& popup = Popup(*parts.canvas, "CoinsPopup");
+    GameObject& dim = Backdrop(popup);
+    GameObject& card = Card(dim, {0, 60}, {880, 900}, "الدهب");
+    MakeIcon(card, "Coin", "coin", {0, 180}, {210, 210});
+    ShadowedText count = MakeShadowedText(card, "Count", {0, 20}, {400, 110}, 84, kGold);
+    kit::MakeLabel(card, "Hint", "الدهب بيفتح الأغاني المقفولة", {0, -70}, {780, 70}, 40, kLilac);
+
+    // Second child: the offers; the first child of the advertisement's first child is its label.
+    GameObject& offers = pieces::MakeHolder(popup, "Offers", {0, -250});
+    GameObject& offer = kit::MakeShape(offers, "AdOffer", Sprite::Shape::RoundedRect, {0, 0}, {640, 170}, kGreen);
+    offer.GetComponent<engine::Image>()->raycastTarget = true;
+    GameObject& caption = pieces::MakeHolder(offer, "Caption", {-70, 0});
+    pieces::MakeText(caption, "Label", {0, 0}, {360, 90}, 58, kInk);
+    MakeIcon(offer, "Coin", "coin", {170, 0}, {100, 100});
+    kit::MakeLabel(offer, "Watch", "إعلان", {250, 44}, {140, 50}, 30, kInk);
+    engine::Button& ad = *offer.AddComponent<engine::Button>();
+    CloseButton(popup, {380, 450});
+
+    auto* coins = popup.AddComponent<CoinsManager>();
+    coins->pack1 = kCoinsOfAdvertisement;
+    coins->coinsCounter = count.value;
+    coins->coinsCounterFace = count.face;
+    coins->coinsMain = parts.coinsText;
+    coins->coinsMainFace = parts.coinsFace;
+    auto* coinsAd = popup.AddComponent<RewardedAdStandIn>();
+    coinsAd->reward = RewardedAdStandIn::Reward::Coins;
+    coinsAd->coinsManager = coins;
+    coins->rewardedAds = coinsAd;
+    ad.onClick.AddListener(coinsAd, &RewardedAdStandIn::ShowRewarded);
+    popup.SetActive(false);
+    parts.coinsPopup = &popup;
+    parts.coins = coins;
+    parts.coinsAd = coinsAd;
+}
+
+void BuildGemWinPanel(MenuSceneParts& parts) {
+    GameObject& panel = Popup(*parts.canvas, "GemWinPanel");
+    Backdrop(panel);
+    GameObject& card = Card(panel, {0, 0}, {760, 760}, "مبروك!");
+    MakeIcon(card, "Gem", "gem", {0, 60}, {240, 240});
+    kit::MakeLabel(card, "Line", "كسبت جوهرة", {0, -130}, {640, 80}, 52, kLilac);
+    engine::Button& ok = kit::MakeButton(card, "OkButton", "تمام", {0, -270}, {300, 110}, kCyan, kInk);
+    ok.onClick.AddListener([ref = engine::Ref<GameObject>(&panel)] {
+        if (GameObject* p = ref.get()) p->SetActive(false);
+    });
+    panel.SetActive(false);
+    parts.gemWinPanel = &panel;
+}
+
+void BuildGemsPopup(MenuSceneParts& parts) {
+    GameObject& popup = Popup(*parts.canvas, "GemsPopup");
+    Backdrop(popup);
+    // Second child: the content, which moves to the middle when the offer is hidden.
+    GameObject& content = pieces::MakeHolder(popup, "Content", {0, 150});
+    GameObject& card = Card(content, {0, 0}, {880, 760}, "الجواهر");
+    MakeIcon(card, "Gem", "gem", {0, 150}, {200, 200});
+    ShadowedText count = MakeShadowedText(card, "Count", {0, 10}, {300, 110}, 84, kCyan);
+    kit::MakeLabel(card, "NextGemTitle", "الجوهرة المجانية الجاية", {0, -95}, {780, 64}, 40, kLilac);
+    engine::Text& day = pieces::MakeText(card, "NextGemDay", {140, -175}, {360, 70}, 46, Color::White());
+    engine::Text& wait = pieces::MakeText(card, "NextGemWait", {-160, -175}, {260, 70}, 46, kGold);
+    auto* timer = wait.gameObject().AddComponent<GemsTimer>();
+    timer->timeText = &wait;
+
+    // Third child: the exchange, its price label its first text.
+    GameObject& buttons = pieces::MakeHolder(popup, "Buttons", {0, -400});
+    engine::Button& exchange = Offer(buttons, "ExchangeOffer", {0, 0}, {420, 250}, kGold, "gem", "+١");
+    CloseButton(popup, {380, 480});
+
+    auto* gems = popup.AddComponent<GemsManager>();
+    gems->levelPrice = kCoinsOfGem;
+    gems->pack1 = kGemsForCoins;
+    gems->gemsCounter = count.value;
+    gems->gemsCounterFace = count.face;
+    gems->gemsMain = parts.gemsText;
+    gems->gemsMainFace = parts.gemsFace;
+    gems->coinsMainCounter = parts.coinsText;
+    gems->coinsMainCounterFace = parts.coinsFace;
+    gems->nextGemText = &day;
+    gems->buttons = &buttons;
+    gems->content = &content;
+    exchange.onClick.AddListener(gems, &GemsManager::onPack1);
+    popup.SetActive(false);
+    parts.gemsPopup = &popup;
+    parts.gems = gems;
+}
+
+}  // namespace
+
+void BuildMenuPopups(MenuSceneParts& parts) {
+    // Drawn in this order: the gem-won panel shows over the gems popup, and the coins popup over
+    // the others, which send the player there when coins run short.
+    RewardedAdStandIn* lifeAd = nullptr;
+    BuildLivesPopup(parts, lifeAd);
+    BuildGemsPopup(parts);
+    BuildGemWinPanel(parts);
+    BuildCoinsPopup(parts);
+    parts.health->coinsPopup = parts.coinsPopup;
+    parts.gems->coinsPopup = parts.coinsPopup;
+    parts.gems->gemWinPanel = parts.gemWinPanel;
+}
+
+}  // namespace scenes

@@ -1,0 +1,110 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/audio_source.h"
+#include "engine/component.h"
+#include "engine/game_object.h"
+#include "engine/ref.h"
+#include "engine/sprite.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
+#include "game/catalogue/game.h"
+#include "game/catalogue/song.h"
+#include "game/economy/rewarded_ad_stand_in.h"
+
+class ArtistsDatabase;
+class LevelsDatabase;
+
+namespace ui {
+
+// The song menu: one row per catalogue song, in catalogue order, each showing how the song opens
+// (simply played, after an advertisement, for coins, for a gem), its stars and favourite mark, and
+// a marker while an online song still has to be downloaded. Choosing a song stores its level id as
+// the profile's lastSelectedLevel and, after the loading panel, loads the game scene.
+//
+// The menu's own object is the list: its first child, when the menu wakes, is the template row,
+// which every row copies and which then goes. A row's children, by position: 0 cover image,
+// 1 title text (its first child a second text with the same title), 2 difficulty text, 3 star row
+// (three holders, each with its star image first), 4 action button image (its first child the
+// label), 5 favourite mark (a FavButton), 6 download marker. The row itself carries the button.
+//
+// The rows show the lock states and stars of the moment the menu is built; the filters only
+// change which rows show.
+class Menu : public engine::Component {
+  public:
+    // How a song opens, first match wins: the gold status plays everything, then an
+    // advertisement, then coins, then a gem not yet paid.
+    enum class Lock { Play, Ad, Coin, Gem };
+    static Lock LockOf(const ::Menu::Game& game, bool goldStatus, bool boughtWithGem);
+    // The six difficulty labels; nothing for a value outside them.
+    static std::optional<std::string_view> DifficultyLabel(::Menu::LevelDifficulty difficulty);
+
+    std::shared_ptr<const ArtistsDatabase> artistsDB;  // not consulted
+    std::shared_ptr<const LevelsDatabase> levelsDB;
+    engine::Ref<RewardedAdStandIn> rewardedExample;  // the advertisement of advertisement-locked songs
+    engine::Ref<engine::GameObject> coinsPopup, healthPopup, gemsPopup, loadingPanel;
+    engine::Ref<engine::GameObject> coinsOut;  // coins-spent animation, shown after a coin payment
+    engine::Ref<engine::Text> coinsCounter, coinsCounterFace;
+    engine::SpritePtr StarOn;
+    engine::Ref<engine::Button> favButton;  // not consulted
+    std::vector<int32_t> favs;              // not consulted
+    engine::Ref<engine::AudioSource> click;  // may be empty
+    engine::SpritePtr diamondButton, orangeButton;
+    float loadingTime = 2;   // seconds of the loading panel before the game scene
+    int32_t coinsPack1 = 30;  // coins of a coin-locked song, on every play
+    std::vector<Song> songs;  // not consulted
+
+    void Awake() override { SetButtons(); }
+    void DeclareMethods(engine::MethodTable& methods) override;
+
+    void BackToIntro();
+    void Intro();
+    void FilterFavorites();  // the favourite songs
+    void FilterDownloaded();  // the songs stored on the device
+    // Every song neither stored on the device nor marked favourite.
+    void BackToAll();
+
+    void ItemClicked(int itemIndex);
+    void AdClicked(int itemIndex);
+    void CoinsClicked(int itemIndex);
+    void GemClicked(int itemIndex);
+    void Download(int itemIndex);  // an online song of the catalogue's JSON form
+
+    // Builds the rows from the catalogue.
+    void SetButtons();
+    // Builds the rows from the catalogue's JSON form "Databases/Games" instead (no covers; an
+    // online song not stored reads "تنزيل" and downloads first). False, logged, when the resource
+    // cannot be read.
+    bool LoadFromResources();
+    void Loading();  // loads "GameScene"
+
+    // The row of a song by its level id; null outside the list.
+    engine::GameObject* Row(int levelId) const;
+    int rowCount() const { return static_cast<int>(rows_.size()); }
+
+  private:
+    struct RowData {
+        std::string Name;
+        engine::SpritePtr Icon;  // null: the template's
+        std::optional<std::string_view> difficultyLabel;
+        bool isAd = false, isCoin = false, isGem = false;
+    };
+    engine::GameObject* TakeTemplate();
+    engine::GameObject& BuildRow(const engine::GameObject& rowTemplate, int i, const RowData& data);
+    void ShowStars(engine::GameObject& row, int i) const;
+    void FinishList(engine::GameObject& rowTemplate);
+    void ShowAllRows();
+    void HideRow(int32_t levelId);
+    void ShowLoading();
+    bool HasNoLife() const;
+    engine::Routine WaitForFunction();
+
+    std::vector<engine::Ref<engine::GameObject>> rows_;
+    bool opening_ = false;  // a song is on its way: further presses wait for the scene to change
+};
+
+}  // namespace ui
