@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace app {
 namespace {
@@ -17,6 +18,41 @@ bool ParseSeconds(const std::string& text, double& out, std::string* error) {
     }
     out = v;
     return true;
+}
+
+bool ParseLevelId(const std::string& text, int& out, std::string* error) {
+    int id = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
+    if (ec != std::errc() || end != text.data() + text.size() || id < 0) {
+        if (error) *error = "expected a level id (0, 1, 2...), not \"" + text + "\"";
+        return false;
+    }
+    out = id;
+    return true;
+}
+
+bool ParseCoordinate(std::string_view text, float& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+}
+
+// "X,Y@S": canvas units and seconds; the point must lie on the 1080 x 1920 canvas.
+bool ParseTap(const std::string& text, ScriptedTap& tap, std::string* error) {
+    const size_t comma = text.find(','), at = text.find('@');
+    std::string why;
+    if (comma == std::string::npos || at == std::string::npos || at < comma) {
+        why = "expected X,Y@S";
+    } else if (!ParseCoordinate(std::string_view(text).substr(0, comma), tap.x) ||
+               !ParseCoordinate(std::string_view(text).substr(comma + 1, at - comma - 1), tap.y)) {
+        why = "X and Y must be numbers of canvas units";
+    } else if (std::fabs(tap.x) > 540 || std::fabs(tap.y) > 960) {
+        why = "the point is off the canvas (X from -540 to 540, Y from -960 to 960)";
+    } else if (!ParseSeconds(text.substr(at + 1), tap.atSeconds, nullptr)) {
+        why = "S must be a number of seconds";
+    }
+    if (why.empty()) return true;
+    if (error) *error = why + ", not \"" + text + "\"";
+    return false;
 }
 
 bool NonEmpty(const std::string& text, std::string* error) {
@@ -37,13 +73,17 @@ std::vector<OptionSpec> MakeTable() {
         {"song", Takes::Value, "ID", "the song to select: its level id, counted from 0",
          [](AppOptions& o, const Value& v, std::string* e) {
              int id = 0;
-             auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), id);
-             if (ec != std::errc() || end != v->data() + v->size() || id < 0) {
-                 if (e) *e = "expected a level id (0, 1, 2...), not \"" + *v + "\"";
-                 return false;
-             }
-             o.song = id;
-             return true;
+             return ParseLevelId(*v, id, e) && (o.song = id, true);
+         }},
+        {"choose", Takes::Value, "LEVEL", "in the menu, press the row of that level id (scrolling to it as a finger would)",
+         [](AppOptions& o, const Value& v, std::string* e) {
+             int id = 0;
+             return ParseLevelId(*v, id, e) && (o.choose = id, true);
+         }},
+        {"tap", Takes::Value, "X,Y@S", "a finger taps canvas point X,Y (origin at the centre, y up) at S seconds (may be repeated)",
+         [](AppOptions& o, const Value& v, std::string* e) {
+             ScriptedTap tap;
+             return ParseTap(*v, tap, e) && (o.taps.push_back(tap), true);
          }},
         {"headless", Takes::Nothing, "", "no window and no sound: 60 frames per simulated second, as fast as possible",
          [](AppOptions& o, const Value&, std::string*) { return o.headless = true; }},

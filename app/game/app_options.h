@@ -6,6 +6,12 @@
 
 namespace app {
 
+// A finger's tap at a canvas position (canvas units, origin at the centre, y up) at a time.
+struct ScriptedTap {
+    float x = 0, y = 0;
+    double atSeconds = 0;
+};
+
 // What the command line of `zarvello` asks for.
 struct AppOptions {
     std::string dataDir;                // --data-dir; empty: $XDG_DATA_HOME/zarvello
@@ -20,6 +26,8 @@ struct AppOptions {
     std::vector<std::string> settings;  // --set key=value, in the order given
     std::optional<std::string> autoplay;  // --autoplay[=MODE]: "" plays every note, "miss:K", "offset:MS"
     std::string reportPath;             // --report: the run's JSON report, written on exit
+    std::optional<int> choose;          // --choose: the level id whose menu row is pressed
+    std::vector<ScriptedTap> taps;      // --tap X,Y@S, in the order given
     bool help = false;                  // --help
 };
 

@@ -1,5 +1,7 @@
 #include "app/game/song_play.h"
 
+#include "app/game/scripted_taps.h"
+
 #include "engine/storage/atomic_file.h"
 #include "engine/world.h"
 #include "game/catalogue/levels_database.h"
@@ -7,23 +9,33 @@
 #include "game/play/play_report.h"
 #include "game/profile/player.h"
 #include "game/profile/progress_manager.h"
+#include "game/ui/menu_chooser.h"
 
 namespace app {
 
-bool PrepareSongPlay(engine::World& world, const AppOptions& o, std::string* error) {
-    if (o.song) {
-        LevelsDatabase catalogue;
-        std::string why;
-        if (!LevelsDatabase::LoadShipped(catalogue, &why)) {
-            *error = "--song: the catalogue cannot be read: " + why;
-            return false;
-        }
-        if (*o.song >= catalogue.levelsCount()) {
-            *error = "--song " + std::to_string(*o.song) + ": there is no such song (level ids 0 to " +
-                     std::to_string(catalogue.levelsCount() - 1) + ")";
-            return false;
-        }
+namespace {
+
+// A level id given on the command line must be a song of the catalogue.
+bool CheckLevelId(const char* option, int id, std::string* error) {
+    LevelsDatabase catalogue;
+    std::string why;
+    if (!LevelsDatabase::LoadShipped(catalogue, &why)) {
+        *error = std::string(option) + ": the catalogue cannot be read: " + why;
+        return false;
     }
+    if (id >= catalogue.levelsCount()) {
+        *error = std::string(option) + " " + std::to_string(id) + ": there is no such song (level ids 0 to " +
+                 std::to_string(catalogue.levelsCount() - 1) + ")";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool PrepareSongPlay(engine::World& world, const AppOptions& o, std::string* error) {
+    if (o.song && !CheckLevelId("--song", *o.song, error)) return false;
+    if (o.choose && !CheckLevelId("--choose", *o.choose, error)) return false;
     std::optional<AutoplayMode> mode;
     if (o.autoplay && !(mode = AutoplayMode::Parse(*o.autoplay, error))) return false;
 
@@ -47,6 +59,8 @@ bool PrepareSongPlay(engine::World& world, const AppOptions& o, std::string* err
     // Given --seconds, the run lasts that long (the end screen can be shot); otherwise a headless
     // bot run ends soon after the song does.
     if (mode) Autoplay::Attach(world, *mode, o.headless && o.seconds <= 0);
+    if (o.choose) MenuChooser::Attach(world, *o.choose);
+    ScheduleTaps(world, o.taps);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/audio/audio_source.h"
+#include "engine/resources.h"
 #include "engine/sprite.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -18,6 +19,7 @@
 #include "game/scenes/panel_pieces.h"
 #include "game/scenes/scene_kit.h"
 #include "game/scoring/tween_end_game.h"
+#include "game/ui/fav_button.h"
 #include "game/ui/right_to_left_text.h"
 
 namespace scenes {
@@ -152,8 +154,18 @@ TweenEndGame& BuildEndGamePopup(GameObject& canvas, std::shared_ptr<const Levels
     menu.onClick.AddListener(end, &TweenEndGame::MenuButton);
     end->menuButton = &menu.gameObject();
 
-    engine::Button& fav = Button(popup, "FavButton", "مفضلة", {130, 100}, Color::Rgb(255, 64, 160));
-    end->favButton = &fav.gameObject();
+    // The song's favourite mark: a heart on a soft disc, lit while the song is a favourite.
+    GameObject& fav = kit::MakeShape(popup, "FavButton", Sprite::Shape::Circle, {0, 0}, {120, 120},
+                                     Color::Rgb(255, 255, 255, 60));
+    fav.GetComponent<engine::Image>()->raycastTarget = true;
+    GameObject& heart = kit::MakeShape(fav, "Heart", Sprite::Shape::Square, {0, 0}, {84, 84}, Color::White());
+    heart.GetComponent<engine::Image>()->preserveAspect = true;
+    auto* mark = heart.AddComponent<FavButton>();
+    mark->FavOn = engine::Resources::LoadSprite("Sprites/UI/fav_on");
+    mark->FavOff = engine::Resources::LoadSprite("Sprites/UI/fav_off");
+    mark->click = &pieces::AddSound(heart, pieces::BellSound());
+    fav.AddComponent<engine::Button>()->onClick.AddListener(mark, &FavButton::AddToFavorite);
+    end->favButton = &fav;
     engine::Button& exit = kit::MakeButton(popup, "ExitButton", "×", {0, 0}, {100, 100},
                                            Color::Rgb(255, 255, 255, 60), Color::White());
     exit.onClick.AddListener(end, &TweenEndGame::MenuButton);

@@ -13,6 +13,7 @@
 #include "game/play/song_manager.h"
 #include "game/profile/player.h"
 #include "game/scoring/score_manager.h"
+#include "game/ui/fav_button.h"
 #include "platform/arabic/shaper.h"
 
 namespace {
@@ -93,6 +94,8 @@ void TweenEndGame::Start() {
     const int notes = SongManager::Instance ? SongManager::Instance->count : 0;
     totalProgress =
         notes > 0 ? static_cast<float>(totalHits) / static_cast<float>(notes) * 100.0f : 0.0f;
+    if (favButton)
+        if (auto* mark = favButton->GetComponentInChildren<FavButton>(true)) mark->SetLevel(Player::instance->lastSelectedLevel);
 
     if (bgImage) Tween::AlphaCanvas(*bgImage, 1, 0.1f);
     if (buttomBG) Tween::MoveLocal(*buttomBG, {0, -360, 0}, 0.05f).SetEase(Ease::InOutCubic);

@@ -29,20 +29,22 @@ TEST(ScenesTest, ButtonsLeadFromIntroToMenuToGameAndBack) {
                               ->GetComponent<engine::Text>();
     EXPECT_EQ(caption->text, platform::arabic::Fix("يلا نلعب", true, true));
 
+    // The menu's first song opens after its loading panel.
     const struct {
         const char* button;
         const char* next;
         const char* title;
+        double seconds;
     } steps[] = {
-        {"Canvas/IntroPanel/StartButtonHolder/StartButton", "MenuScene", "Canvas/Title"},
-        {"Canvas/PlayButton", "GameScene", "Canvas/StartGamePanel/TitleHolder/Title"},
-        {"Canvas/StartGamePanel/BackButton", "MenuScene", "Canvas/Title"},
+        {"Canvas/IntroPanel/StartButtonHolder/StartButton", "MenuScene", "Canvas/Header/Title", 1},
+        {"Canvas/SongList/Viewport/Content/Song0", "GameScene", "Canvas/StartGamePanel/TitleHolder/Title", 3},
+        {"Canvas/StartGamePanel/BackButton", "MenuScene", "Canvas/Header/Title", 1},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.button);
         ASSERT_TRUE(headless.Click(step.button));
-        ASSERT_TRUE(headless.StepUntil(
-            [&] { return engine::SceneManager::GetActiveSceneName() == step.next; }, 1));
+        ASSERT_TRUE(headless.StepUntil([&] { return engine::SceneManager::GetActiveSceneName() == step.next; },
+                                       step.seconds));
         headless.Step();
         EXPECT_FALSE(headless.world().Find(step.title)->GetComponent<engine::Text>()->text.empty());
         EXPECT_EQ(Player::instance.get(), profile);

@@ -1,0 +1,30 @@
+#include "app/game/scripted_taps.h"
+
+#include <memory>
+
+#include "engine/camera.h"
+#include "engine/world.h"
+
+namespace app {
+
+void ScheduleTaps(engine::World& world, const std::vector<ScriptedTap>& taps) {
+    if (taps.empty()) return;
+    constexpr int kFirstFinger = 800;  // apart from the mouse's, real fingers' and the bots' ids
+    constexpr double kEpsilon = 1e-9;
+    auto pending = std::make_shared<std::vector<ScriptedTap>>(taps);
+    world.beforeUpdate.push_back([pending, &world] {
+        // Queued now, a touch begins with the next frame; that frame starts at time + one frame.
+        const double nextFrame = world.time.time + world.time.deltaTime;
+        for (size_t k = 0; k < pending->size(); ++k) {
+            ScriptedTap& tap = (*pending)[k];
+            if (tap.atSeconds < 0 || nextFrame + kEpsilon < tap.atSeconds) continue;
+            const engine::Vec2 screen = engine::Camera::CanvasToScreen({tap.x, tap.y});
+            const int finger = kFirstFinger + static_cast<int>(k % 64);
+            world.input.QueueTouch(finger, screen, engine::InputState::Kind::Down);
+            world.input.QueueTouch(finger, screen, engine::InputState::Kind::Up);
+            tap.atSeconds = -1;  // done
+        }
+    });
+}
+
+}  // namespace app

@@ -1,0 +1,16 @@
+#pragma once
+#include <vector>
+
+#include "app/game/app_options.h"
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+// Plays the --tap taps: each finger goes down in the first frame that begins at or after its time
+// and lifts in the next, at its canvas point, as the player's finger would.
+void ScheduleTaps(engine::World& world, const std::vector<ScriptedTap>& taps);
+
+}  // namespace app
