@@ -9,6 +9,7 @@
 #include "engine/sprite.h"
 #include "game/profile/save_manager.h"
 #include "game/scoring/tween_end_game.h"
+#include "game/ui/fav_button.h"
 #include "game_rig.h"
 #include "platform/arabic/shaper.h"
 
@@ -278,6 +279,28 @@ TEST(EndScreen, MenuAndReplayButtonsSaveAndLeave) {
         EXPECT_EQ(after->scoreGame[0], 7);
         EXPECT_EQ(after->metal, lives);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The favourite mark of the end screen is the song's own: pressed, it marks the song just played
+// a favourite in the progress store, and pressed again it takes the mark back.
+TEST(EndScreen, FavouriteMarkFlipsTheSongJustPlayed) {
+    EndOfSong end({.notes = 10, .seconds = 0.5}, 5);
+    const int level = end.rig.player().lastSelectedLevel;
+    while (end.Elapsed() < 3.4) end.rig.hw.Step();
+    auto* mark = end.popup().favButton->GetComponentInChildren<FavButton>(true);
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->level, level);
+    EXPECT_FALSE(mark->fav);
+    ASSERT_TRUE(end.rig.hw.Click(std::string(kPopup) + "/FavButton"));
+    EXPECT_TRUE(end.rig.store().IsFavorite(level));
+    EXPECT_TRUE(mark->fav);
+    EXPECT_EQ(end.rig.store()._progress.id.size(), 1u) << "the entry the results made, not a second one";
+    ASSERT_TRUE(end.rig.hw.Click(std::string(kPopup) + "/FavButton"));
+    EXPECT_FALSE(end.rig.store().IsFavorite(level));
 }
 
 }  // namespace

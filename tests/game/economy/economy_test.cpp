@@ -1,0 +1,235 @@
+// Lives, coins and gems in the menu scene: regeneration and its countdown, the three popups'
+// offers, the meter bar and the coin animations.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "engine/audio/audio_source.h"
+#include "engine/ui/selectable.h"
+#include "game/economy/coins_spawner.h"
+#include "game/economy/gems_manager.h"
+#include "game/economy/gems_timer.h"
+#include "game/economy/health_manager.h"
+#include "game/economy/timer.h"
+#include "game/profile/local_time.h"
+#include "tests/game/ui/menu_fixture.h"
+
+namespace menu_test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Moves the game's calendar, and puts it back.
+struct CalendarShift {
+    ~CalendarShift() { LocalTime::offset = std::chrono::seconds{0}; }
+    void By(std::chrono::seconds s) { LocalTime::offset += s; }
+};
+
+class EconomyTest : public MenuTest {
+  protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        AddSong("أ");
+    }
+    std::string Text(const std::string& path) {
+        engine::GameObject* o = hw.world().Find(path);
+        return o ? o->GetComponent<engine::Text>()->text : "<none>";
+    }
+    std::string Meter(const char* name) { return Text(std::string("Canvas/Header/MeterBar/") + name + "/Face/Value"); }
+    std::string Status() { return Text("Canvas/Header/LivesStatus/Status"); }
+    Timer& Countdown() { return *hw.world().Find("Canvas/Header/LivesStatus/Countdown")->GetComponent<Timer>(); }
+    void Click(const std::string& path) { ASSERT_TRUE(hw.Click(path)) << path; }
+    static double SecondsSince(const std::string& moment) {
+        return std::chrono::duration<double>(LocalTime::Now() - *LocalTime::Parse(moment)).count();
+    }
+
+    CalendarShift calendar;
+};
+
+TEST_F(EconomyTest, LivesComeBackOneEveryTwentyMinutesUpToFive) {
+    player->metal = 2;
+    player->healthDueDatetime = LocalTime::ToString(LocalTime::Now() - 45min);
+    OpenMenu();
+    // 45 minutes earn two lives; the reference moves on by 40, so the next life is 15 minutes away.
+    EXPECT_EQ(player->metal, 4);
+    EXPECT_NEAR(SecondsSince(player->healthDueDatetime), 5 * 60, 2);
+    EXPECT_EQ(Status(), Shaped("الروح التالية خلال:"));
+    EXPECT_NEAR(Countdown().timeRemaining, 15 * 60, 3);
+    EXPECT_TRUE(Countdown().gameObject().activeInHierarchy());
+    EXPECT_EQ(Meter("Lives"), Shaped("4"));
+
+    calendar.By(10min);  // 15 minutes since the reference: nothing yet
+    hw.StepSeconds(5.1);
+    EXPECT_EQ(player->metal, 4);
+    calendar.By(6min);  // 21 minutes: the fifth life, and the countdown has nothing left to announce
+    hw.StepSeconds(5.1);
+    EXPECT_EQ(player->metal, 5);
+    EXPECT_EQ(Meter("Lives"), Shaped("5"));
+    EXPECT_EQ(Status(), Shaped("الأرواح مكتملة"));
+    EXPECT_FALSE(Countdown().gameObject().activeSelf());
+
+    calendar.By(60min);  // an hour more credits nothing above five
+    hw.StepSeconds(5.1);
+    EXPECT_EQ(player->metal, 5);
+}
+
+TEST_F(EconomyTest, CountdownRestartsForEachNextLife) {
+    player->metal = 3;
+    player->healthDueDatetime = LocalTime::ToString(LocalTime::Now() - 19min);
+    OpenMenu();
+    EXPECT_NEAR(Countdown().timeRemaining, 60, 3);
+    const std::string shown = Countdown().timeText->text;
+    EXPECT_TRUE(shown == Shaped("01:00") || shown == Shaped("00:59")) << shown;
+    calendar.By(70s);
+    hw.StepSeconds(5.1);
+    EXPECT_EQ(player->metal, 4);
+    EXPECT_NEAR(Countdown().timeRemaining, 20 * 60 - 11, 6) << "the next life's twenty minutes";
+    EXPECT_TRUE(Countdown().timerIsRunning);
+}
+
+TEST_F(EconomyTest, AReferenceInTheFutureOrUnreadableCreditsNothing) {
+    for (const std::string& moment : {LocalTime::ToString(LocalTime::Now() + 60min), std::string("soon")}) {
+        SCOPED_TRACE(moment);
+        player->metal = 1;
+        player->healthDueDatetime = moment;
+        OpenMenu();
+        hw.StepSeconds(11);
+        EXPECT_EQ(player->metal, 1);
+        EXPECT_EQ(player->healthDueDatetime, moment) << "left for the next spent life to set";
+    }
+    int warnings = 0;
+    for (const auto& line : hw.log().lines()) warnings += line.text.find("no life is credited") != std::string::npos;
+    EXPECT_EQ(warnings, 2) << "once per visit, not every check";
+}
+
+TEST_F(EconomyTest, FullLivesAndTheGoldStatusLeaveTheCountdownAlone) {
+    const std::string moment = LocalTime::ToString(LocalTime::Now() - 300min);
+    player->healthDueDatetime = moment;
+    OpenMenu();
+    EXPECT_EQ(Status(), Shaped("الأرواح مكتملة"));
+    EXPECT_FALSE(Countdown().gameObject().activeSelf());
+    EXPECT_EQ(player->healthDueDatetime, moment);
+
+    player->VIP = true;
+    player->metal = 0;
+    OpenMenu();
+    auto* lives = hw.world().Find("Canvas/Header/LivesStatus")->GetComponent<HealthManager>();
+    EXPECT_FALSE(lives->isActiveAndEnabled());
+    hw.StepSeconds(6);
+    EXPECT_EQ(player->metal, 0);
+    EXPECT_EQ(Status(), "") << "as the scene has it";
+}
+
+TEST_F(EconomyTest, ATimerOfALongPastLifeShowsZeroAndStays) {
+    player->healthDueDatetime = LocalTime::ToString(LocalTime::Now() - 25min);
+    auto& obj = hw.world().CreateObject("Timer");
+    auto* text = obj.AddComponent<engine::Text>();
+    auto* timer = obj.AddComponent<Timer>();
+    timer->timeText = text;
+    hw.Step(3);
+    EXPECT_EQ(text->text, Shaped("00:00"));
+    EXPECT_FALSE(timer->timerIsRunning);
+    timer->DisplayTime(75.9f);
+    EXPECT_EQ(text->text, Shaped("01:15"));
+}
+
+TEST_F(EconomyTest, LivesPopupSellsLivesAboveFiveAndSendsTheShortToTheCoinsPopup) {
+    player->coins = 60;
+    player->showAdIndex = 2;
+    OpenMenu();
+    Click("Canvas/Header/MeterBar/Lives");
+    ASSERT_TRUE(Shown("Canvas/LivesPopup"));
+    EXPECT_EQ(Text("Canvas/LivesPopup/Offers/AdOffer/Label"), Shaped("مشاهدة إعلان"));
+    EXPECT_EQ(Text("Canvas/LivesPopup/Offers/CoinOffer/Label"), Shaped("50 قطعة نقود"));
+    Click("Canvas/LivesPopup/Offers/CoinOffer");
+    EXPECT_EQ(player->coins, 10);
+    EXPECT_EQ(player->metal, 6);
+    EXPECT_TRUE(hw.world().Find("Canvas/LivesPopup")->GetComponent<engine::AudioSource>()->isPlaying());
+    EXPECT_EQ(Meter("Lives"), Shaped("6"));
+    EXPECT_EQ(Meter("Coins"), Shaped("10"));
+    Click("Canvas/LivesPopup/Offers/AdOffer");
+    EXPECT_EQ(player->metal, 7);
+    EXPECT_EQ(player->showAdIndex, 0);
+
+    Click("Canvas/LivesPopup/Offers/CoinOffer");
+    EXPECT_EQ(player->coins, 10) << "nothing charged";
+    EXPECT_EQ(player->metal, 7);
+    EXPECT_FALSE(Shown("Canvas/LivesPopup"));
+    EXPECT_TRUE(Shown("Canvas/CoinsPopup"));
+}
+
+TEST_F(EconomyTest, GemsPopupExchangesCoinsAndCountsDownToTheFreeGem) {
+    player->coins = 300;
+    OpenMenu();
+    Click("Canvas/Header/MeterBar/Gems");
+    ASSERT_TRUE(Shown("Canvas/GemsPopup"));
+    // A new player's free gem is 30 days (and the countdown's 1200 s) ahead.
+    EXPECT_EQ(Text("Canvas/GemsPopup/Content/Card/NextGemWait"), Shaped("30 يوم"));
+    EXPECT_EQ(Text("Canvas/GemsPopup/Content/Card/NextGemDay"),
+              Shaped(GemsManager::NextGemDay(player->Reward_Gem_Datetime)));
+    EXPECT_EQ(GemsManager::NextGemDay("01/24/2127 10:00:00"), "24/01/2127");
+    EXPECT_EQ(GemsManager::NextGemDay("01/24/2000 10:00:00"), "النهارده");
+    EXPECT_EQ(GemsManager::NextGemDay(""), "—");
+    EXPECT_EQ(Text("Canvas/GemsPopup/Buttons/ExchangeOffer/Label"), Shaped("250 قطعة نقود"));
+
+    Click("Canvas/GemsPopup/Buttons/ExchangeOffer");
+    EXPECT_EQ(player->coins, 50);
+    EXPECT_EQ(player->gems, 1);
+    EXPECT_TRUE(Shown("Canvas/GemWinPanel"));
+    EXPECT_EQ(Meter("Gems"), Shaped("1"));
+    Click("Canvas/GemWinPanel/Card/OkButton");
+    Click("Canvas/GemsPopup/Buttons/ExchangeOffer");
+    EXPECT_EQ(player->coins, 50) << "nothing charged";
+    EXPECT_FALSE(Shown("Canvas/GemsPopup"));
+    EXPECT_TRUE(Shown("Canvas/CoinsPopup"));
+}
+
+TEST_F(EconomyTest, CoinsAdvertisementGrantsCoinsWithOneBurstPerEnabling) {
+    OpenMenu();
+    Click("Canvas/Header/MeterBar/Coins");
+    ASSERT_TRUE(Shown("Canvas/CoinsPopup"));
+    EXPECT_EQ(Text("Canvas/CoinsPopup/Offers/AdOffer/Caption/Label"), Shaped("30 قطعة"));
+    auto* burst = hw.world().Find("Canvas/CoinsSpawner")->GetComponent<CoinsSpawner>();
+    auto* sound = hw.world().Find("Canvas/CoinsSpawner")->GetComponent<engine::AudioSource>();
+    EXPECT_FALSE(sound->isPlaying()) << "no burst when the scene opens";
+    Click("Canvas/CoinsPopup/Offers/AdOffer");
+    EXPECT_EQ(player->coins, 330);
+    EXPECT_EQ(Meter("Coins"), Shaped("330"));
+    EXPECT_TRUE(burst->enabled);
+    EXPECT_TRUE(sound->isPlaying());
+    int flying = 0;
+    for (auto& coin : burst->coins) flying += coin->activeSelf();
+    EXPECT_EQ(flying, burst->coinsNum);
+    hw.StepSeconds(2);
+    EXPECT_FALSE(sound->isPlaying()) << "one sound, not one per coin";
+    burst->enabled = false;
+    burst->enabled = true;
+    EXPECT_TRUE(sound->isPlaying()) << "each enabling plays again";
+}
+
+TEST_F(EconomyTest, GoldStatusLeavesOnlyTheGemsMeterAndNoCoinsPopup) {
+    player->VIP = true;
+    OpenMenu();
+    EXPECT_EQ(hw.world().Find("Canvas/Header/MeterBar/Coins"), nullptr);
+    EXPECT_EQ(hw.world().Find("Canvas/Header/MeterBar/Lives"), nullptr);
+    EXPECT_EQ(hw.world().Find("Canvas/Header/MeterBar/AdFree"), nullptr);
+    EXPECT_TRUE(Shown("Canvas/Header/MeterBar/Gems"));
+    hw.world().Find("Canvas/CoinsPopup")->SetActive(true);
+    hw.Step();
+    EXPECT_EQ(hw.world().Find("Canvas/CoinsPopup"), nullptr) << "it removes itself when it wakes";
+    Click("Canvas/Header/MeterBar/Gems");
+    EXPECT_FALSE(Shown("Canvas/GemsPopup/Buttons"));
+    EXPECT_EQ(hw.world().Find("Canvas/GemsPopup/Content")->transform.localPosition, (engine::Vec3{0, 0, 0}));
+}
+
+TEST_F(EconomyTest, AdFreeMeterShowsWhileThereAreAdFreeGames) {
+    OpenMenu();
+    EXPECT_FALSE(Shown("Canvas/Header/MeterBar/AdFree"));
+    player->adFree = 2;
+    OpenMenu();
+    EXPECT_TRUE(Shown("Canvas/Header/MeterBar/AdFree"));
+    EXPECT_EQ(Meter("AdFree"), Shaped("2"));
+}
+
+}  // namespace
+}  // namespace menu_test
