@@ -3,6 +3,7 @@
 #include "engine/world.h"
 #include "game/economy/shaped_number.h"
 #include "game/profile/player.h"
+#include "game/profile/profile_counter.h"
 
 void CoinsManager::Awake() {
     if (Player::instance && Player::instance->VIP) engine::Destroy(gameObject());
@@ -21,7 +22,7 @@ void CoinsManager::Start() {
 }
 
 void CoinsManager::onPack1() {
-    Player::instance->coins += pack1;
+    AddToCounter(Player::instance->coins, pack1);
     UpdateCoins();
 }
 

@@ -5,6 +5,7 @@
 #include "game/economy/shaped_number.h"
 #include "game/profile/local_time.h"
 #include "game/profile/player.h"
+#include "game/profile/profile_counter.h"
 
 void GemsManager::Awake() {
     if (!Player::instance || !Player::instance->VIP) return;
@@ -32,7 +33,7 @@ void GemsManager::onPack1() {
         return;
     }
     p.coins -= levelPrice;
-    p.gems += pack1;
+    AddToCounter(p.gems, pack1);
     if (gemWinPanel) gemWinPanel->SetActive(true);
     UpdateGems();
 }

@@ -2,6 +2,7 @@
 
 #include "game/economy/shaped_number.h"
 #include "game/profile/player.h"
+#include "game/profile/profile_counter.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ void HealthPopup::Start() {
 }
 
 void HealthPopup::onPack1() {
-    Player::instance->metal += pack1;
+    AddToCounter(Player::instance->metal, pack1);
     UpdateHealth();
 }
 
@@ -35,7 +36,7 @@ void HealthPopup::onPack2() {
         return;
     }
     p.coins -= levelPrice;
-    p.metal += pack2;
+    AddToCounter(p.metal, pack2);
     UpdateHealth();
     if (audio) audio->Play();
 }
