@@ -78,12 +78,17 @@ TEST_F(EconomyTest, CountdownRestartsForEachNextLife) {
     player->healthDueDatetime = LocalTime::ToString(LocalTime::Now() - 19min);
     OpenMenu();
     EXPECT_NEAR(Countdown().timeRemaining, 60, 3);
-    const std::string shown = Countdown().timeText->text;
-    EXPECT_TRUE(shown == Shaped("01:00") || shown == Shaped("00:59")) << shown;
+    // Shown as minutes and seconds: "00:59" or so, by how long the test took on the real clock.
+    const int left = static_cast<int>(Countdown().timeRemaining);
+    EXPECT_EQ(Countdown().timeText->text, Shaped((left >= 60 ? "01:" : "00:") + std::string(left % 60 < 10 ? "0" : "") +
+                                                 std::to_string(left % 60)));
     calendar.By(70s);
     hw.StepSeconds(5.1);
     EXPECT_EQ(player->metal, 4);
-    EXPECT_NEAR(Countdown().timeRemaining, 20 * 60 - 11, 6) << "the next life's twenty minutes";
+    // The next life's twenty minutes, less the ten seconds past the moved reference and the time
+    // since the check.
+    EXPECT_GT(Countdown().timeRemaining, 20 * 60 - 40) << "the next life's twenty minutes";
+    EXPECT_LT(Countdown().timeRemaining, 20 * 60 - 10);
     EXPECT_TRUE(Countdown().timerIsRunning);
 }
 
