@@ -8,7 +8,8 @@ namespace engine {
 
 bool RectMask2D::Contains(Vec2 p) const {
     const Vec3 c = transform().position(), s = transform().lossyScale();
-    const Vec2 half{std::fabs(transform().size.x * s.x) / 2, std::fabs(transform().size.y * s.y) / 2};
+    const Vec2 half{std::fabs(transform().size.x * s.x) / 2,
+                    std::fabs(transform().size.y * s.y) / 2};
     return std::fabs(p.x - c.x) <= half.x && std::fabs(p.y - c.y) <= half.y;
 }
 

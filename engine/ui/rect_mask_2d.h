@@ -9,7 +9,7 @@ class GameObject;
 // Clips the drawing and the touches of its object's descendants to the object's own rectangle
 // (its transform's size): a list that scrolls under a header is neither seen nor pressed there.
 class RectMask2D : public Component {
-public:
+  public:
     // The rectangle in world units.
     bool Contains(Vec2 worldPoint) const;
 

@@ -14,7 +14,8 @@ float ScrollRect::ViewHeight() const { return View().transform.size.y; }
 
 void ScrollRect::Layout() const {
     if (!content) return;
-    if (auto* layout = content->GetComponent<VerticalLayoutGroup>(); layout && layout->enabled) layout->SetLayout();
+    if (auto* layout = content->GetComponent<VerticalLayoutGroup>(); layout && layout->enabled)
+        layout->SetLayout();
 }
 
 float ScrollRect::maxOffset() const {
@@ -42,7 +43,9 @@ float ScrollRect::verticalNormalizedPosition() const {
     return range <= 0 ? 1 : 1 - offset() / range;
 }
 
-void ScrollRect::SetVerticalNormalizedPosition(float value) { SetOffset((1 - std::clamp(value, 0.0f, 1.0f)) * maxOffset()); }
+void ScrollRect::SetVerticalNormalizedPosition(float value) {
+    SetOffset((1 - std::clamp(value, 0.0f, 1.0f)) * maxOffset());
+}
 
 float ScrollRect::OffsetCentring(float contentY) const {
     if (!content) return 0;
@@ -96,7 +99,8 @@ void ScrollRect::Update() {
     // The wheel turns the list under the mouse pointer.
     const Vec2 wheel = World::Current().input.mouseScrollDelta();
     if (wheel.y != 0) {
-        const Vec3 mouse = Camera::ScreenToWorldPoint(Vec3(Input::mousePosition().x, Input::mousePosition().y));
+        const Vec3 mouse =
+            Camera::ScreenToWorldPoint(Vec3(Input::mousePosition().x, Input::mousePosition().y));
         const Vec3 local = View().transform.InverseTransformPoint(mouse);
         const Vec2 half = View().transform.size * 0.5f;
         if (std::fabs(local.x) <= half.x && std::fabs(local.y) <= half.y) OnScroll(wheel.y);
@@ -111,7 +115,8 @@ void ScrollRect::Update() {
         return;
     }
     if (velocity == 0 || dt <= 0) {
-        SetOffset(offset());  // a content that shrank (a filter hid rows) comes back within its ends
+        SetOffset(
+            offset());  // a content that shrank (a filter hid rows) comes back within its ends
         return;
     }
     velocity *= std::pow(decelerationRate, dt);

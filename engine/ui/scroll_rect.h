@@ -18,10 +18,10 @@ namespace engine {
 // button under it as usual. A touch that lands while the list glides stops the glide and presses
 // nothing, as on a phone.
 class ScrollRect : public Component {
-public:
-    static constexpr float kDragThreshold = 24;       // canvas units a finger moves before it drags
-    static constexpr float kCatchSpeed = 120;         // canvas units per second: a glide a tap stops
-    static constexpr float kRestSpeed = 4;            // canvas units per second: slower is at rest
+  public:
+    static constexpr float kDragThreshold = 24;  // canvas units a finger moves before it drags
+    static constexpr float kCatchSpeed = 120;    // canvas units per second: a glide a tap stops
+    static constexpr float kRestSpeed = 4;       // canvas units per second: slower is at rest
 
     Ref<GameObject> content;   // what scrolls
     Ref<GameObject> viewport;  // the window onto it (empty: this object)
@@ -57,17 +57,17 @@ public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     GameObject& View() const;
     float ViewHeight() const;
     float LocalY(Vec2 worldPoint) const;  // in the viewport's frame
     void Layout() const;
 
     bool dragging_ = false;
-    float dragStartY_ = 0;       // finger, viewport frame
+    float dragStartY_ = 0;  // finger, viewport frame
     float dragStartOffset_ = 0;
     float lastDragY_ = 0;
-    float previousOffset_ = 0;   // at the last frame, for the speed of a drag
+    float previousOffset_ = 0;  // at the last frame, for the speed of a drag
 };
 
 }  // namespace engine

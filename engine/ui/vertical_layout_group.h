@@ -6,7 +6,7 @@ namespace engine {
 // Stacks the active children of its object from the top down, each as tall as its transform's
 // size, centred across, and makes its own height the stack's: hiding a row closes the gap it left.
 class VerticalLayoutGroup : public Component {
-public:
+  public:
     float spacing = 0;        // between two children, local units
     float paddingTop = 0;     // above the first child
     float paddingBottom = 0;  // below the last child

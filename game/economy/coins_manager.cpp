@@ -28,6 +28,7 @@ void CoinsManager::onPack1() {
 
 void CoinsManager::UpdateCoins() {
     Player& p = *Player::instance;
-    for (auto* label : {&coinsCounter, &coinsCounterFace, &coinsMain, &coinsMainFace}) economy::Show(*label, p.coins);
+    for (auto* label : {&coinsCounter, &coinsCounterFace, &coinsMain, &coinsMainFace})
+        economy::Show(*label, p.coins);
     p.SavePlayerData();
 }

@@ -12,7 +12,7 @@
 // meter and vanishes there, with one sound. It plays each time the component is enabled.
 class CoinsSpawner : public engine::Component {
   public:
-    int32_t coinsNum = 0;                     // coins in one burst
+    int32_t coinsNum = 0;                       // coins in one burst
     engine::Ref<engine::GameObject> burstCoin;  // copied for each coin; carries a canvas group
     std::vector<engine::Ref<engine::GameObject>> coins;
     engine::Vec3 targetPosition;  // world units: where the coins fly

@@ -42,7 +42,8 @@ void GemsManager::UpdateGems() {
     Player& p = *Player::instance;
     economy::Show(coinsMainCounter, p.coins);
     economy::Show(coinsMainCounterFace, p.coins);
-    for (auto* label : {&gemsCounter, &gemsCounterFace, &gemsMain, &gemsMainFace}) economy::Show(*label, p.gems);
+    for (auto* label : {&gemsCounter, &gemsCounterFace, &gemsMain, &gemsMainFace})
+        economy::Show(*label, p.gems);
     p.SavePlayerData();
 }
 

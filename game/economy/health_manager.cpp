@@ -50,8 +50,9 @@ int32_t HealthManager::CreditRegeneratedLives() {
     const auto now = LocalTime::Now();
     if (!since || *since > now) {
         if (!reportedBadMoment_)
-            engine::LogWarning("Lives: the last spent life's moment \"" + p.healthDueDatetime + "\" is " +
-                               (since ? "in the future" : "unreadable") + "; no life is credited");
+            engine::LogWarning("Lives: the last spent life's moment \"" + p.healthDueDatetime +
+                               "\" is " + (since ? "in the future" : "unreadable") +
+                               "; no life is credited");
         reportedBadMoment_ = true;
         return 0;
     }
@@ -65,7 +66,8 @@ int32_t HealthManager::CreditRegeneratedLives() {
         std::chrono::duration<double>(credited * nextHealthDelay * 60));
     p.healthDueDatetime = LocalTime::ToString(*since + step);
     RestartCountdown();
-    if (p.metal < kMaxLives && fullHealthText) fullHealthText->text = economy::Shaped("الروح التالية خلال:");
+    if (p.metal < kMaxLives && fullHealthText)
+        fullHealthText->text = economy::Shaped("الروح التالية خلال:");
     return credited;
 }
 
@@ -86,5 +88,6 @@ void HealthManager::ShowLives(bool both) {
 
 void HealthManager::RestartCountdown() {
     if (!remainingTextObject) return;
-    if (auto* timer = remainingTextObject->GetComponentInChildren<Timer>(true)) timer->StartCountdown();
+    if (auto* timer = remainingTextObject->GetComponentInChildren<Timer>(true))
+        timer->StartCountdown();
 }

@@ -18,7 +18,8 @@ class HealthManager : public engine::Component {
     float checkForHealthDelay = 5;  // seconds between two regeneration checks
     engine::Ref<engine::Text> healthCounter, healthCounterFace;  // lives labels
     engine::Ref<engine::Text> fullHealthText;                    // status line above the countdown
-    engine::Ref<engine::Text> otherHealthCounter, otherHealthCounterFace;  // a second pair elsewhere
+    engine::Ref<engine::Text> otherHealthCounter,
+        otherHealthCounterFace;                           // a second pair elsewhere
     engine::Ref<engine::GameObject> remainingTextObject;  // the countdown block (holds the Timer)
 
     void Awake() override;

@@ -8,7 +8,8 @@ namespace {
 
 void SetLabel(engine::GameObject* offer, const std::string& text) {
     if (!offer || offer->childCount() == 0) return;
-    if (auto* label = offer->GetChild(0)->GetComponent<engine::Text>()) label->text = economy::Shaped(text);
+    if (auto* label = offer->GetChild(0)->GetComponent<engine::Text>())
+        label->text = economy::Shaped(text);
 }
 
 }  // namespace
@@ -20,7 +21,8 @@ void HealthPopup::Start() {
     if (gameObject().childCount() < 3) return;
     engine::GameObject* offers = gameObject().GetChild(2);
     if (offers->childCount() > 0) SetLabel(offers->GetChild(0), "مشاهدة إعلان");
-    if (offers->childCount() > 1) SetLabel(offers->GetChild(1), std::to_string(levelPrice) + " قطعة نقود");
+    if (offers->childCount() > 1)
+        SetLabel(offers->GetChild(1), std::to_string(levelPrice) + " قطعة نقود");
 }
 
 void HealthPopup::onPack1() {
@@ -45,6 +47,7 @@ void HealthPopup::UpdateHealth() {
     Player& p = *Player::instance;
     economy::Show(coinsMainCounter, p.coins);
     economy::Show(coinsMainCounterFace, p.coins);
-    for (auto* label : {&healthCounter, &healthCounterFace, &healthMain, &healthMainFace}) economy::Show(*label, p.metal);
+    for (auto* label : {&healthCounter, &healthCounterFace, &healthMain, &healthMainFace})
+        economy::Show(*label, p.metal);
     p.SavePlayerData();
 }

@@ -25,8 +25,10 @@ void RewardedAdStandIn::UserRewarded() {
         case Reward::Coins:
             // The burst plays as the spawner is enabled; one already enabled plays again.
             if (CoinsSpawner* burst = coinsSpawner.get()) {
-                if (burst->enabled) burst->Animate();
-                else burst->enabled = true;
+                if (burst->enabled)
+                    burst->Animate();
+                else
+                    burst->enabled = true;
             }
             if (CoinsManager* coins = coinsManager.get()) coins->onPack1();
             break;

@@ -13,7 +13,8 @@
 class RewardedAdStandIn : public engine::Component {
   public:
     enum class Reward {
-        Song,   // the song stored in lastSelectedLevel: played at once, or the lives popup when no life is left
+        Song,   // the song stored in lastSelectedLevel: played at once, or the lives popup when no
+                // life is left
         Life,   // the lives popup's advertisement offer
         Coins,  // the coins popup's advertisement offer, with the coin burst
     };

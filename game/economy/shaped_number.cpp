@@ -4,7 +4,9 @@
 
 namespace economy {
 
-std::string Shaped(int32_t value, const std::string& after) { return Shaped(std::to_string(value) + after); }
+std::string Shaped(int32_t value, const std::string& after) {
+    return Shaped(std::to_string(value) + after);
+}
 
 std::string Shaped(const std::string& text) { return platform::arabic::Fix(text, true, true); }
 

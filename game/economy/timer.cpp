@@ -11,8 +11,10 @@
 
 void Timer::StartCountdown() {
     timerIsRunning = true;
-    const auto since = Player::instance ? LocalTime::Parse(Player::instance->healthDueDatetime) : std::nullopt;
-    timeRemaining = since ? kLifeSeconds - std::chrono::duration<float>(LocalTime::Now() - *since).count() : 0;
+    const auto since =
+        Player::instance ? LocalTime::Parse(Player::instance->healthDueDatetime) : std::nullopt;
+    timeRemaining =
+        since ? kLifeSeconds - std::chrono::duration<float>(LocalTime::Now() - *since).count() : 0;
     DisplayTime(timeRemaining);
 }
 

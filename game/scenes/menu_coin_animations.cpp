@@ -25,7 +25,9 @@ void BuildCoinAnimations(MenuSceneParts& parts) {
     engine::World& world = parts.canvas->world();
     GameObject& out = pieces::MakeHolder(*parts.canvas, "CoinsOut", {265, 885});
     MakeIcon(out, "Coin", "coin", {62, 0}, {80, 80});
-    kit::MakeLabel(out, "Spent", "-٣٠", {-30, 0}, {120, 80}, 50, kGold).GetComponent<engine::Text>()->bold = true;
+    kit::MakeLabel(out, "Spent", "-٣٠", {-30, 0}, {120, 80}, 50, kGold)
+        .GetComponent<engine::Text>()
+        ->bold = true;
     auto* spent = out.AddComponent<CoinsOut>();
     spent->trans = out.AddComponent<engine::CanvasGroup>();
     spent->sound = &pieces::AddSound(out, pieces::SwishSound());

@@ -35,7 +35,8 @@ struct Pill {
 // A meter: a dark pill with its icon on the right and its value on the left; pressing it opens
 // its popup.
 Pill MakePill(GameObject& bar, const std::string& name, float x, const std::string& icon) {
-    GameObject& pill = kit::MakeShape(bar, name, Sprite::Shape::RoundedRect, {x, 0}, kPillSize, kPill);
+    GameObject& pill =
+        kit::MakeShape(bar, name, Sprite::Shape::RoundedRect, {x, 0}, kPillSize, kPill);
     pill.GetComponent<engine::Image>()->raycastTarget = true;
     pill.AddComponent<engine::Button>();
     MakeIcon(pill, "Icon", icon, {62, 0}, {70, 70});
@@ -49,10 +50,13 @@ Pill MakePill(GameObject& bar, const std::string& name, float x, const std::stri
 
 void BuildMenuHeader(MenuSceneParts& parts) {
     GameObject& canvas = *parts.canvas;
-    GameObject& header = kit::MakeShape(canvas, "Header", Sprite::Shape::Square, {0, 805}, {1080, 310}, kHeader);
+    GameObject& header =
+        kit::MakeShape(canvas, "Header", Sprite::Shape::Square, {0, 805}, {1080, 310}, kHeader);
     header.GetComponent<engine::Image>()->raycastTarget = true;  // nothing behind it takes a touch
-    kit::MakeShape(header, "Glow", Sprite::Shape::Glow, {-200, 40}, {1300, 420}, Color::Rgb(214, 52, 140, 70));
-    kit::MakeShape(header, "Edge", Sprite::Shape::Square, {0, -155}, {1080, 4}, Color::Rgb(255, 255, 255, 30));
+    kit::MakeShape(header, "Glow", Sprite::Shape::Glow, {-200, 40}, {1300, 420},
+                   Color::Rgb(214, 52, 140, 70));
+    kit::MakeShape(header, "Edge", Sprite::Shape::Square, {0, -155}, {1080, 4},
+                   Color::Rgb(255, 255, 255, 30));
     parts.header = &header;
 
     GameObject& bar = canvas.world().CreateObject("MeterBar", &header);
@@ -62,7 +66,8 @@ void BuildMenuHeader(MenuSceneParts& parts) {
     const Pill coins = MakePill(bar, "Coins", 265, "coin");
     const Pill lives = MakePill(bar, "Lives", 45, "life");
     const Pill gems = MakePill(bar, "Gems", -175, "gem");
-    GameObject& adFree = kit::MakeShape(bar, "AdFree", Sprite::Shape::RoundedRect, {-395, 0}, kPillSize, kPill);
+    GameObject& adFree =
+        kit::MakeShape(bar, "AdFree", Sprite::Shape::RoundedRect, {-395, 0}, kPillSize, kPill);
     kit::MakeLabel(adFree, "Label", "بلا إعلان", {45, 0}, {110, 70}, 28, kLilac);
     ShadowedText adFreeValue = MakeShadowedText(adFree, "Face", {-50, 0}, {90, 70}, 46, kGreen);
     adFree.SetActive(false);  // shown while there are games without advertisements
@@ -87,14 +92,15 @@ void BuildMenuHeader(MenuSceneParts& parts) {
     // Back to the intro, on the right where reading starts: an arrow pointing the way back.
     engine::Button& back = kit::MakeButton(header, "BackButton", "", {478, kBarY - 805}, {96, 96},
                                            Color::Rgb(255, 255, 255, 40), Color::White());
-    GameObject& arrow = kit::MakeShape(back.gameObject(), "Arrow", Sprite::Shape::Triangle, {6, 0}, {44, 36},
-                                       Color::White());
+    GameObject& arrow = kit::MakeShape(back.gameObject(), "Arrow", Sprite::Shape::Triangle, {6, 0},
+                                       {44, 36}, Color::White());
     arrow.transform.localRotation = -90;
-    kit::MakeShape(back.gameObject(), "Shaft", Sprite::Shape::RoundedRect, {-10, 0}, {34, 12}, Color::White());
+    kit::MakeShape(back.gameObject(), "Shaft", Sprite::Shape::RoundedRect, {-10, 0}, {34, 12},
+                   Color::White());
 
     // Under the lives meter: when the next life comes. Blank until the lives manager fills it.
-    GameObject& status = kit::MakeShape(header, "LivesStatus", Sprite::Shape::RoundedRect, {45, 815 - 805},
-                                        {520, 50}, Color::Rgb(0, 0, 0, 70));
+    GameObject& status = kit::MakeShape(header, "LivesStatus", Sprite::Shape::RoundedRect,
+                                        {45, 815 - 805}, {520, 50}, Color::Rgb(0, 0, 0, 70));
     GameObject& statusLine = canvas.world().CreateObject("Status", &status);
     statusLine.transform.localPosition = {70, 0};
     statusLine.transform.size = {360, 50};
@@ -119,7 +125,8 @@ void BuildMenuHeader(MenuSceneParts& parts) {
     health->remainingTextObject = &countdown;
 
     // The title on the right; on its left, room for more header buttons.
-    GameObject& title = kit::MakeLabel(header, "Title", "الأغاني", {250, 735 - 805}, {520, 120}, 84, Color::White());
+    GameObject& title = kit::MakeLabel(header, "Title", "الأغاني", {250, 735 - 805}, {520, 120}, 84,
+                                       Color::White());
     auto* titleText = title.GetComponent<engine::Text>();
     titleText->bold = true;
     titleText->alignment = engine::TextAnchor::MiddleRight;

@@ -20,16 +20,22 @@ using namespace menu_style;
 void BuildMenuLoadingPanel(MenuSceneParts& parts) {
     GameObject& panel = parts.canvas->world().CreateObject("MenuLoadingPanel", parts.canvas);
     panel.transform.size = {1080, 1920};
-    GameObject& backdrop = kit::MakeShape(panel, "Background", Sprite::Shape::Square, {0, 0}, {1080, 1920}, kStage);
+    GameObject& backdrop =
+        kit::MakeShape(panel, "Background", Sprite::Shape::Square, {0, 0}, {1080, 1920}, kStage);
     backdrop.GetComponent<engine::Image>()->raycastTarget = true;
-    kit::MakeShape(panel, "Glow", Sprite::Shape::Glow, {0, 200}, {1400, 1400}, Color::Rgb(214, 52, 140, 110));
+    kit::MakeShape(panel, "Glow", Sprite::Shape::Glow, {0, 200}, {1400, 1400},
+                   Color::Rgb(214, 52, 140, 110));
     kit::MakeShape(panel, "CoverFrame", Sprite::Shape::RoundedRect, {0, 260}, {470, 470}, kCard);
-    GameObject& cover = kit::MakeShape(panel, "Cover", Sprite::Shape::Square, {0, 260}, {420, 420}, Color::White());
+    GameObject& cover =
+        kit::MakeShape(panel, "Cover", Sprite::Shape::Square, {0, 260}, {420, 420}, Color::White());
     cover.GetComponent<engine::Image>()->preserveAspect = true;
-    engine::Text& title = pieces::MakeText(panel, "Title", {0, -60}, {960, 130}, 80, Color::White());
+    engine::Text& title =
+        pieces::MakeText(panel, "Title", {0, -60}, {960, 130}, 80, Color::White());
     kit::MakeLabel(panel, "Loading", "ثواني والأغنية تبدأ...", {0, -190}, {900, 80}, 46, kLilac);
-    kit::MakeShape(panel, "BarBack", Sprite::Shape::RoundedRect, {0, -320}, {700, 36}, Color::Rgb(255, 255, 255, 40));
-    GameObject& bar = kit::MakeShape(panel, "Bar", Sprite::Shape::Square, {0, -320}, {680, 20}, kPink);
+    kit::MakeShape(panel, "BarBack", Sprite::Shape::RoundedRect, {0, -320}, {700, 36},
+                   Color::Rgb(255, 255, 255, 40));
+    GameObject& bar =
+        kit::MakeShape(panel, "Bar", Sprite::Shape::Square, {0, -320}, {680, 20}, kPink);
     auto* fill = bar.GetComponent<engine::Image>();
     fill->type = engine::Image::Type::Filled;
     fill->fillMethod = engine::Image::FillMethod::Horizontal;

@@ -45,24 +45,27 @@ GameObject& Popup(GameObject& canvas, const std::string& name) {
 
 // The dim layer over the menu; it takes every touch that misses the card.
 GameObject& Backdrop(GameObject& popup) {
-    GameObject& dim = kit::MakeShape(popup, "Backdrop", Sprite::Shape::Square, {0, 0}, {1080, 1920}, kDim);
+    GameObject& dim =
+        kit::MakeShape(popup, "Backdrop", Sprite::Shape::Square, {0, 0}, {1080, 1920}, kDim);
     dim.GetComponent<engine::Image>()->raycastTarget = true;
     return dim;
 }
 
 GameObject& Card(GameObject& parent, Vec2 at, Vec2 size, const char* title) {
-    GameObject& card = kit::MakeShape(parent, "Card", Sprite::Shape::RoundedRect, at, size, kPopupCard);
+    GameObject& card =
+        kit::MakeShape(parent, "Card", Sprite::Shape::RoundedRect, at, size, kPopupCard);
     card.GetComponent<engine::Image>()->raycastTarget = true;
     kit::MakeShape(card, "Glow", Sprite::Shape::Glow, {0, size.y / 2 - 60}, {size.x * 1.1f, 320},
                    Color::Rgb(214, 52, 140, 60));
-    GameObject& heading = kit::MakeLabel(card, "Title", title, {0, size.y / 2 - 80}, {size.x - 160, 110}, 72, Color::White());
+    GameObject& heading = kit::MakeLabel(card, "Title", title, {0, size.y / 2 - 80},
+                                         {size.x - 160, 110}, 72, Color::White());
     heading.GetComponent<engine::Text>()->bold = true;
     return card;
 }
 
 void CloseButton(GameObject& popup, Vec2 at) {
-    engine::Button& close = kit::MakeButton(popup, "CloseButton", "×", at, {96, 96}, Color::Rgb(255, 255, 255, 50),
-                                            Color::White());
+    engine::Button& close = kit::MakeButton(popup, "CloseButton", "×", at, {96, 96},
+                                            Color::Rgb(255, 255, 255, 50), Color::White());
     close.onClick.AddListener([ref = engine::Ref<GameObject>(&popup)] {
         if (GameObject* p = ref.get()) p->SetActive(false);
     });
@@ -71,14 +74,18 @@ void CloseButton(GameObject& popup, Vec2 at) {
 // An offer: a coloured button with its label first, then what it gives (an icon and a count).
 engine::Button& Offer(GameObject& parent, const std::string& name, Vec2 at, Vec2 size, Color color,
                       const std::string& icon, const std::string& gives) {
-    engine::GameObject& offer = kit::MakeShape(parent, name, Sprite::Shape::RoundedRect, at, size, color);
+    engine::GameObject& offer =
+        kit::MakeShape(parent, name, Sprite::Shape::RoundedRect, at, size, color);
     offer.GetComponent<engine::Image>()->raycastTarget = true;
-    engine::Text& label = pieces::MakeText(offer, "Label", {0, -size.y / 2 + 44}, {size.x - 30, 70}, 40, kInk);
+    engine::Text& label =
+        pieces::MakeText(offer, "Label", {0, -size.y / 2 + 44}, {size.x - 30, 70}, 40, kInk);
     (void)label;
     kit::MakeShape(offer, "Well", Sprite::Shape::RoundedRect, {0, 26}, {size.x - 40, size.y - 110},
                    Color::Rgb(255, 255, 255, 70));
     MakeIcon(offer, "Icon", icon, {50, 26}, {90, 90});
-    kit::MakeLabel(offer, "Gives", gives, {-50, 26}, {120, 90}, 60, kInk).GetComponent<engine::Text>()->bold = true;
+    kit::MakeLabel(offer, "Gives", gives, {-50, 26}, {120, 90}, 60, kInk)
+        .GetComponent<engine::Text>()
+        ->bold = true;
     return *offer.AddComponent<engine::Button>();
 }
 
@@ -131,7 +138,8 @@ void BuildCoinsPopup(MenuSceneParts& parts) {
 
     // Second child: the offers; the first child of the advertisement's first child is its label.
     GameObject& offers = pieces::MakeHolder(popup, "Offers", {0, -250});
-    GameObject& offer = kit::MakeShape(offers, "AdOffer", Sprite::Shape::RoundedRect, {0, 0}, {640, 170}, kGreen);
+    GameObject& offer =
+        kit::MakeShape(offers, "AdOffer", Sprite::Shape::RoundedRect, {0, 0}, {640, 170}, kGreen);
     offer.GetComponent<engine::Image>()->raycastTarget = true;
     GameObject& caption = pieces::MakeHolder(offer, "Caption", {-70, 0});
     pieces::MakeText(caption, "Label", {0, 0}, {360, 90}, 58, kInk);
@@ -163,7 +171,8 @@ void BuildGemWinPanel(MenuSceneParts& parts) {
     GameObject& card = Card(panel, {0, 0}, {760, 760}, "مبروك!");
     MakeIcon(card, "Gem", "gem", {0, 60}, {240, 240});
     kit::MakeLabel(card, "Line", "كسبت جوهرة", {0, -130}, {640, 80}, 52, kLilac);
-    engine::Button& ok = kit::MakeButton(card, "OkButton", "تمام", {0, -270}, {300, 110}, kCyan, kInk);
+    engine::Button& ok =
+        kit::MakeButton(card, "OkButton", "تمام", {0, -270}, {300, 110}, kCyan, kInk);
     ok.onClick.AddListener([ref = engine::Ref<GameObject>(&panel)] {
         if (GameObject* p = ref.get()) p->SetActive(false);
     });
@@ -179,15 +188,18 @@ void BuildGemsPopup(MenuSceneParts& parts) {
     GameObject& card = Card(content, {0, 0}, {880, 760}, "الجواهر");
     MakeIcon(card, "Gem", "gem", {0, 150}, {200, 200});
     ShadowedText count = MakeShadowedText(card, "Count", {0, 10}, {300, 110}, 84, kCyan);
-    kit::MakeLabel(card, "NextGemTitle", "الجوهرة المجانية الجاية", {0, -95}, {780, 64}, 40, kLilac);
-    engine::Text& day = pieces::MakeText(card, "NextGemDay", {140, -175}, {360, 70}, 46, Color::White());
+    kit::MakeLabel(card, "NextGemTitle", "الجوهرة المجانية الجاية", {0, -95}, {780, 64}, 40,
+                   kLilac);
+    engine::Text& day =
+        pieces::MakeText(card, "NextGemDay", {140, -175}, {360, 70}, 46, Color::White());
     engine::Text& wait = pieces::MakeText(card, "NextGemWait", {-160, -175}, {260, 70}, 46, kGold);
     auto* timer = wait.gameObject().AddComponent<GemsTimer>();
     timer->timeText = &wait;
 
     // Third child: the exchange, its price label its first text.
     GameObject& buttons = pieces::MakeHolder(popup, "Buttons", {0, -400});
-    engine::Button& exchange = Offer(buttons, "ExchangeOffer", {0, 0}, {420, 250}, kGold, "gem", "+١");
+    engine::Button& exchange =
+        Offer(buttons, "ExchangeOffer", {0, 0}, {420, 250}, kGold, "gem", "+١");
     CloseButton(popup, {380, 480});
 
     auto* gems = popup.AddComponent<GemsManager>();

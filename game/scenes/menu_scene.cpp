@@ -2,6 +2,8 @@
 // and in front of them the popups, the loading panel and the coin animations. Each part has its
 // builder (menu_header.cpp, menu_tabs.cpp, menu_song_list.cpp, menu_popups.cpp,
 // menu_loading_panel.cpp, menu_coin_animations.cpp); this file puts them together and wires them.
+#include "game/scenes/menu_scene.h"
+
 #include <memory>
 #include <string>
 
@@ -11,7 +13,6 @@
 #include "engine/world.h"
 #include "game/catalogue/levels_database.h"
 #include "game/economy/rewarded_ad_stand_in.h"
-#include "game/scenes/menu_scene.h"
 #include "game/scenes/menu_scene_parts.h"
 #include "game/scenes/menu_style.h"
 #include "game/scenes/panel_pieces.h"
@@ -28,7 +29,8 @@ using engine::Sprite;
 
 void BindTab(MenuSceneParts& parts, const char* name, void (ui::Menu::*filter)()) {
     GameObject* tab = parts.tabs->Find(name);
-    if (auto* button = tab ? tab->GetComponent<engine::Button>() : nullptr) button->onClick.AddListener(parts.menu, filter);
+    if (auto* button = tab ? tab->GetComponent<engine::Button>() : nullptr)
+        button->onClick.AddListener(parts.menu, filter);
 }
 
 void Wire(MenuSceneParts& parts) {
@@ -69,9 +71,12 @@ void BuildMenuSceneWith(engine::World& world, std::shared_ptr<const LevelsDataba
     parts.catalogue = std::move(catalogue);
     GameObject& canvas = kit::MakeCanvas(world);
     parts.canvas = &canvas;
-    parts.click = &pieces::AddSound(world.CreateObject("Click", &canvas), pieces::BellSound(), 0.5f);
-    kit::MakeShape(canvas, "Background", Sprite::Shape::Square, {0, 0}, {1080, 1920}, menu_style::kStage);
-    kit::MakeShape(canvas, "GlowBottom", Sprite::Shape::Glow, {320, -700}, {1500, 1500}, Color::Rgb(40, 170, 220, 60));
+    parts.click =
+        &pieces::AddSound(world.CreateObject("Click", &canvas), pieces::BellSound(), 0.5f);
+    kit::MakeShape(canvas, "Background", Sprite::Shape::Square, {0, 0}, {1080, 1920},
+                   menu_style::kStage);
+    kit::MakeShape(canvas, "GlowBottom", Sprite::Shape::Glow, {320, -700}, {1500, 1500},
+                   Color::Rgb(40, 170, 220, 60));
 
     BuildSongList(parts);  // first of the rest, so the header and tabs draw over any overhang
     BuildMenuHeader(parts);

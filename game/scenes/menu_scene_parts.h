@@ -40,7 +40,8 @@ struct MenuSceneParts {
 
     // The header.
     engine::GameObject* header = nullptr;
-    engine::GameObject* headerButtons = nullptr;  // a row on the left of the title, for more buttons
+    engine::GameObject* headerButtons =
+        nullptr;  // a row on the left of the title, for more buttons
     Meters* meters = nullptr;
     HealthManager* healthManager = nullptr;
     engine::Button* backButton = nullptr;

@@ -33,8 +33,8 @@ constexpr float kListTop = 444;  // canvas units; the search field's room lies a
 constexpr float kListBottom = -960;
 constexpr Vec2 kRowSize{980, 212};
 
-engine::Text& RowText(GameObject& parent, const std::string& name, Vec2 at, Vec2 size, float fontSize, Color color,
-                      bool bold) {
+engine::Text& RowText(GameObject& parent, const std::string& name, Vec2 at, Vec2 size,
+                      float fontSize, Color color, bool bold) {
     GameObject& obj = parent.world().CreateObject(name, &parent);
     obj.transform.localPosition = {at.x, at.y};
     obj.transform.size = size;
@@ -50,11 +50,13 @@ engine::Text& RowText(GameObject& parent, const std::string& name, Vec2 at, Vec2
 // Children in the menu's order: cover, title (with its copy), difficulty, stars, action, heart,
 // download marker.
 GameObject& TemplateRow(GameObject& list, MenuSceneParts& parts) {
-    GameObject& row = kit::MakeShape(list, "TemplateRow", Sprite::Shape::RoundedRect, {0, 0}, kRowSize, kCard);
+    GameObject& row =
+        kit::MakeShape(list, "TemplateRow", Sprite::Shape::RoundedRect, {0, 0}, kRowSize, kCard);
     row.GetComponent<engine::Image>()->raycastTarget = true;
     row.AddComponent<engine::Button>();
 
-    GameObject& cover = kit::MakeShape(row, "Cover", Sprite::Shape::Square, {378, 0}, {172, 172}, Color::White());
+    GameObject& cover =
+        kit::MakeShape(row, "Cover", Sprite::Shape::Square, {378, 0}, {172, 172}, Color::White());
     cover.GetComponent<engine::Image>()->preserveAspect = true;
 
     engine::Text& title = RowText(row, "Title", {-12, 46}, {540, 76}, 56, kShadow, true);
@@ -66,11 +68,13 @@ GameObject& TemplateRow(GameObject& list, MenuSceneParts& parts) {
     // Stars 1, 2, 3 from left to right, each over its unlit picture.
     GameObject& stars = pieces::MakeHolder(row, "Stars", {180, -70});
     for (int k = 0; k < 3; ++k) {
-        GameObject& holder = pieces::MakeHolder(stars, "Star" + std::to_string(k + 1), {-62.0f + 62 * k, 0});
+        GameObject& holder =
+            pieces::MakeHolder(stars, "Star" + std::to_string(k + 1), {-62.0f + 62 * k, 0});
         MakeIcon(holder, "Image", "star_off", {0, 0}, {56, 56});
     }
 
-    GameObject& action = kit::MakeShape(row, "Action", Sprite::Shape::Square, {-322, 0}, {236, 92}, Color::White());
+    GameObject& action =
+        kit::MakeShape(row, "Action", Sprite::Shape::Square, {-322, 0}, {236, 92}, Color::White());
     auto* actionImage = action.GetComponent<engine::Image>();
     actionImage->sprite = Picture("button_white");
     actionImage->raycastTarget = true;  // a press on it presses the row
@@ -85,8 +89,10 @@ GameObject& TemplateRow(GameObject& list, MenuSceneParts& parts) {
     mark->click = parts.click;
     heart.AddComponent<engine::Button>()->onClick.AddListener(mark, &FavButton::AddToFavorite);
 
-    GameObject& marker = kit::MakeShape(row, "Download", Sprite::Shape::Circle, {296, 62}, {62, 62}, kCyan);
-    GameObject& arrow = kit::MakeShape(marker, "Arrow", Sprite::Shape::Triangle, {0, -6}, {30, 24}, Color::White());
+    GameObject& marker =
+        kit::MakeShape(row, "Download", Sprite::Shape::Circle, {296, 62}, {62, 62}, kCyan);
+    GameObject& arrow =
+        kit::MakeShape(marker, "Arrow", Sprite::Shape::Triangle, {0, -6}, {30, 24}, Color::White());
     arrow.transform.localRotation = 180;
     kit::MakeShape(marker, "Stem", Sprite::Shape::Square, {0, 10}, {10, 18}, Color::White());
     marker.SetActive(false);
@@ -99,9 +105,10 @@ void BuildSongList(MenuSceneParts& parts) {
     engine::World& world = parts.canvas->world();
     GameObject& songList = world.CreateObject("SongList", parts.canvas);
     GameObject& viewport = kit::MakeShape(songList, "Viewport", Sprite::Shape::Square,
-                                          {0, (kListTop + kListBottom) / 2}, {1080, kListTop - kListBottom},
-                                          Color::Clear());
-    viewport.GetComponent<engine::Image>()->raycastTarget = true;  // a drag between the rows scrolls too
+                                          {0, (kListTop + kListBottom) / 2},
+                                          {1080, kListTop - kListBottom}, Color::Clear());
+    viewport.GetComponent<engine::Image>()->raycastTarget =
+        true;  // a drag between the rows scrolls too
     viewport.AddComponent<engine::RectMask2D>();
     auto* scroll = viewport.AddComponent<engine::ScrollRect>();
 
@@ -124,7 +131,8 @@ void BuildSongList(MenuSceneParts& parts) {
     parts.menu = menu;
 
     // A filter that leaves nothing says so.
-    GameObject& hint = kit::MakeLabel(viewport, "EmptyHint", "مفيش أغاني هنا لسه", {0, 520}, {900, 120}, 52, kLilac);
+    GameObject& hint = kit::MakeLabel(viewport, "EmptyHint", "مفيش أغاني هنا لسه", {0, 520},
+                                      {900, 120}, 52, kLilac);
     hint.SetActive(false);
     auto* empty = viewport.AddComponent<EmptyListHint>();
     empty->list = &content;

@@ -15,8 +15,8 @@ engine::SpritePtr Picture(const std::string& name) {
     return sprite;
 }
 
-engine::GameObject& MakeIcon(engine::GameObject& parent, const std::string& name, const std::string& picture,
-                             engine::Vec2 position, engine::Vec2 size) {
+engine::GameObject& MakeIcon(engine::GameObject& parent, const std::string& name,
+                             const std::string& picture, engine::Vec2 position, engine::Vec2 size) {
     engine::GameObject& obj = parent.world().CreateObject(name, &parent);
     obj.transform.localPosition = {position.x, position.y};
     obj.transform.size = size;
@@ -27,9 +27,11 @@ engine::GameObject& MakeIcon(engine::GameObject& parent, const std::string& name
     return obj;
 }
 
-ShadowedText MakeShadowedText(engine::GameObject& parent, const std::string& name, engine::Vec2 position,
-                              engine::Vec2 size, float fontSize, engine::Color color) {
-    auto make = [&](engine::GameObject& holder, const std::string& n, engine::Vec2 at, engine::Color c) {
+ShadowedText MakeShadowedText(engine::GameObject& parent, const std::string& name,
+                              engine::Vec2 position, engine::Vec2 size, float fontSize,
+                              engine::Color color) {
+    auto make = [&](engine::GameObject& holder, const std::string& n, engine::Vec2 at,
+                    engine::Color c) {
         engine::GameObject& obj = holder.world().CreateObject(n, &holder);
         obj.transform.localPosition = {at.x, at.y};
         obj.transform.size = size;

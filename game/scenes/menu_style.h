@@ -32,8 +32,8 @@ inline constexpr engine::Color kShadow = engine::Color::Rgb(0, 0, 0, 120);
 engine::SpritePtr Picture(const std::string& name);
 
 // An image of a picture that takes no touch.
-engine::GameObject& MakeIcon(engine::GameObject& parent, const std::string& name, const std::string& picture,
-                             engine::Vec2 position, engine::Vec2 size);
+engine::GameObject& MakeIcon(engine::GameObject& parent, const std::string& name,
+                             const std::string& picture, engine::Vec2 position, engine::Vec2 size);
 
 // A value written at run time, over its face copy (a soft shadow just below it): the object is
 // the face, its child "Value" the value. Both are returned.
@@ -41,7 +41,8 @@ struct ShadowedText {
     engine::Text* value;
     engine::Text* face;
 };
-ShadowedText MakeShadowedText(engine::GameObject& parent, const std::string& name, engine::Vec2 position,
-                              engine::Vec2 size, float fontSize, engine::Color color);
+ShadowedText MakeShadowedText(engine::GameObject& parent, const std::string& name,
+                              engine::Vec2 position, engine::Vec2 size, float fontSize,
+                              engine::Color color);
 
 }  // namespace scenes::menu_style

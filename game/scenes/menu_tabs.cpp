@@ -37,15 +37,16 @@ void Light(const std::array<Tab, 3>& tabs, int chosen) {
 }  // namespace
 
 void BuildMenuTabs(MenuSceneParts& parts) {
-    GameObject& bar = kit::MakeShape(*parts.canvas, "Tabs", Sprite::Shape::RoundedRect, {0, kTabsY}, {960, 96},
-                                     kCardDeep);
+    GameObject& bar = kit::MakeShape(*parts.canvas, "Tabs", Sprite::Shape::RoundedRect, {0, kTabsY},
+                                     {960, 96}, kCardDeep);
     bar.GetComponent<engine::Image>()->raycastTarget = true;
     const char* names[3] = {"AllTab", "StoredTab", "FavoritesTab"};
     const char* labels[3] = {"الكل", "المحفوظة", "المفضلة"};
     const float x[3] = {316, 0, -316};
     auto tabs = std::make_shared<std::array<Tab, 3>>();
     for (int k = 0; k < 3; ++k) {
-        engine::Button& b = kit::MakeButton(bar, names[k], labels[k], {x[k], 0}, {300, 78}, Color::Clear(), kLilac);
+        engine::Button& b =
+            kit::MakeButton(bar, names[k], labels[k], {x[k], 0}, {300, 78}, Color::Clear(), kLilac);
         b.gameObject().GetChild(0)->GetComponent<engine::Text>()->bold = true;
         (*tabs)[k] = {b.gameObject().GetComponent<engine::Image>(),
                       b.gameObject().GetChild(0)->GetComponent<engine::Text>()};

@@ -9,6 +9,7 @@
 struct ButtonExtension {
     template <class T>
     static void AddEventListener(engine::Button& button, T param, std::function<void(T)> OnClick) {
-        button.onClick.AddListener([param = std::move(param), OnClick = std::move(OnClick)] { OnClick(param); });
+        button.onClick.AddListener(
+            [param = std::move(param), OnClick = std::move(OnClick)] { OnClick(param); });
     }
 };

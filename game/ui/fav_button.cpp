@@ -6,7 +6,8 @@
 
 void FavButton::Start() {
     fav = false;
-    if (ProgressManager* store = ProgressManager::instance.get(); store && store->Has(level)) fav = store->IsFavorite(level);
+    if (ProgressManager* store = ProgressManager::instance.get(); store && store->Has(level))
+        fav = store->IsFavorite(level);
     ShowMark();
 }
 
@@ -38,5 +39,6 @@ void FavButton::AddToFavorite() {
 }
 
 void FavButton::ShowMark() {
-    if (auto* image = gameObject().GetComponent<engine::Image>()) image->sprite = fav ? FavOn : FavOff;
+    if (auto* image = gameObject().GetComponent<engine::Image>())
+        image->sprite = fav ? FavOn : FavOff;
 }

@@ -23,7 +23,8 @@ namespace {
 using ::Menu::Game;
 using ::Menu::LevelDifficulty;
 
-constexpr int kCover = 0, kTitle = 1, kDifficulty = 2, kStars = 3, kAction = 4, kFavourite = 5, kDownload = 6;
+constexpr int kCover = 0, kTitle = 1, kDifficulty = 2, kStars = 3, kAction = 4, kFavourite = 5,
+              kDownload = 6;
 constexpr float kGemLabelFontSize = 55;
 const engine::Color kAdColor{0, 1, 0.23529412f, 1};
 
@@ -42,7 +43,8 @@ T* ChildComponent(engine::GameObject& row, int index) {
 // The label of the row's action button.
 engine::Text* ActionLabel(engine::GameObject& row) {
     engine::GameObject* action = Child(row, kAction);
-    return action && action->childCount() > 0 ? action->GetChild(0)->GetComponent<engine::Text>() : nullptr;
+    return action && action->childCount() > 0 ? action->GetChild(0)->GetComponent<engine::Text>()
+                                              : nullptr;
 }
 
 Progress& Store() { return ProgressManager::instance->_progress; }
@@ -59,12 +61,18 @@ Menu::Lock Menu::LockOf(const Game& g, bool goldStatus, bool boughtWithGem) {
 
 std::optional<std::string_view> Menu::DifficultyLabel(LevelDifficulty d) {
     switch (d) {
-        case LevelDifficulty::Training: return "تدريب";
-        case LevelDifficulty::Easy: return "سهلة";
-        case LevelDifficulty::Medium: return "متوسط";
-        case LevelDifficulty::Hard: return "صعبة";
-        case LevelDifficulty::VeryHard: return "صعبة جداً";
-        case LevelDifficulty::Insane: return "جنان";
+        case LevelDifficulty::Training:
+            return "تدريب";
+        case LevelDifficulty::Easy:
+            return "سهلة";
+        case LevelDifficulty::Medium:
+            return "متوسط";
+        case LevelDifficulty::Hard:
+            return "صعبة";
+        case LevelDifficulty::VeryHard:
+            return "صعبة جداً";
+        case LevelDifficulty::Insane:
+            return "جنان";
     }
     return std::nullopt;
 }
@@ -91,7 +99,8 @@ void Menu::SetButtons() {
         if (g.online) {
             bool marker = !ProgressManager::instance->Has(i);
             const Progress& p = Store();
-            for (size_t k = 0; k < p.id.size(); ++k) marker = marker || (p.id[k] == i && p.downloaded[k] == 0);
+            for (size_t k = 0; k < p.id.size(); ++k)
+                marker = marker || (p.id[k] == i && p.downloaded[k] == 0);
             if (engine::GameObject* download = Child(row, kDownload)) download->SetActive(marker);
         }
     }
@@ -114,11 +123,13 @@ bool Menu::LoadFromResources() {
         const Song& s = songs[static_cast<size_t>(i)];
         std::optional<std::string_view> label;
         if (auto d = ::Menu::LevelDifficultyFromName(s.difficulty)) label = DifficultyLabel(*d);
-        engine::GameObject& row = BuildRow(*rowTemplate, i, {s.Name, nullptr, label, s.isAd, s.isCoin, s.isGem});
+        engine::GameObject& row =
+            BuildRow(*rowTemplate, i, {s.Name, nullptr, label, s.isAd, s.isCoin, s.isGem});
         if (!s.online || ProgressManager::instance->GetDownloaded(i) == 2) continue;
         // Downloaded first: the label says so, and the download opens the song.
         if (engine::Text* caption = ActionLabel(row)) caption->text = Shaped("تنزيل");
-        if (auto* actionImage = ChildComponent<engine::Image>(row, kAction)) actionImage->color = kAdColor;
+        if (auto* actionImage = ChildComponent<engine::Image>(row, kAction))
+            actionImage->color = kAdColor;
         if (auto* button = row.GetComponent<engine::Button>()) {
             const engine::Ref<Menu> self(this);
             ButtonExtension::AddEventListener<int>(*button, i, [self](int level) {
@@ -130,16 +141,19 @@ bool Menu::LoadFromResources() {
     return true;
 }
 
-engine::GameObject& Menu::BuildRow(const engine::GameObject& rowTemplate, int i, const RowData& data) {
+engine::GameObject& Menu::BuildRow(const engine::GameObject& rowTemplate, int i,
+                                   const RowData& data) {
     engine::GameObject& row = engine::Instantiate(rowTemplate, &gameObject());
     row.name = "Song" + std::to_string(i);
     rows_.push_back(&row);
-    if (auto* cover = ChildComponent<engine::Image>(row, kCover); cover && data.Icon) cover->sprite = data.Icon;
+    if (auto* cover = ChildComponent<engine::Image>(row, kCover); cover && data.Icon)
+        cover->sprite = data.Icon;
     const std::string title = Shaped(data.Name);
     if (engine::GameObject* titleObject = Child(row, kTitle)) {
         if (auto* t = titleObject->GetComponent<engine::Text>()) t->text = title;
         if (titleObject->childCount() > 0)
-            if (auto* copy = titleObject->GetChild(0)->GetComponent<engine::Text>()) copy->text = title;
+            if (auto* copy = titleObject->GetChild(0)->GetComponent<engine::Text>())
+                copy->text = title;
     }
     if (engine::GameObject* favourite = Child(row, kFavourite))
         if (auto* mark = favourite->GetComponent<FavButton>()) mark->level = i;
@@ -167,7 +181,9 @@ engine::GameObject& Menu::BuildRow(const engine::GameObject& rowTemplate, int i,
     };
     std::string_view caption = "إلعب";
     switch (LockOf(flags, gold, gemBought)) {
-        case Lock::Play: bind(&Menu::ItemClicked); break;
+        case Lock::Play:
+            bind(&Menu::ItemClicked);
+            break;
         case Lock::Ad:
             caption = "إعلان";
             if (actionImage) actionImage->color = kAdColor;
@@ -354,12 +370,17 @@ void Menu::Download(int i) {
         flags.isAd = s.isAd;
         flags.isCoin = s.isCoin;
         flags.isGem = s.isGem;
-        switch (LockOf(flags, Player::instance->VIP, ProgressManager::instance->IsGemPurchased(i))) {
-            case Lock::Ad: AdClicked(i); return;
+        switch (
+            LockOf(flags, Player::instance->VIP, ProgressManager::instance->IsGemPurchased(i))) {
+            case Lock::Ad:
+                AdClicked(i);
+                return;
             // The row's payment handler, which runs first, opens a song that is paid for.
             case Lock::Coin:
-            case Lock::Gem: return;
-            case Lock::Play: break;
+            case Lock::Gem:
+                return;
+            case Lock::Play:
+                break;
         }
     }
     ShowLoading();

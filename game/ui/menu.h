@@ -45,16 +45,17 @@ class Menu : public engine::Component {
 
     std::shared_ptr<const ArtistsDatabase> artistsDB;  // not consulted
     std::shared_ptr<const LevelsDatabase> levelsDB;
-    engine::Ref<RewardedAdStandIn> rewardedExample;  // the advertisement of advertisement-locked songs
+    engine::Ref<RewardedAdStandIn>
+        rewardedExample;  // the advertisement of advertisement-locked songs
     engine::Ref<engine::GameObject> coinsPopup, healthPopup, gemsPopup, loadingPanel;
     engine::Ref<engine::GameObject> coinsOut;  // coins-spent animation, shown after a coin payment
     engine::Ref<engine::Text> coinsCounter, coinsCounterFace;
     engine::SpritePtr StarOn;
-    engine::Ref<engine::Button> favButton;  // not consulted
-    std::vector<int32_t> favs;              // not consulted
+    engine::Ref<engine::Button> favButton;   // not consulted
+    std::vector<int32_t> favs;               // not consulted
     engine::Ref<engine::AudioSource> click;  // may be empty
     engine::SpritePtr diamondButton, orangeButton;
-    float loadingTime = 2;   // seconds of the loading panel before the game scene
+    float loadingTime = 2;    // seconds of the loading panel before the game scene
     int32_t coinsPack1 = 30;  // coins of a coin-locked song, on every play
     std::vector<Song> songs;  // not consulted
 
@@ -63,7 +64,7 @@ class Menu : public engine::Component {
 
     void BackToIntro();
     void Intro();
-    void FilterFavorites();  // the favourite songs
+    void FilterFavorites();   // the favourite songs
     void FilterDownloaded();  // the songs stored on the device
     // Every song neither stored on the device nor marked favourite.
     void BackToAll();

@@ -30,24 +30,39 @@ class Chooser {
             return;
         }
         switch (state_) {
-            case State::FindMenu: FindMenu(world); break;
-            case State::Reveal: Reveal(world); break;
-            case State::Scroll: Scroll(world); break;
-            case State::Hold: Hold(world); break;
-            case State::Settle: Settle(); break;
-            case State::Press: Press(world); break;
-            case State::Done: break;
+            case State::FindMenu:
+                FindMenu(world);
+                break;
+            case State::Reveal:
+                Reveal(world);
+                break;
+            case State::Scroll:
+                Scroll(world);
+                break;
+            case State::Hold:
+                Hold(world);
+                break;
+            case State::Settle:
+                Settle();
+                break;
+            case State::Press:
+                Press(world);
+                break;
+            case State::Done:
+                break;
         }
     }
 
   private:
     enum class State { FindMenu, Reveal, Scroll, Hold, Settle, Press, Done };
-    static constexpr int kFinger = 900;             // far from the mouse's and real fingers' ids
-    static constexpr float kStepCanvasUnits = 48;   // a finger's move in one frame
-    static constexpr int kHoldFrames = 45;          // still, before lifting, so the list rests
+    static constexpr int kFinger = 900;            // far from the mouse's and real fingers' ids
+    static constexpr float kStepCanvasUnits = 48;  // a finger's move in one frame
+    static constexpr int kHoldFrames = 45;         // still, before lifting, so the list rests
     static constexpr int kMaxScrollFrames = 600;
 
-    static Vec2 ScreenOf(Vec2 world) { return engine::Camera::WorldToScreenPoint({world.x, world.y}).xy(); }
+    static Vec2 ScreenOf(Vec2 world) {
+        return engine::Camera::WorldToScreenPoint({world.x, world.y}).xy();
+    }
     static Vec2 WorldOf(const GameObject& o) { return o.transform.position().xy(); }
 
     void Fail(const std::string& why) {
@@ -87,7 +102,8 @@ class Chooser {
         if (revealed_) return Fail("no tab shows its row");
         revealed_ = true;
         const ProgressManager* store = ProgressManager::instance.get();
-        const char* tab = store && store->IsFavorite(level_) ? "Canvas/Tabs/FavoritesTab" : "Canvas/Tabs/StoredTab";
+        const char* tab = store && store->IsFavorite(level_) ? "Canvas/Tabs/FavoritesTab"
+                                                             : "Canvas/Tabs/StoredTab";
         GameObject* button = world.Find(tab);
         if (!button) return Fail(std::string("the tab ") + tab + " is missing");
         Tap(world, WorldOf(*button));
@@ -115,7 +131,8 @@ class Chooser {
         }
         engine::ScrollRect& view = *view_;
         const bool seen = std::fabs(above) <= slack;
-        const bool stuck = dragging_ && std::fabs(view.offset() - lastOffset_) < 1e-3f && frames_ > 2;
+        const bool stuck =
+            dragging_ && std::fabs(view.offset() - lastOffset_) < 1e-3f && frames_ > 2;
         if (seen || stuck || frames_ > kMaxScrollFrames) {
             if (!dragging_) {
                 state_ = State::Press;

@@ -36,12 +36,14 @@ class MenuCli : public ::testing::Test {
         d.completedQuests.assign(20, 0);
         d.healthDueDatetime = d.Day_Joined = "12/01/2026 10:00:00";
         d.Reward_Gem_Datetime = "01/30/2027 10:00:00";
-        ASSERT_TRUE(engine::WriteFileAtomic(dir + "/data/Player.ZVDATA", player_data_file::Encode(d, "Assembly-CSharp")));
+        ASSERT_TRUE(engine::WriteFileAtomic(dir + "/data/Player.ZVDATA",
+                                            player_data_file::Encode(d, "Assembly-CSharp")));
     }
 
     ChildRun Zarvello(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--headless", "--scene", "MenuScene", "--data-dir", dir + "/data", "--cache-dir",
-                                   dir + "/cache", "--report", dir + "/r.json"});
+        args.insert(args.begin(),
+                    {"--headless", "--scene", "MenuScene", "--data-dir", dir + "/data",
+                     "--cache-dir", dir + "/cache", "--report", dir + "/r.json"});
         return engine::testing::RunChild(ZARVELLO_EXE, args, 120);
     }
 
@@ -132,8 +134,12 @@ TEST_F(MenuCli, AfterTheSongTheEndScreenLeadsBackToTheMenu) {
 }
 
 TEST_F(MenuCli, BadChoicesAndTapsAreRefused) {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--choose", "99"}, {"--choose", "x"}, {"--tap", "1,2"}, {"--tap", "9999,0@1"}, {"--tap", "a,b@1"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--choose", "99"},
+                                               {"--choose", "x"},
+                                               {"--tap", "1,2"},
+                                               {"--tap", "9999,0@1"},
+                                               {"--tap", "a,b@1"}}) {
         const ChildRun run = Zarvello(args);
         EXPECT_EQ(run.exitCode, 2) << args[1];
         EXPECT_NE(run.err.find("--" + args[0].substr(2)), std::string::npos) << run.err;

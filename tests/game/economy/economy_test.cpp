@@ -35,9 +35,13 @@ class EconomyTest : public MenuTest {
         engine::GameObject* o = hw.world().Find(path);
         return o ? o->GetComponent<engine::Text>()->text : "<none>";
     }
-    std::string Meter(const char* name) { return Text(std::string("Canvas/Header/MeterBar/") + name + "/Face/Value"); }
+    std::string Meter(const char* name) {
+        return Text(std::string("Canvas/Header/MeterBar/") + name + "/Face/Value");
+    }
     std::string Status() { return Text("Canvas/Header/LivesStatus/Status"); }
-    Timer& Countdown() { return *hw.world().Find("Canvas/Header/LivesStatus/Countdown")->GetComponent<Timer>(); }
+    Timer& Countdown() {
+        return *hw.world().Find("Canvas/Header/LivesStatus/Countdown")->GetComponent<Timer>();
+    }
     void Click(const std::string& path) { ASSERT_TRUE(hw.Click(path)) << path; }
     static double SecondsSince(const std::string& moment) {
         return std::chrono::duration<double>(LocalTime::Now() - *LocalTime::Parse(moment)).count();
@@ -61,7 +65,8 @@ TEST_F(EconomyTest, LivesComeBackOneEveryTwentyMinutesUpToFive) {
     calendar.By(10min);  // 15 minutes since the reference: nothing yet
     hw.StepSeconds(5.1);
     EXPECT_EQ(player->metal, 4);
-    calendar.By(6min);  // 21 minutes: the fifth life, and the countdown has nothing left to announce
+    calendar.By(
+        6min);  // 21 minutes: the fifth life, and the countdown has nothing left to announce
     hw.StepSeconds(5.1);
     EXPECT_EQ(player->metal, 5);
     EXPECT_EQ(Meter("Lives"), Shaped("5"));
@@ -80,8 +85,9 @@ TEST_F(EconomyTest, CountdownRestartsForEachNextLife) {
     EXPECT_NEAR(Countdown().timeRemaining, 60, 3);
     // Shown as minutes and seconds: "00:59" or so, by how long the test took on the real clock.
     const int left = static_cast<int>(Countdown().timeRemaining);
-    EXPECT_EQ(Countdown().timeText->text, Shaped((left >= 60 ? "01:" : "00:") + std::string(left % 60 < 10 ? "0" : "") +
-                                                 std::to_string(left % 60)));
+    EXPECT_EQ(Countdown().timeText->text,
+              Shaped((left >= 60 ? "01:" : "00:") + std::string(left % 60 < 10 ? "0" : "") +
+                     std::to_string(left % 60)));
     calendar.By(70s);
     hw.StepSeconds(5.1);
     EXPECT_EQ(player->metal, 4);
@@ -93,7 +99,8 @@ TEST_F(EconomyTest, CountdownRestartsForEachNextLife) {
 }
 
 TEST_F(EconomyTest, AReferenceInTheFutureOrUnreadableCreditsNothing) {
-    for (const std::string& moment : {LocalTime::ToString(LocalTime::Now() + 60min), std::string("soon")}) {
+    for (const std::string& moment :
+         {LocalTime::ToString(LocalTime::Now() + 60min), std::string("soon")}) {
         SCOPED_TRACE(moment);
         player->metal = 1;
         player->healthDueDatetime = moment;
@@ -103,7 +110,8 @@ TEST_F(EconomyTest, AReferenceInTheFutureOrUnreadableCreditsNothing) {
         EXPECT_EQ(player->healthDueDatetime, moment) << "left for the next spent life to set";
     }
     int warnings = 0;
-    for (const auto& line : hw.log().lines()) warnings += line.text.find("no life is credited") != std::string::npos;
+    for (const auto& line : hw.log().lines())
+        warnings += line.text.find("no life is credited") != std::string::npos;
     EXPECT_EQ(warnings, 2) << "once per visit, not every check";
 }
 
@@ -149,7 +157,8 @@ TEST_F(EconomyTest, LivesPopupSellsLivesAboveFiveAndSendsTheShortToTheCoinsPopup
     Click("Canvas/LivesPopup/Offers/CoinOffer");
     EXPECT_EQ(player->coins, 10);
     EXPECT_EQ(player->metal, 6);
-    EXPECT_TRUE(hw.world().Find("Canvas/LivesPopup")->GetComponent<engine::AudioSource>()->isPlaying());
+    EXPECT_TRUE(
+        hw.world().Find("Canvas/LivesPopup")->GetComponent<engine::AudioSource>()->isPlaying());
     EXPECT_EQ(Meter("Lives"), Shaped("6"));
     EXPECT_EQ(Meter("Coins"), Shaped("10"));
     Click("Canvas/LivesPopup/Offers/AdOffer");
@@ -224,7 +233,8 @@ TEST_F(EconomyTest, GoldStatusLeavesOnlyTheGemsMeterAndNoCoinsPopup) {
     EXPECT_EQ(hw.world().Find("Canvas/CoinsPopup"), nullptr) << "it removes itself when it wakes";
     Click("Canvas/Header/MeterBar/Gems");
     EXPECT_FALSE(Shown("Canvas/GemsPopup/Buttons"));
-    EXPECT_EQ(hw.world().Find("Canvas/GemsPopup/Content")->transform.localPosition, (engine::Vec3{0, 0, 0}));
+    EXPECT_EQ(hw.world().Find("Canvas/GemsPopup/Content")->transform.localPosition,
+              (engine::Vec3{0, 0, 0}));
 }
 
 TEST_F(EconomyTest, AdFreeMeterShowsWhileThereAreAdFreeGames) {

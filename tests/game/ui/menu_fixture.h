@@ -32,12 +32,15 @@ class MenuTest : public ::testing::Test {
         store = w.CreateObject("ProgressManager").AddComponent<ProgressManager>();
         w.scenes.Register("GameScene", [](engine::World&) {});
         w.scenes.Register("IntroScene", [](engine::World&) {});
-        w.scenes.Register("MenuScene", [this](engine::World& world) { scenes::BuildMenuSceneWith(world, catalogue); });
+        w.scenes.Register("MenuScene", [this](engine::World& world) {
+            scenes::BuildMenuSceneWith(world, catalogue);
+        });
     }
 
     // Appends a song to the catalogue; returns its level id.
     int AddSong(const std::string& name, bool isAd = false, bool isCoin = false, bool isGem = false,
-                bool online = false, Menu::LevelDifficulty difficulty = Menu::LevelDifficulty::Easy) {
+                bool online = false,
+                Menu::LevelDifficulty difficulty = Menu::LevelDifficulty::Easy) {
         Menu::Game g;
         g.slug = "song" + std::to_string(catalogue->levels.size());
         g.Name = name;
@@ -62,8 +65,12 @@ class MenuTest : public ::testing::Test {
     }
 
     engine::GameObject& Row(int level) { return *menu->Row(level); }
-    std::string Label(int level) { return Row(level).GetChild(4)->GetChild(0)->GetComponent<engine::Text>()->text; }
-    engine::Image& Action(int level) { return *Row(level).GetChild(4)->GetComponent<engine::Image>(); }
+    std::string Label(int level) {
+        return Row(level).GetChild(4)->GetChild(0)->GetComponent<engine::Text>()->text;
+    }
+    engine::Image& Action(int level) {
+        return *Row(level).GetChild(4)->GetComponent<engine::Image>();
+    }
     // Taps a song's row on the screen (child -1: its card; otherwise that child of the row), its
     // list first scrolled so that the row stands in the middle of the window.
     void Press(int level, int child = -1) {
@@ -78,7 +85,9 @@ class MenuTest : public ::testing::Test {
         return o && o->activeInHierarchy();
     }
     std::string Scene() { return engine::SceneManager::GetActiveSceneName(); }
-    static std::string Shaped(const std::string& text) { return platform::arabic::Fix(text, true, true); }
+    static std::string Shaped(const std::string& text) {
+        return platform::arabic::Fix(text, true, true);
+    }
 
     engine::testing::HeadlessWorld hw;
     std::shared_ptr<LevelsDatabase> catalogue = std::make_shared<LevelsDatabase>();

@@ -16,10 +16,14 @@ TEST(MenuLock, FirstMatchWinsAndGoldStatusOpensEverything) {
         bool isAd, isCoin, isGem, gold, gemBought;
         Lock expected;
     } cases[] = {
-        {false, false, false, false, false, Lock::Play}, {true, false, false, false, false, Lock::Ad},
-        {false, true, false, false, false, Lock::Coin},  {false, false, true, false, false, Lock::Gem},
-        {true, true, false, false, false, Lock::Ad},     {false, true, true, false, false, Lock::Coin},
-        {false, false, true, false, true, Lock::Play},   {false, true, false, false, true, Lock::Coin},
+        {false, false, false, false, false, Lock::Play},
+        {true, false, false, false, false, Lock::Ad},
+        {false, true, false, false, false, Lock::Coin},
+        {false, false, true, false, false, Lock::Gem},
+        {true, true, false, false, false, Lock::Ad},
+        {false, true, true, false, false, Lock::Coin},
+        {false, false, true, false, true, Lock::Play},
+        {false, true, false, false, true, Lock::Coin},
         {true, true, true, true, false, Lock::Play},
     };
     for (const Case& c : cases) {
@@ -33,14 +37,16 @@ TEST(MenuLock, FirstMatchWinsAndGoldStatusOpensEverything) {
 }
 
 TEST_F(MenuTest, RowsShowTheirLockTitleDifficultyInCatalogueOrder) {
-    const int free = AddSong("أول خطوة", false, false, false, false, Menu::LevelDifficulty::Training);
+    const int free =
+        AddSong("أول خطوة", false, false, false, false, Menu::LevelDifficulty::Training);
     const int ad = AddSong("قلبي اتكسر", true, true);
     const int coin = AddSong("ولاد البلد", false, true, true);
     const int gem = AddSong("فرح شعبي", false, false, true, false, Menu::LevelDifficulty::VeryHard);
     OpenMenu();
     ASSERT_EQ(menu->rowCount(), 4);
     engine::GameObject& list = *hw.world().Find(kList);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(list.GetChild(i), &Row(i)) << "rows in catalogue order, template gone";
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(list.GetChild(i), &Row(i)) << "rows in catalogue order, template gone";
 
     EXPECT_EQ(Label(free), Shaped("إلعب"));
     EXPECT_EQ(Label(ad), Shaped("إعلان"));
@@ -51,9 +57,12 @@ TEST_F(MenuTest, RowsShowTheirLockTitleDifficultyInCatalogueOrder) {
     EXPECT_EQ(Action(gem).sprite, menu->diamondButton);
     EXPECT_EQ(Row(gem).GetChild(4)->GetChild(0)->GetComponent<engine::Text>()->fontSize, 55);
 
-    auto text = [&](int level, int child) { return Row(level).GetChild(child)->GetComponent<engine::Text>()->text; };
+    auto text = [&](int level, int child) {
+        return Row(level).GetChild(child)->GetComponent<engine::Text>()->text;
+    };
     EXPECT_EQ(text(gem, 1), Shaped("فرح شعبي"));
-    EXPECT_EQ(Row(gem).GetChild(1)->GetChild(0)->GetComponent<engine::Text>()->text, Shaped("فرح شعبي"));
+    EXPECT_EQ(Row(gem).GetChild(1)->GetChild(0)->GetComponent<engine::Text>()->text,
+              Shaped("فرح شعبي"));
     EXPECT_EQ(text(free, 2), Shaped("تدريب"));
     EXPECT_EQ(text(gem, 2), Shaped("صعبة جداً"));
     EXPECT_EQ(Row(coin).GetChild(5)->GetComponent<FavButton>()->level, coin);
@@ -70,17 +79,28 @@ TEST_F(MenuTest, StarsAndDownloadMarkerFollowTheProgressStore) {
     for (int i = 0; i < 5; ++i) AddSong("أغنية", false, false, false, /*online=*/i >= 2);
     // Song 0: two stars; 1: an impossible five; 2: online, no entry; 3: online, entry made by a
     // result (1); 4: online, entry with nothing stored (0).
-    store->_progress = {{0, 1, 3, 4}, {2, 5, 0, 0}, {false, false, false, false}, {false, false, false, false},
-                        {false, false, false, false}, {1, 1, 1, 0}};
+    store->_progress = {{0, 1, 3, 4},
+                        {2, 5, 0, 0},
+                        {false, false, false, false},
+                        {false, false, false, false},
+                        {false, false, false, false},
+                        {1, 1, 1, 0}};
     OpenMenu();
     auto lit = [&](int level) {
         int n = 0;
         for (int k = 0; k < 3; ++k)
-            n += Row(level).GetChild(3)->GetChild(k)->GetChild(0)->GetComponent<engine::Image>()->sprite == menu->StarOn;
+            n += Row(level)
+                     .GetChild(3)
+                     ->GetChild(k)
+                     ->GetChild(0)
+                     ->GetComponent<engine::Image>()
+                     ->sprite == menu->StarOn;
         return n;
     };
     EXPECT_EQ(lit(0), 2);
-    EXPECT_TRUE(Row(0).GetChild(3)->GetChild(0)->GetChild(0)->GetComponent<engine::Image>()->sprite == menu->StarOn)
+    EXPECT_TRUE(
+        Row(0).GetChild(3)->GetChild(0)->GetChild(0)->GetComponent<engine::Image>()->sprite ==
+        menu->StarOn)
         << "the first star lights first";
     EXPECT_EQ(lit(1), 0);
     auto marker = [&](int level) { return Row(level).GetChild(6)->activeSelf(); };
@@ -111,7 +131,10 @@ TEST_F(MenuTest, CoinLockedSongChargesOnEveryPlayAndTooFewCoinsOpenTheCoinsPopup
     EXPECT_EQ(player->coins, 40);
     EXPECT_TRUE(store->IsCoinPurchased(coin));
     EXPECT_TRUE(Shown("Canvas/CoinsOut"));
-    EXPECT_EQ(hw.world().Find("Canvas/Header/MeterBar/Coins/Face/Value")->GetComponent<engine::Text>()->text,
+    EXPECT_EQ(hw.world()
+                  .Find("Canvas/Header/MeterBar/Coins/Face/Value")
+                  ->GetComponent<engine::Text>()
+                  ->text,
               Shaped("40"));
     Press(coin);  // a second press while the song is on its way
     EXPECT_EQ(player->coins, 40) << "one song, one payment";
@@ -226,8 +249,12 @@ TEST_F(MenuTest, GoldStatusPlaysEveryRowWhileLivesStillCount) {
 TEST_F(MenuTest, ViewsOfTheList) {
     for (int i = 0; i < 5; ++i) AddSong("أغنية");
     // 1 favourite, 2 stored, 3 favourite and stored, 4 played (an entry, neither).
-    store->_progress = {{1, 2, 3, 4}, {0, 0, 0, 2}, {true, false, true, false}, {false, false, false, false},
-                        {false, false, false, false}, {1, 2, 2, 1}};
+    store->_progress = {{1, 2, 3, 4},
+                        {0, 0, 0, 2},
+                        {true, false, true, false},
+                        {false, false, false, false},
+                        {false, false, false, false},
+                        {1, 2, 2, 1}};
     OpenMenu();
     auto shown = [&] {
         std::vector<int> out;
