@@ -12,7 +12,9 @@ void InputState::QueueMouse(int button, bool down, Vec2 p) {
 }
 void InputState::QueueMouseMove(Vec2 p) { queue_.push_back({true, -1, p, Kind::Move, {}}); }
 void InputState::QueueText(const std::string& utf8) { queue_.push_back({true, -2, {}, Kind::Move, utf8}); }
-void InputState::QueueScroll(Vec2 notches) { queue_.push_back({true, -3, notches, Kind::Move, {}}); }
+void InputState::QueueScroll(Vec2 notches) {
+    queue_.push_back({true, -3, notches, Kind::Move, {}});
+}
 
 void InputState::BeginFrame() {
     // Touches that ended last frame are gone now; the others rest until told otherwise.

@@ -64,39 +64,57 @@ bool NonEmpty(const std::string& text, std::string* error) {
 std::vector<OptionSpec> MakeTable() {
     using Takes = OptionSpec::Takes;
     return {
-        {"data-dir", Takes::Value, "DIR", "the player's data folder (save file, progress, downloads)",
-         [](AppOptions& o, const Value& v, std::string* e) { return NonEmpty(*v, e) && (o.dataDir = *v, true); }},
+        {"data-dir", Takes::Value, "DIR",
+         "the player's data folder (save file, progress, downloads)",
+         [](AppOptions& o, const Value& v, std::string* e) {
+             return NonEmpty(*v, e) && (o.dataDir = *v, true);
+         }},
         {"cache-dir", Takes::Value, "DIR", "the folder for throw-away files (shared screenshots)",
-         [](AppOptions& o, const Value& v, std::string* e) { return NonEmpty(*v, e) && (o.cacheDir = *v, true); }},
-        {"scene", Takes::Value, "NAME", "the first scene (IntroScene, MenuScene or GameScene; default IntroScene)",
-         [](AppOptions& o, const Value& v, std::string* e) { return NonEmpty(*v, e) && (o.scene = *v, true); }},
+         [](AppOptions& o, const Value& v, std::string* e) {
+             return NonEmpty(*v, e) && (o.cacheDir = *v, true);
+         }},
+        {"scene", Takes::Value, "NAME",
+         "the first scene (IntroScene, MenuScene or GameScene; default IntroScene)",
+         [](AppOptions& o, const Value& v, std::string* e) {
+             return NonEmpty(*v, e) && (o.scene = *v, true);
+         }},
         {"song", Takes::Value, "ID", "the song to select: its level id, counted from 0",
          [](AppOptions& o, const Value& v, std::string* e) {
              int id = 0;
              return ParseLevelId(*v, id, e) && (o.song = id, true);
          }},
-        {"choose", Takes::Value, "LEVEL", "in the menu, press the row of that level id (scrolling to it as a finger would)",
+        {"choose", Takes::Value, "LEVEL",
+         "in the menu, press the row of that level id (scrolling to it as a finger would)",
          [](AppOptions& o, const Value& v, std::string* e) {
              int id = 0;
              return ParseLevelId(*v, id, e) && (o.choose = id, true);
          }},
-        {"tap", Takes::Value, "X,Y@S", "a finger taps canvas point X,Y (origin at the centre, y up) at S seconds (may be repeated)",
+        {"tap", Takes::Value, "X,Y@S",
+         "a finger taps canvas point X,Y (origin at the centre, y up) at S seconds (may be "
+         "repeated)",
          [](AppOptions& o, const Value& v, std::string* e) {
              ScriptedTap tap;
              return ParseTap(*v, tap, e) && (o.taps.push_back(tap), true);
          }},
-        {"headless", Takes::Nothing, "", "no window and no sound: 60 frames per simulated second, as fast as possible",
+        {"headless", Takes::Nothing, "",
+         "no window and no sound: 60 frames per simulated second, as fast as possible",
          [](AppOptions& o, const Value&, std::string*) { return o.headless = true; }},
         {"seconds", Takes::Value, "S", "stop after S seconds (simulated when headless)",
-         [](AppOptions& o, const Value& v, std::string* e) { return ParseSeconds(*v, o.seconds, e); }},
+         [](AppOptions& o, const Value& v, std::string* e) {
+             return ParseSeconds(*v, o.seconds, e);
+         }},
         {"screenshot", Takes::Value, "FILE", "save a frame as PNG (see --at)",
-         [](AppOptions& o, const Value& v, std::string* e) { return NonEmpty(*v, e) && (o.screenshotPath = *v, true); }},
-        {"at", Takes::Value, "S", "the time of the --screenshot frame, in seconds (default: the first frame)",
+         [](AppOptions& o, const Value& v, std::string* e) {
+             return NonEmpty(*v, e) && (o.screenshotPath = *v, true);
+         }},
+        {"at", Takes::Value, "S",
+         "the time of the --screenshot frame, in seconds (default: the first frame)",
          [](AppOptions& o, const Value& v, std::string* e) {
              o.screenshotAtGiven = true;
              return ParseSeconds(*v, o.screenshotAtSeconds, e);
          }},
-        {"set", Takes::Value, "key=value", "override a setting of assets/settings.json (may be repeated)",
+        {"set", Takes::Value, "key=value",
+         "override a setting of assets/settings.json (may be repeated)",
          [](AppOptions& o, const Value& v, std::string* e) {
              if (v->find('=') == std::string::npos || v->front() == '=') {
                  if (e) *e = "expected key=value, not \"" + *v + "\"";
@@ -106,10 +124,15 @@ std::vector<OptionSpec> MakeTable() {
              return true;
          }},
         {"autoplay", Takes::OptionalValue, "MODE",
-         "a bot plays the song: every tap note, or miss:K (leaves every K-th note), or offset:MS (taps MS ms late)",
-         [](AppOptions& o, const Value& v, std::string*) { return o.autoplay = v.value_or(""), true; }},
+         "a bot plays the song: every tap note, or miss:K (leaves every K-th note), or offset:MS "
+         "(taps MS ms late)",
+         [](AppOptions& o, const Value& v, std::string*) {
+             return o.autoplay = v.value_or(""), true;
+         }},
         {"report", Takes::Value, "FILE", "on exit, write the song's result and the profile as JSON",
-         [](AppOptions& o, const Value& v, std::string* e) { return NonEmpty(*v, e) && (o.reportPath = *v, true); }},
+         [](AppOptions& o, const Value& v, std::string* e) {
+             return NonEmpty(*v, e) && (o.reportPath = *v, true);
+         }},
         {"help", Takes::Nothing, "", "show this text",
          [](AppOptions& o, const Value&, std::string*) { return o.help = true; }},
     };

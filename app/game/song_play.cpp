@@ -1,7 +1,6 @@
 #include "app/game/song_play.h"
 
 #include "app/game/scripted_taps.h"
-
 #include "engine/storage/atomic_file.h"
 #include "engine/world.h"
 #include "game/catalogue/levels_database.h"
@@ -24,7 +23,8 @@ bool CheckLevelId(const char* option, int id, std::string* error) {
         return false;
     }
     if (id >= catalogue.levelsCount()) {
-        *error = std::string(option) + " " + std::to_string(id) + ": there is no such song (level ids 0 to " +
+        *error = std::string(option) + " " + std::to_string(id) +
+                 ": there is no such song (level ids 0 to " +
                  std::to_string(catalogue.levelsCount() - 1) + ")";
         return false;
     }

@@ -127,7 +127,8 @@ void SdlPainter::Visit(const GameObject& obj, float alpha) {
     }
     // The children are drawn within the mask's rectangle (upright), and within any mask above it.
     const Element e = RectOf(obj);
-    const SDL_Rect own{static_cast<int>(std::lround(e.centre.x - e.w / 2)), static_cast<int>(std::lround(e.centre.y - e.h / 2)),
+    const SDL_Rect own{static_cast<int>(std::lround(e.centre.x - e.w / 2)),
+                       static_cast<int>(std::lround(e.centre.y - e.h / 2)),
                        static_cast<int>(std::lround(e.w)), static_cast<int>(std::lround(e.h))};
     const SDL_Rect outer = clip_;
     const bool outerMasked = masked_;
@@ -148,8 +149,8 @@ bool SdlPainter::OutsideClip(const Element& e) const {
     // allows a whole extra size on each side.
     const float r = std::hypot(e.w, e.h) / 2;
     const float reachX = r + e.w, reachY = r + e.h / 2;
-    return e.centre.x + reachX < clip_.x || e.centre.x - reachX > clip_.x + clip_.w || e.centre.y + reachY < clip_.y ||
-           e.centre.y - reachY > clip_.y + clip_.h;
+    return e.centre.x + reachX < clip_.x || e.centre.x - reachX > clip_.x + clip_.w ||
+           e.centre.y + reachY < clip_.y || e.centre.y - reachY > clip_.y + clip_.h;
 }
 
 void SdlPainter::DrawSpriteRenderer(const SpriteRenderer& sr, float alpha) {

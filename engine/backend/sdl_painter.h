@@ -105,8 +105,8 @@ private:
     bool software_ = false;
     std::map<const Text*, SDL_FRect> lastLineOf_;  // this frame's last drawn line of each text
     std::vector<Caret> carets_;
-    SDL_Rect clip_{};       // what may be drawn on now: the canvas, or the masks' rectangle within it
-    bool masked_ = false;   // under a mask: elements wholly outside it are skipped
+    SDL_Rect clip_{};  // what may be drawn on now: the canvas, or the masks' rectangle within it
+    bool masked_ = false;  // under a mask: elements wholly outside it are skipped
 };
 
 }  // namespace engine::backend

@@ -43,13 +43,16 @@ Graphic* EventSystem::GraphicAt(World& world, Vec2 p) const {
     world.ForEachObject([&](GameObject& o) {
         if (!o.activeInHierarchy()) return;
         for (auto* g : o.GetComponents<Graphic>())
-            if (g->enabled && g->raycastTarget && g->Contains(p) && !BlockedByGroup(o) && RectMask2D::Reaches(o, p))
+            if (g->enabled && g->raycastTarget && g->Contains(p) && !BlockedByGroup(o) &&
+                RectMask2D::Reaches(o, p))
                 top = g;
     });
     return top;
 }
 
-Selectable* EventSystem::SelectableAt(World& world, Vec2 p) const { return SelectableAbove(GraphicAt(world, p)); }
+Selectable* EventSystem::SelectableAt(World& world, Vec2 p) const {
+    return SelectableAbove(GraphicAt(world, p));
+}
 
 void EventSystem::Began(World& world, int finger, Vec2 p) {
     Graphic* top = GraphicAt(world, p);
@@ -69,7 +72,8 @@ void EventSystem::Moved(int finger, Vec2 p) {
     if (auto d = drags_.find(finger); d != drags_.end()) {
         ScrollRect* view = d->second.view.get();
         const Vec2 moved = (p - d->second.start) * CanvasMetrics::kUnitsPerWorldUnit;
-        if (view && !d->second.dragging && std::hypot(moved.x, moved.y) > ScrollRect::kDragThreshold) {
+        if (view && !d->second.dragging &&
+            std::hypot(moved.x, moved.y) > ScrollRect::kDragThreshold) {
             d->second.dragging = true;
             pressed_.erase(finger);  // a tap that became a drag presses nothing
             view->OnBeginDrag(d->second.start);
@@ -94,8 +98,12 @@ void EventSystem::Process(World& world) {
     for (const Touch& t : world.input.touches()) {
         const Vec2 p = Camera::ScreenToWorldPoint(Vec3(t.position.x, t.position.y)).xy();
         switch (t.phase) {
-            case TouchPhase::Began: Began(world, t.fingerId, p); break;
-            case TouchPhase::Moved: Moved(t.fingerId, p); break;
+            case TouchPhase::Began:
+                Began(world, t.fingerId, p);
+                break;
+            case TouchPhase::Moved:
+                Moved(t.fingerId, p);
+                break;
             case TouchPhase::Ended: {
                 // The last move of a touch may come with its lift.
                 if (t.deltaPosition.x != 0 || t.deltaPosition.y != 0) Moved(t.fingerId, p);

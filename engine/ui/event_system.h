@@ -27,18 +27,18 @@ public:
     InputField* focused() const;
 
 private:
-    struct Drag {
-        Ref<ScrollRect> view;
-        Vec2 start;  // world units
-        bool dragging = false;
-    };
-    void Began(World& world, int finger, Vec2 p);
-    void Moved(int finger, Vec2 p);
-    void Ended(int finger);
+  struct Drag {
+      Ref<ScrollRect> view;
+      Vec2 start;  // world units
+      bool dragging = false;
+  };
+  void Began(World& world, int finger, Vec2 p);
+  void Moved(int finger, Vec2 p);
+  void Ended(int finger);
 
-    std::map<int, Ref<Selectable>> pressed_;
-    std::map<int, Drag> drags_;
-    Ref<InputField> focused_;
+  std::map<int, Ref<Selectable>> pressed_;
+  std::map<int, Drag> drags_;
+  Ref<InputField> focused_;
 };
 
 }  // namespace engine

@@ -158,7 +158,8 @@ TweenEndGame& BuildEndGamePopup(GameObject& canvas, std::shared_ptr<const Levels
     GameObject& fav = kit::MakeShape(popup, "FavButton", Sprite::Shape::Circle, {0, 0}, {120, 120},
                                      Color::Rgb(255, 255, 255, 60));
     fav.GetComponent<engine::Image>()->raycastTarget = true;
-    GameObject& heart = kit::MakeShape(fav, "Heart", Sprite::Shape::Square, {0, 0}, {84, 84}, Color::White());
+    GameObject& heart =
+        kit::MakeShape(fav, "Heart", Sprite::Shape::Square, {0, 0}, {84, 84}, Color::White());
     heart.GetComponent<engine::Image>()->preserveAspect = true;
     auto* mark = heart.AddComponent<FavButton>();
     mark->FavOn = engine::Resources::LoadSprite("Sprites/UI/fav_on");

@@ -95,7 +95,8 @@ void TweenEndGame::Start() {
     totalProgress =
         notes > 0 ? static_cast<float>(totalHits) / static_cast<float>(notes) * 100.0f : 0.0f;
     if (favButton)
-        if (auto* mark = favButton->GetComponentInChildren<FavButton>(true)) mark->SetLevel(Player::instance->lastSelectedLevel);
+        if (auto* mark = favButton->GetComponentInChildren<FavButton>(true))
+            mark->SetLevel(Player::instance->lastSelectedLevel);
 
     if (bgImage) Tween::AlphaCanvas(*bgImage, 1, 0.1f);
     if (buttomBG) Tween::MoveLocal(*buttomBG, {0, -360, 0}, 0.05f).SetEase(Ease::InOutCubic);

@@ -37,14 +37,15 @@ TEST(ScenesTest, ButtonsLeadFromIntroToMenuToGameAndBack) {
         double seconds;
     } steps[] = {
         {"Canvas/IntroPanel/StartButtonHolder/StartButton", "MenuScene", "Canvas/Header/Title", 1},
-        {"Canvas/SongList/Viewport/Content/Song0", "GameScene", "Canvas/StartGamePanel/TitleHolder/Title", 3},
+        {"Canvas/SongList/Viewport/Content/Song0", "GameScene",
+         "Canvas/StartGamePanel/TitleHolder/Title", 3},
         {"Canvas/StartGamePanel/BackButton", "MenuScene", "Canvas/Header/Title", 1},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.button);
         ASSERT_TRUE(headless.Click(step.button));
-        ASSERT_TRUE(headless.StepUntil([&] { return engine::SceneManager::GetActiveSceneName() == step.next; },
-                                       step.seconds));
+        ASSERT_TRUE(headless.StepUntil(
+            [&] { return engine::SceneManager::GetActiveSceneName() == step.next; }, step.seconds));
         headless.Step();
         EXPECT_FALSE(headless.world().Find(step.title)->GetComponent<engine::Text>()->text.empty());
         EXPECT_EQ(Player::instance.get(), profile);

@@ -298,7 +298,8 @@ TEST(EndScreen, FavouriteMarkFlipsTheSongJustPlayed) {
     ASSERT_TRUE(end.rig.hw.Click(std::string(kPopup) + "/FavButton"));
     EXPECT_TRUE(end.rig.store().IsFavorite(level));
     EXPECT_TRUE(mark->fav);
-    EXPECT_EQ(end.rig.store()._progress.id.size(), 1u) << "the entry the results made, not a second one";
+    EXPECT_EQ(end.rig.store()._progress.id.size(), 1u)
+        << "the entry the results made, not a second one";
     ASSERT_TRUE(end.rig.hw.Click(std::string(kPopup) + "/FavButton"));
     EXPECT_FALSE(end.rig.store().IsFavorite(level));
 }
