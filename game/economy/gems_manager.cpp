@@ -17,7 +17,7 @@ void GemsManager::Start() {
     const Player& p = *Player::instance;
     economy::Show(gemsCounter, p.gems);
     economy::Show(gemsCounterFace, p.gems);
-    if (nextGemText) nextGemText->text = economy::Shaped(NextGemDay(p.Reward_Gem_Datetime));
+    if (nextGemText) nextGemText->text = economy::Shaped(NextGemDay(p.Reward_Gem_Datetime.value_or("")));
     if (gameObject().childCount() < 3) return;
     engine::GameObject* offers = gameObject().GetChild(2);
     if (offers->childCount() == 0) return;

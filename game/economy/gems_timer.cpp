@@ -15,7 +15,7 @@ constexpr float kOffsetSeconds = 1200;  // the countdown's start value leads the
 void GemsTimer::Start() {
     timerIsRunning = true;
     const auto due =
-        Player::instance ? LocalTime::Parse(Player::instance->Reward_Gem_Datetime) : std::nullopt;
+        Player::instance ? LocalTime::Parse(Player::instance->Reward_Gem_Datetime.value_or("")) : std::nullopt;
     timeRemaining =
         due ? kOffsetSeconds - std::chrono::duration<float>(LocalTime::Now() - *due).count() : 0;
     DisplayTime(timeRemaining);

@@ -46,11 +46,12 @@ engine::Routine HealthManager::CheckHealth() {
 int32_t HealthManager::CreditRegeneratedLives() {
     Player& p = *Player::instance;
     if (p.metal >= kMaxLives || nextHealthDelay <= 0) return 0;
-    const auto since = LocalTime::Parse(p.healthDueDatetime);
+    const std::string stored = p.healthDueDatetime.value_or("");
+    const auto since = LocalTime::Parse(stored);
     const auto now = LocalTime::Now();
     if (!since || *since > now) {
         if (!reportedBadMoment_)
-            engine::LogWarning("Lives: the last spent life's moment \"" + p.healthDueDatetime +
+            engine::LogWarning("Lives: the last spent life's moment \"" + stored +
                                "\" is " + (since ? "in the future" : "unreadable") +
                                "; no life is credited");
         reportedBadMoment_ = true;

@@ -12,7 +12,7 @@
 void Timer::StartCountdown() {
     timerIsRunning = true;
     const auto since =
-        Player::instance ? LocalTime::Parse(Player::instance->healthDueDatetime) : std::nullopt;
+        Player::instance ? LocalTime::Parse(Player::instance->healthDueDatetime.value_or("")) : std::nullopt;
     timeRemaining =
         since ? kLifeSeconds - std::chrono::duration<float>(LocalTime::Now() - *since).count() : 0;
     DisplayTime(timeRemaining);

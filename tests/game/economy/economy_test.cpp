@@ -56,7 +56,7 @@ TEST_F(EconomyTest, LivesComeBackOneEveryTwentyMinutesUpToFive) {
     OpenMenu();
     // 45 minutes earn two lives; the reference moves on by 40, so the next life is 15 minutes away.
     EXPECT_EQ(player->metal, 4);
-    EXPECT_NEAR(SecondsSince(player->healthDueDatetime), 5 * 60, 2);
+    EXPECT_NEAR(SecondsSince(player->healthDueDatetime.value_or("")), 5 * 60, 2);
     EXPECT_EQ(Status(), Shaped("الروح التالية خلال:"));
     EXPECT_NEAR(Countdown().timeRemaining, 15 * 60, 3);
     EXPECT_TRUE(Countdown().gameObject().activeInHierarchy());
@@ -180,7 +180,7 @@ TEST_F(EconomyTest, GemsPopupExchangesCoinsAndCountsDownToTheFreeGem) {
     // A new player's free gem is 30 days (and the countdown's 1200 s) ahead.
     EXPECT_EQ(Text("Canvas/GemsPopup/Content/Card/NextGemWait"), Shaped("30 يوم"));
     EXPECT_EQ(Text("Canvas/GemsPopup/Content/Card/NextGemDay"),
-              Shaped(GemsManager::NextGemDay(player->Reward_Gem_Datetime)));
+              Shaped(GemsManager::NextGemDay(player->Reward_Gem_Datetime.value_or(""))));
     EXPECT_EQ(GemsManager::NextGemDay("01/24/2127 10:00:00"), "24/01/2127");
     EXPECT_EQ(GemsManager::NextGemDay("01/24/2000 10:00:00"), "النهارده");
     EXPECT_EQ(GemsManager::NextGemDay(""), "—");
