@@ -9,6 +9,7 @@
 #include "engine/camera.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
+#include "engine/physics2d.h"
 #include "engine/scene_manager.h"
 #include "engine/time.h"
 #include "engine/tween/tween.h"
@@ -53,6 +54,7 @@ public:
     ScreenState screen;
     TweenEngine tweens;
     SceneRegistry scenes;
+    PhysicsScene physics;
     AudioEngine& audio() { return *audio_; }
     EventSystem& events() { return *events_; }
 

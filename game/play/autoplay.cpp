@@ -93,11 +93,10 @@ class Bot {
             auto first = [&](int32_t index) {
                 return seen_.insert({static_cast<int>(lane), index}).second;
             };
-            for (InputControl* note : l->gameObject().GetComponentsInChildren<InputControl>())
+            for (InputControl* note : l->LiveNotes())
                 if (TapDue(*note, now) && first(note->index))
                     due.push_back({note->timeStamp, note->index, note, nullptr});
-            for (LongInputControl* hold :
-                 l->gameObject().GetComponentsInChildren<LongInputControl>())
+            for (LongInputControl* hold : l->LiveHolds())
                 if (HoldDue(*hold, now) && first(hold->index))
                     due.push_back({hold->timeStamp, hold->index, nullptr, hold});
         }
@@ -124,10 +123,9 @@ class Bot {
             auto fresh = [&](int32_t index) {
                 return !seen_.count({static_cast<int>(lane), index});
             };
-            for (InputControl* note : l->gameObject().GetComponentsInChildren<InputControl>())
+            for (InputControl* note : l->LiveNotes())
                 if (TapDue(*note, time) && fresh(note->index)) return true;
-            for (LongInputControl* hold :
-                 l->gameObject().GetComponentsInChildren<LongInputControl>())
+            for (LongInputControl* hold : l->LiveHolds())
                 if (HoldDue(*hold, time) && fresh(hold->index)) return true;
         }
         return false;
@@ -156,7 +154,7 @@ class Bot {
         for (const auto& lane : song.lanes) {
             if (!lane) continue;
             const engine::Transform& place = lane->transform();
-            for (Coin* coin : lane->gameObject().GetComponentsInChildren<Coin>()) {
+            for (Coin* coin : lane->LiveCoins()) {
                 const float t = Note::FallFraction(coin->timeInstantiated);
                 if (coin->hit || t < kCoinFromFraction || t > kCoinUntilFraction) continue;
                 if (best && best->timeInstantiated <= coin->timeInstantiated) continue;

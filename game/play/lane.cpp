@@ -63,10 +63,12 @@ void Lane::SpawnNote() {
                 judge->timeStamp = timeStamps[i];
                 judge->length = lengths[i];
                 judge->index = noteIDs[i];
+                holds_.emplace_back(judge);
             }
         } else if (auto* judge = note.GetComponent<InputControl>()) {
             judge->timeStamp = timeStamps[i];
             judge->index = noteIDs[i];
+            notes_.emplace_back(judge);
         }
     }
     ++spawnIndex;
@@ -76,6 +78,24 @@ void Lane::SpawnCoin() {
     if (const engine::GameObject* prefab = coinPrefab.get()) {
         engine::GameObject& coin = engine::Instantiate(*prefab, &gameObject());
         coin.transform.localScale = engine::Vec3(width, width, 0);
+        if (auto* c = coin.GetComponent<Coin>()) coins_.emplace_back(c);
     }
     ++coinsSpawnIndex;
 }
+
+namespace {
+// The live entries of a spawn list, dropping those destroyed since.
+template <class T>
+std::vector<T*> Live(std::vector<engine::Ref<T>>& list) {
+    std::erase_if(list, [](const engine::Ref<T>& r) { return !r; });
+    std::vector<T*> out;
+    out.reserve(list.size());
+    for (const auto& r : list)
+        if (T* t = r.get(); t->gameObject().activeInHierarchy()) out.push_back(t);
+    return out;
+}
+}  // namespace
+
+std::vector<InputControl*> Lane::LiveNotes() { return Live(notes_); }
+std::vector<LongInputControl*> Lane::LiveHolds() { return Live(holds_); }
+std::vector<Coin*> Lane::LiveCoins() { return Live(coins_); }

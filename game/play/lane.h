@@ -7,6 +7,9 @@
 #include "engine/ref.h"
 #include "engine/transform.h"
 #include "game/catalogue/level.h"
+#include "game/play/coin.h"
+#include "game/play/input_control.h"
+#include "game/play/long_input_control.h"
 #include "platform/midi/note.h"
 #include "platform/midi/tempo_map.h"
 
@@ -22,11 +25,11 @@ class Lane : public engine::Component {
     engine::Ref<engine::GameObject> longNotePrefab;  // hold-note template
     engine::Ref<engine::GameObject> coinPrefab;      // coin template
 
-    std::vector<double> timeStamps;  // seconds, in chart order
-    std::vector<double> lengths;     // length values; negative for a hold note
-    std::vector<int32_t> noteIDs;    // a JSON chart's entry positions
+    std::vector<double> timeStamps;      // seconds, in chart order
+    std::vector<double> lengths;         // length values; negative for a hold note
+    std::vector<int32_t> noteIDs;        // a JSON chart's entry positions
     std::vector<double> coinTimeStamps;  // seconds, in chart order
-    engine::Transform* rt = nullptr;  // the lane's own rectangle
+    engine::Transform* rt = nullptr;     // the lane's own rectangle
     int spawnIndex = 0;
     int coinsSpawnIndex = 0;
 
@@ -39,7 +42,17 @@ class Lane : public engine::Component {
     void Start() override;
     void Update() override;
 
+    // What this lane spawned that is still in the scene and awake, oldest first: the bot finds
+    // what is due in a lane here instead of searching the lane's children.
+    std::vector<InputControl*> LiveNotes();
+    std::vector<LongInputControl*> LiveHolds();
+    std::vector<Coin*> LiveCoins();
+
   private:
     void SpawnNote();
     void SpawnCoin();
+
+    std::vector<engine::Ref<InputControl>> notes_;
+    std::vector<engine::Ref<LongInputControl>> holds_;
+    std::vector<engine::Ref<Coin>> coins_;
 };

@@ -34,6 +34,41 @@ TEST(Physics, PointQueryOnNestedAndScaledObjectsReturnsTheTopMost) {
     EXPECT_EQ(engine::Physics2D::OverlapPoint({1, 2}), nullptr);
 }
 
+// The query keeps a list of colliders as they wake; which one is on top still follows the
+// hierarchy, whatever the order they woke in, and copies, destroyed and sleeping objects are
+// handled as a walk of the scene would.
+TEST(Physics, TheTopMostFollowsTheHierarchyNotTheOrderCollidersWoke) {
+    HeadlessWorld hw;
+    auto& back = hw.world().CreateObject("Back");
+    auto& front = hw.world().CreateObject("Front");
+    auto& inFront = hw.world().CreateObject("InFront", &front);
+    auto* late = inFront.AddComponent<engine::BoxCollider2D>();
+    auto* early = back.AddComponent<engine::BoxCollider2D>();  // woke later, drawn earlier
+    EXPECT_EQ(engine::Physics2D::OverlapPoint({0, 0}), late);
+    auto* second = inFront.AddComponent<engine::BoxCollider2D>();  // the same object: the later one
+    EXPECT_EQ(engine::Physics2D::OverlapPoint({0, 0}), second);
+    inFront.SetParent(&back);  // now a child of the back object
+    hw.world().CreateObject("Cover", &back).AddComponent<engine::BoxCollider2D>()->enabled = false;
+    EXPECT_EQ(engine::Physics2D::OverlapPoint({0, 0}), second);
+
+    auto& model = hw.world().CreateTemplate("Model");
+    model.AddComponent<engine::BoxCollider2D>();
+    auto& copy = engine::Instantiate(model, &front);
+    auto* copied = copy.GetComponent<engine::BoxCollider2D>();
+    EXPECT_EQ(engine::Physics2D::OverlapPoint({0, 0}), copied)
+        << "a copy of a template wakes into the query";
+    engine::Destroy(copy);
+    hw.Step();
+    EXPECT_EQ(engine::Physics2D::OverlapPoint({0, 0}), second) << "destroyed";
+    back.SetActive(false);
+    EXPECT_EQ(engine::Physics2D::OverlapPoint({0, 0}), nullptr) << "asleep with its parent";
+    back.SetActive(true);
+    EXPECT_EQ(engine::Physics2D::OverlapPoint({0, 0}), second);
+    second->enabled = false;
+    late->enabled = false;
+    EXPECT_EQ(engine::Physics2D::OverlapPoint({0, 0}), early);
+}
+
 TEST(Camera, CanvasMapsOntoTheLetterboxedScreen) {
     HeadlessWorld hw;
     hw.world().screen = {1000, 1000};  // wider than the canvas: bars left and right
