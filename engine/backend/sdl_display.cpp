@@ -244,14 +244,19 @@ Pixels Display::ReadPixels() const {
     return p;
 }
 
+// A frame is opaque, so its picture is 24-bit RGB: an alpha channel would say nothing.
 std::string Display::EncodePng(std::string* error) const {
     Pixels p = ReadPixels();
     if (p.rgba.empty()) {
         if (error) *error = std::string("cannot read the drawn frame: ") + SDL_GetError();
         return {};
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(p.rgba.data(), p.width, p.height, 32, p.width * 4,
-                                                              SDL_PIXELFORMAT_RGBA32);
+    std::vector<uint8_t> rgb(static_cast<size_t>(p.width) * p.height * 3);
+    for (size_t from = 0, to = 0; to < rgb.size(); from += 4, to += 3)
+        std::copy_n(p.rgba.begin() + static_cast<std::ptrdiff_t>(from), 3,
+                    rgb.begin() + static_cast<std::ptrdiff_t>(to));
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgb.data(), p.width, p.height, 24,
+                                                              p.width * 3, SDL_PIXELFORMAT_RGB24);
     std::string png;
     SDL_RWops* out = surface ? StringWriter(png) : nullptr;
     const bool ok = out && IMG_SavePNG_RW(surface, out, 1) == 0;

@@ -86,6 +86,11 @@ TEST_F(Share, ThePictureIsTheFrameOfThePressFullyDrawnAndGoesToTheSheetWithTheGa
     const std::string picture = Picture();
     ASSERT_FALSE(picture.empty());
     EXPECT_EQ(picture.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    // The header chunk comes first: width and height, then bit depth 8 and colour type 2, RGB.
+    ASSERT_GT(picture.size(), 26u);
+    EXPECT_EQ(picture.substr(12, 4), "IHDR");
+    EXPECT_EQ(static_cast<int>(picture[24]), 8) << "8 bits a channel";
+    EXPECT_EQ(static_cast<int>(picture[25]), 2) << "24-bit RGB, no alpha channel";
     EXPECT_EQ(picture, PngOf(Color::Rgb(0, 255, 0)))
         << "what the frame came to, not its state at the press";
     EXPECT_NE(picture, PngOf(Color::Rgb(255, 0, 0)));
