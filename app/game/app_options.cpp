@@ -101,7 +101,7 @@ std::vector<OptionSpec> MakeTable() {
          [](AppOptions& o, const Value&, std::string*) { return o.headless = true; }},
         {"seconds", Takes::Value, "S", "stop after S seconds (simulated when headless)",
          [](AppOptions& o, const Value& v, std::string* e) {
-             return ParseSeconds(*v, o.seconds, e);
+             return ParseSeconds(*v, o.seconds, e) && (o.secondsGiven = true);
          }},
         {"screenshot", Takes::Value, "FILE", "save a frame as PNG (see --at)",
          [](AppOptions& o, const Value& v, std::string* e) {
@@ -150,7 +150,7 @@ bool CheckTogether(const AppOptions& o, std::string* error) {
         if (error) *error = "--at needs --screenshot FILE";
         return false;
     }
-    if (!o.screenshotPath.empty() && o.seconds > 0 && o.screenshotAtSeconds > o.seconds) {
+    if (!o.screenshotPath.empty() && o.secondsGiven && o.screenshotAtSeconds > o.seconds) {
         if (error) *error = "--at is after the end of the run (--seconds)";
         return false;
     }
@@ -164,7 +164,8 @@ const std::vector<OptionSpec>& OptionTable() {
     return table;
 }
 
-bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& options, std::string* error) {
+bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& options,
+                     std::string* error) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg.rfind("--", 0) != 0 || arg.size() == 2) {
@@ -172,7 +173,8 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& options, 
             return false;
         }
         const size_t eq = arg.find('=');
-        const std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+        const std::string name =
+            arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
         const OptionSpec* spec = Find(name);
         if (!spec) {
             if (error) *error = "unknown option --" + name;
@@ -207,8 +209,10 @@ std::string Usage() {
         std::string head = "  --" + spec.name;
         if (spec.takes == OptionSpec::Takes::Value) head += " " + spec.valueName;
         if (spec.takes == OptionSpec::Takes::OptionalValue) head += "[=" + spec.valueName + "]";
-        if (head.size() < 26) head.resize(26, ' ');
-        else head += "\n" + std::string(26, ' ');
+        if (head.size() < 26)
+            head.resize(26, ' ');
+        else
+            head += "\n" + std::string(26, ' ');
         out += head + spec.help + "\n";
     }
     return out;

@@ -14,33 +14,41 @@ struct ScriptedTap {
 
 // What the command line of `zarvello` asks for.
 struct AppOptions {
-    std::string dataDir;                // --data-dir; empty: $XDG_DATA_HOME/zarvello
-    std::string cacheDir;               // --cache-dir; empty: $XDG_CACHE_HOME/zarvello
-    std::string scene = "IntroScene";   // --scene: the first scene
-    std::optional<int> song;            // --song: the level id to set as the profile's lastSelectedLevel
-    bool headless = false;              // --headless
-    double seconds = 0;                 // --seconds; 0: until the game quits or the window closes
-    std::string screenshotPath;         // --screenshot
-    double screenshotAtSeconds = 0;     // --at
+    std::string dataDir;               // --data-dir; empty: $XDG_DATA_HOME/zarvello
+    std::string cacheDir;              // --cache-dir; empty: $XDG_CACHE_HOME/zarvello
+    std::string scene = "IntroScene";  // --scene: the first scene
+    std::optional<int> song;     // --song: the level id to set as the profile's lastSelectedLevel
+    bool headless = false;       // --headless
+    double seconds = 0;          // --seconds; without it, until the game quits or the window closes
+    bool secondsGiven = false;   // --seconds was given (0 then runs no frame at all)
+    std::string screenshotPath;  // --screenshot
+    double screenshotAtSeconds = 0;  // --at
     bool screenshotAtGiven = false;
     std::vector<std::string> settings;  // --set key=value, in the order given
-    std::optional<std::string> autoplay;  // --autoplay[=MODE]: "" plays every note, "miss:K", "offset:MS"
-    std::string reportPath;             // --report: the run's JSON report, written on exit
-    std::optional<int> choose;          // --choose: the level id whose menu row is pressed
-    std::vector<ScriptedTap> taps;      // --tap X,Y@S, in the order given
-    bool help = false;                  // --help
+    std::optional<std::string>
+        autoplay;                   // --autoplay[=MODE]: "" plays every note, "miss:K", "offset:MS"
+    std::string reportPath;         // --report: the run's JSON report, written on exit
+    std::optional<int> choose;      // --choose: the level id whose menu row is pressed
+    std::vector<ScriptedTap> taps;  // --tap X,Y@S, in the order given
+    bool help = false;              // --help
 };
 
 // One option of the table. A new option is one more row in OptionTable() (app_options.cpp) and,
 // when it carries a value, a field above.
 struct OptionSpec {
-    enum class Takes { Nothing, Value, OptionalValue };  // an optional value is written --name=value
-    std::string name;     // without the leading dashes
+    enum class Takes {
+        Nothing,
+        Value,
+        OptionalValue
+    };                 // an optional value is written --name=value
+    std::string name;  // without the leading dashes
     Takes takes = Takes::Nothing;
     std::string valueName;  // in the usage text: FILE, S, key=value...
     std::string help;
     // Stores the option; false with a message (without the option's name) for a bad value.
-    std::function<bool(AppOptions& options, const std::optional<std::string>& value, std::string* error)> apply;
+    std::function<bool(AppOptions& options, const std::optional<std::string>& value,
+                       std::string* error)>
+        apply;
 };
 
 const std::vector<OptionSpec>& OptionTable();

@@ -118,7 +118,7 @@ int RunGame(const AppOptions& o) {
 
     engine::backend::FrameLoopOptions loop;
     loop.fixedStep = o.headless;
-    loop.seconds = o.seconds;
+    if (o.secondsGiven) loop.seconds = o.seconds;
     loop.screenshotPath = o.screenshotPath;
     loop.screenshotAtSeconds = o.screenshotAtSeconds;
     const auto result = engine::backend::RunFrameLoop(world, *display, loop);

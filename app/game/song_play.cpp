@@ -58,7 +58,7 @@ bool PrepareSongPlay(engine::World& world, const AppOptions& o, std::string* err
     }
     // Given --seconds, the run lasts that long (the end screen can be shot); otherwise a headless
     // bot run ends soon after the song does.
-    if (mode) Autoplay::Attach(world, *mode, o.headless && o.seconds <= 0);
+    if (mode) Autoplay::Attach(world, *mode, o.headless && !o.secondsGiven);
     if (o.choose) MenuChooser::Attach(world, *o.choose);
     ScheduleTaps(world, o.taps);
     return true;

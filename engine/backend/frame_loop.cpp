@@ -4,14 +4,15 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/background_work.h"
 #include "engine/backend/display.h"
+#include "engine/background_work.h"
 #include "engine/world.h"
 
 namespace engine::backend {
 namespace {
 constexpr double kFixedStep = 1.0 / 60.0;
-constexpr double kLongestFrame = 0.1;  // seconds: a stall (window dragged, debugger) is not replayed at once
+constexpr double kLongestFrame =
+    0.1;  // seconds: a stall (window dragged, debugger) is not replayed at once
 constexpr double kEpsilon = 1e-9;
 }  // namespace
 
@@ -23,7 +24,8 @@ FrameLoopResult RunFrameLoop(World& world, Display& display, const FrameLoopOpti
     auto elapsed = [&] { return world.time.realtimeSinceStartup - start; };
 
     world.endOfFrame.push_back([&] {
-        const bool shotDue = wantShot && !result.screenshotTaken && elapsed() >= options.screenshotAtSeconds - kEpsilon;
+        const bool shotDue = wantShot && !result.screenshotTaken &&
+                             elapsed() >= options.screenshotAtSeconds - kEpsilon;
         if (display.isWindow() || shotDue) display.Draw();
         if (!shotDue) return;
         result.screenshotTaken = true;
@@ -39,6 +41,7 @@ FrameLoopResult RunFrameLoop(World& world, Display& display, const FrameLoopOpti
     auto last = Clock::now();
     auto due = last;  // when the next frame should start
     for (;;) {
+        if (options.seconds && *options.seconds <= 0) break;
         if (!display.PollEvents()) break;
         double dt = kFixedStep;
         if (!options.fixedStep) {
@@ -46,7 +49,8 @@ FrameLoopResult RunFrameLoop(World& world, Display& display, const FrameLoopOpti
             // well). Frames are due on a fixed schedule, so a late wake-up is not carried into
             // every later frame; after a stall the schedule starts again from now.
             const int fps = world.time.targetFrameRate > 0 ? world.time.targetFrameRate : 60;
-            const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            const auto period = std::chrono::duration_cast<Clock::duration>(
+                std::chrono::duration<double>(1.0 / fps));
             due += period;
             if (Clock::now() < due) std::this_thread::sleep_until(due);
             const auto now = Clock::now();
@@ -62,11 +66,12 @@ FrameLoopResult RunFrameLoop(World& world, Display& display, const FrameLoopOpti
         ++result.frames;
         if (display.isWindow()) display.Present();
         if (!result.ok || world.quitRequested) break;
-        if (options.seconds > 0 && elapsed() >= options.seconds - kEpsilon) break;
+        if (options.seconds && elapsed() >= *options.seconds - kEpsilon) break;
         // A headless run with nothing else to wait for ends with its screenshot.
-        if (options.fixedStep && options.seconds <= 0 && wantShot && result.screenshotTaken) break;
+        if (options.fixedStep && !options.seconds && wantShot && result.screenshotTaken) break;
     }
-    if (hook < world.endOfFrame.size()) world.endOfFrame.erase(world.endOfFrame.begin() + static_cast<long>(hook));
+    if (hook < world.endOfFrame.size())
+        world.endOfFrame.erase(world.endOfFrame.begin() + static_cast<long>(hook));
     display.Detach();
     return result;
 }

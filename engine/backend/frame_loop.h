@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -13,9 +14,11 @@ struct FrameLoopOptions {
     // Frames of exactly 1/60 s, run as fast as they can be computed, drawn only when a picture is
     // asked for. Otherwise frames follow the real clock and every one is drawn and shown.
     bool fixedStep = false;
-    double seconds = 0;  // stop after this much time (simulated or real); 0: until the game quits or the window closes
-    std::string screenshotPath;       // empty: no screenshot
-    double screenshotAtSeconds = 0;   // the first frame that ends at or after this time is saved
+    // Stop after this much time (simulated or real); none: until the game quits or the window
+    // closes. 0 runs no frame: the scene is built and the run ends.
+    std::optional<double> seconds;
+    std::string screenshotPath;      // empty: no screenshot
+    double screenshotAtSeconds = 0;  // the first frame that ends at or after this time is saved
 };
 
 struct FrameLoopResult {

@@ -6,9 +6,10 @@
 #include <cstdlib>
 
 #include "engine/backend/display.h"
+#include "engine/backend/png_encoder.h"
+#include "engine/backend/sdl_fonts.h"
 #include "engine/backend/sdl_input.h"
 #include "engine/backend/sdl_painter.h"
-#include "engine/backend/sdl_fonts.h"
 #include "engine/screen_capture.h"
 #include "engine/storage/atomic_file.h"
 #include "engine/ui/text_metrics.h"
@@ -72,26 +73,6 @@ void StartDrawing() {
     (void)started;
 }
 
-// An SDL stream that appends whatever is written to a string.
-SDL_RWops* StringWriter(std::string& out) {
-    SDL_RWops* rw = SDL_AllocRW();
-    if (!rw) return nullptr;
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->hidden.unknown.data1 = &out;
-    rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
-    rw->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
-    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    rw->write = [](SDL_RWops* ctx, const void* data, size_t size, size_t count) -> size_t {
-        static_cast<std::string*>(ctx->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
-        return count;
-    };
-    rw->close = [](SDL_RWops* ctx) -> int {
-        SDL_FreeRW(ctx);
-        return 0;
-    };
-    return rw;
-}
-
 bool HasDisplayEnvironment() {
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -106,7 +87,8 @@ Display::~Display() {
     impl_.reset();
 }
 
-std::unique_ptr<Display> Display::OpenWindow(const std::string& title, int width, int height, std::string* error) {
+std::unique_ptr<Display> Display::OpenWindow(const std::string& title, int width, int height,
+                                             std::string* error) {
     // Touches come as touches, and the mouse is turned into one by us: neither imitates the other.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -114,7 +96,8 @@ std::unique_ptr<Display> Display::OpenWindow(const std::string& title, int width
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (error) {
             *error = std::string("cannot open a window: ") + SDL_GetError();
-            if (!HasDisplayEnvironment()) *error += " (no display: DISPLAY and WAYLAND_DISPLAY are not set)";
+            if (!HasDisplayEnvironment())
+                *error += " (no display: DISPLAY and WAYLAND_DISPLAY are not set)";
         }
         return nullptr;
     }
@@ -123,15 +106,18 @@ std::unique_ptr<Display> Display::OpenWindow(const std::string& title, int width
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
-        if (error) *error = "cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are not set or not reachable)";
+        if (error)
+            *error =
+                "cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are not set or not "
+                "reachable)";
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     StartDrawing();
     auto impl = std::make_unique<Impl>();
     impl->videoStarted = true;
-    impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (impl->window) {
         impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_PRESENTVSYNC);
         if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, 0);
@@ -235,8 +221,8 @@ Pixels Display::ReadPixels() const {
     Pixels p;
     impl_->OutputSize(p.width, p.height);
     p.rgba.resize(static_cast<size_t>(p.width) * p.height * 4);
-    if (p.rgba.empty() ||
-        SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, p.rgba.data(), p.width * 4) != 0) {
+    if (p.rgba.empty() || SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32,
+                                               p.rgba.data(), p.width * 4) != 0) {
         return {};
     }
     // A frame is opaque, whatever the window's buffer keeps in its alpha channel.
@@ -251,20 +237,8 @@ std::string Display::EncodePng(std::string* error) const {
         if (error) *error = std::string("cannot read the drawn frame: ") + SDL_GetError();
         return {};
     }
-    std::vector<uint8_t> rgb(static_cast<size_t>(p.width) * p.height * 3);
-    for (size_t from = 0, to = 0; to < rgb.size(); from += 4, to += 3)
-        std::copy_n(p.rgba.begin() + static_cast<std::ptrdiff_t>(from), 3,
-                    rgb.begin() + static_cast<std::ptrdiff_t>(to));
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgb.data(), p.width, p.height, 24,
-                                                              p.width * 3, SDL_PIXELFORMAT_RGB24);
-    std::string png;
-    SDL_RWops* out = surface ? StringWriter(png) : nullptr;
-    const bool ok = out && IMG_SavePNG_RW(surface, out, 1) == 0;
-    if (surface) SDL_FreeSurface(surface);
-    if (!ok) {
-        if (error) *error = std::string("cannot encode the frame as PNG: ") + SDL_GetError();
-        return {};
-    }
+    std::string png = EncodeOpaquePng(p.width, p.height, p.rgba);
+    if (png.empty() && error) *error = "cannot encode the frame as PNG";
     return png;
 }
 

@@ -101,6 +101,22 @@ TEST_F(CliTest, BadCommandLinesAndSettingsEndWithCodeTwo) {
     EXPECT_NE(unknownScene.err.find("NoScene"), std::string::npos);
 }
 
+// No time at all: the scene is built, no frame runs, and the run ends with its report at once.
+// A screenshot then has no frame to show and is refused.
+TEST_F(CliTest, ZeroSecondsRunsNoFrameAndEnds) {
+    const std::string report = dir + "/report.json";
+    const ProcessResult run = Zarvello(
+        {"--headless", "--seconds", "0", "--scene", "GameScene", "--autoplay", "--report", report});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(ReadAll(report).find("\"ended\":false"), std::string::npos) << ReadAll(report);
+
+    const ProcessResult shot =
+        Zarvello({"--headless", "--seconds", "0", "--screenshot", dir + "/none.png", "--at", "0"});
+    EXPECT_EQ(shot.exitCode, 1);
+    EXPECT_NE(shot.err.find("before the screenshot"), std::string::npos) << shot.err;
+    EXPECT_FALSE(fs::exists(dir + "/none.png"));
+}
+
 TEST_F(CliTest, MalformedSettingsFileEndsWithCodeTwoNamingTheFile) {
     const std::string assets = AssetsWithSettings("{\"store.host\": ");
     const ProcessResult run =
