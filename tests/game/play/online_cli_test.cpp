@@ -111,6 +111,31 @@ TEST_F(OnlineSongCli, PlaysFromTheServerThenFromTheCache) {
     ExpectEveryNoteHit(Report());
 }
 
+// Online songs have chords of taps and holds too (zar: four of its ten holds within 50 ms of
+// another note): the bot, striking every note of a chord in the same frame, hits every note.
+TEST_F(OnlineSongCli, TheBotHitsEveryNoteOfEveryOnlineSong) {
+    ContentServer server;
+    ASSERT_GT(server.port(), 0) << server.err();
+    const auto catalogue = nlohmann::json::parse(ReadText(
+        std::string(ZARVELLO_SOURCE_DIR) + "/assets/Resources/Databases/LevelsDatabase.json"));
+    int played = 0;
+    for (size_t i = 0; i < catalogue["levels"].size(); ++i) {
+        if (!catalogue["levels"][i]["online"].get<bool>()) continue;
+        SCOPED_TRACE(catalogue["levels"][i]["slug"].get<std::string>());
+        song = static_cast<int>(i);
+        fs::remove(dir + "/r.json");
+        ASSERT_EQ(Zarvello({"--autoplay", "--report", dir + "/r.json", "--set",
+                            "content.baseUrl=" + server.base()}),
+                  0);
+        const nlohmann::json r = Report();
+        ExpectEveryNoteHit(r);
+        EXPECT_EQ(r["score"]["totalHits"], r["song"]["count"]);
+        ++played;
+    }
+    EXPECT_GE(played, 2);
+    EXPECT_EQ(server.Stop(), 0);
+}
+
 // A data folder given relative to where the game is started, with a space and what reads as an
 // escape in an address ("%41" for "A"): the kept song still plays with the server gone.
 TEST_F(OnlineSongCli, PlaysFromTheCacheOfARelativeDataFolderWithSpacesAndPercents) {
