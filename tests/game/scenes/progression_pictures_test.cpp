@@ -120,6 +120,29 @@ TEST_F(ProgressionPictures, QuestRewardAndDailyGift) {
     Picture("daily_gift");
 }
 
+TEST_F(ProgressionPictures, MakersMoreAndAnExplanation) {
+    Build();
+    panels.statsScreen->SetActive(true);
+    hw.StepSeconds(1);
+    ASSERT_TRUE(hw.Click("Canvas/StatsScreen/Tabs/KelvaroTab"));
+    hw.StepSeconds(0.6);
+    Picture("makers");
+    ASSERT_TRUE(hw.Click("Canvas/StatsScreen/Tabs/MoreTab"));
+    hw.StepSeconds(0.6);
+    Picture("more");
+    ASSERT_TRUE(hw.Click("Canvas/StatsScreen/MorePanel/Info1"));
+    hw.Step();
+    Picture("explanation");
+    EXPECT_TRUE(hw.world().Find("Canvas/InfoPopup")->activeSelf());
+}
+
+TEST_F(ProgressionPictures, DailyGiftTaken) {
+    Build();
+    panels.dailyRewards->OnOpenButtonClick();
+    hw.Step();
+    Picture("daily_gift_taken");
+}
+
 TEST_F(ProgressionPictures, GemWon) {
     Build();
     panels.gemWin->gameObject().SetActive(true);
