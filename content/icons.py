@@ -1,5 +1,5 @@
-"""Draws the reward icons of the menu (gold status, gem, life, coins, games without advertisements
-and the daily gift): flat shapes with a light edge, 192 x 192 with transparency, drawn four times
+"""Draws the reward icons of the menu (gold status, gem, life, coins, games without advertisements,
+the daily gift and the statistics): flat shapes with a light edge, 192 x 192 with transparency, drawn four times
 larger and scaled down for smooth edges.
 
 Run with /usr/bin/python3 content/icons.py; writes assets/Resources/Sprites/Rewards/<name>.png.
@@ -104,6 +104,15 @@ def Gift():
     _Save(image, "gift")
 
 
+def Stats():
+    image, draw, n = _Canvas()
+    for k, (height, colour) in enumerate(((0.35, (60, 200, 170)), (0.6, (255, 205, 60)), (0.5, (255, 80, 150)), (0.78, (40, 170, 255)))):
+        left = n * (0.12 + k * 0.2)
+        draw.rounded_rectangle((left, n * (0.88 - height), left + n * 0.15, n * 0.88), radius=n * 0.04, fill=colour)
+    draw.line([(n * 0.08, n * 0.9), (n * 0.92, n * 0.9)], fill=(235, 225, 255), width=n // 40)
+    _Save(image, "stats")
+
+
 if __name__ == "__main__":
-    for draw in (Coins, Gem, Health, Vip, Ads, Gift):
+    for draw in (Coins, Gem, Health, Vip, Ads, Gift, Stats):
         draw()
