@@ -165,21 +165,6 @@ void BuildCoinsPopup(MenuSceneParts& parts) {
     parts.coinsAd = coinsAd;
 }
 
-void BuildGemWinPanel(MenuSceneParts& parts) {
-    GameObject& panel = Popup(*parts.canvas, "GemWinPanel");
-    Backdrop(panel);
-    GameObject& card = Card(panel, {0, 0}, {760, 760}, "مبروك!");
-    MakeIcon(card, "Gem", "gem", {0, 60}, {240, 240});
-    kit::MakeLabel(card, "Line", "كسبت جوهرة", {0, -130}, {640, 80}, 52, kLilac);
-    engine::Button& ok =
-        kit::MakeButton(card, "OkButton", "تمام", {0, -270}, {300, 110}, kCyan, kInk);
-    ok.onClick.AddListener([ref = engine::Ref<GameObject>(&panel)] {
-        if (GameObject* p = ref.get()) p->SetActive(false);
-    });
-    panel.SetActive(false);
-    parts.gemWinPanel = &panel;
-}
-
 void BuildGemsPopup(MenuSceneParts& parts) {
     GameObject& popup = Popup(*parts.canvas, "GemsPopup");
     Backdrop(popup);
@@ -223,16 +208,14 @@ void BuildGemsPopup(MenuSceneParts& parts) {
 }  // namespace
 
 void BuildMenuPopups(MenuSceneParts& parts) {
-    // Drawn in this order: the gem-won panel shows over the gems popup, and the coins popup over
-    // the others, which send the player there when coins run short.
+    // Drawn in this order: the coins popup over the others, which send the player there when
+    // coins run short. The gem-won panel comes with the rewards (menu_progression.cpp), over all.
     RewardedAdStandIn* lifeAd = nullptr;
     BuildLivesPopup(parts, lifeAd);
     BuildGemsPopup(parts);
-    BuildGemWinPanel(parts);
     BuildCoinsPopup(parts);
     parts.health->coinsPopup = parts.coinsPopup;
     parts.gems->coinsPopup = parts.coinsPopup;
-    parts.gems->gemWinPanel = parts.gemWinPanel;
 }
 
 }  // namespace scenes

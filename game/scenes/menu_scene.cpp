@@ -86,6 +86,7 @@ void BuildMenuSceneWith(engine::World& world, std::shared_ptr<const LevelsDataba
     search.transform.size = {960, 84};
     parts.songAd = parts.menu->gameObject().parent()->AddComponent<RewardedAdStandIn>();
     BuildMenuPopups(parts);
+    BuildMenuProgression(parts);
     BuildMenuLoadingPanel(parts);
     BuildCoinAnimations(parts);
     Wire(parts);

@@ -79,5 +79,7 @@ void BuildSongList(MenuSceneParts& parts);
 void BuildMenuPopups(MenuSceneParts& parts);
 void BuildMenuLoadingPanel(MenuSceneParts& parts);
 void BuildCoinAnimations(MenuSceneParts& parts);
+// The gift and statistics buttons of the header and the panels they open (menu_progression.cpp).
+void BuildMenuProgression(MenuSceneParts& parts);
 
 }  // namespace scenes

@@ -191,7 +191,12 @@ TEST_F(EconomyTest, GemsPopupExchangesCoinsAndCountsDownToTheFreeGem) {
     EXPECT_EQ(player->gems, 1);
     EXPECT_TRUE(Shown("Canvas/GemWinPanel"));
     EXPECT_EQ(Meter("Gems"), Shaped("1"));
-    Click("Canvas/GemWinPanel/Card/OkButton");
+    // A tap anywhere closes the gem-won panel and the gems popup with it.
+    hw.StepSeconds(1);
+    Click("Canvas/GemWinPanel");
+    EXPECT_FALSE(Shown("Canvas/GemWinPanel"));
+    EXPECT_FALSE(Shown("Canvas/GemsPopup"));
+    Click("Canvas/Header/MeterBar/Gems");
     Click("Canvas/GemsPopup/Buttons/ExchangeOffer");
     EXPECT_EQ(player->coins, 50) << "nothing charged";
     EXPECT_FALSE(Shown("Canvas/GemsPopup"));
