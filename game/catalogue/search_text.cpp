@@ -126,7 +126,7 @@ constexpr ArabicSound kArabicSounds[] = {
     {0x062B, Bit(kTh) | Bit(kT) | Bit(kS), false},              // ث
     {0x062C, Bit(kG) | Bit(kJ), false},                         // ج: g in Cairo, j elsewhere
     {0x062D, Bit(kH), false},                                   // ح: h, or 7
-    {0x062E, Bit(kKh) | Bit(kK) | Bit(kH), false},              // خ: kh, or 5
+    {0x062E, Bit(kKh) | Bit(kK), false},                        // خ: kh, or 5
     {0x062F, Bit(kD), false},                                   // د
     {0x0630, Bit(kDh) | Bit(kZ) | Bit(kD), false},              // ذ
     {0x0631, Bit(kR), false},                                   // ر
@@ -264,15 +264,21 @@ std::vector<std::string> Words(std::string_view normalised) {
 std::vector<SoundToken> LatinSkeleton(std::string_view word) {
     std::vector<SoundToken> tokens;
     bool anyLetter = false;
+    bool adjacent = false;  // the last letter read was a consonant: "nn" is one n, "lil" two l
     for (size_t i = 0; i < word.size(); ++i) {
         const char c = word[i];
         anyLetter |= c >= 'a' && c <= 'z';
-        if (IsLatinVowel(c)) continue;
+        if (IsLatinVowel(c)) {
+            adjacent = false;
+            continue;
+        }
         size_t skip = 0;
         const uint32_t sound = LatinSound(c, i + 1 < word.size() ? word[i + 1] : '\0', skip);
         i += skip;
-        if (!sound || (!tokens.empty() && tokens.back().classes == sound)) continue;
-        tokens.push_back({sound, false, false, false});
+        if (!sound) continue;
+        if (!(adjacent && tokens.back().classes == sound))
+            tokens.push_back({sound, false, false, false});
+        adjacent = true;
     }
     if (!anyLetter) tokens.clear();  // a number, not a spelling
     return tokens;
@@ -281,12 +287,24 @@ std::vector<SoundToken> LatinSkeleton(std::string_view word) {
 std::vector<SoundToken> ArabicSkeleton(std::string_view normalised) {
     std::vector<SoundToken> tokens;
     bool wordStart = true;
+    size_t wordBegin = 0;  // token index of the current word's first letter
+    std::string_view word = normalised;
     for (size_t i = 0; i < normalised.size();) {
+        if (wordStart) {
+            word = normalised.substr(i, normalised.find(' ', i) - i);
+            wordBegin = tokens.size();
+        }
         const char32_t c = NextCodePoint(normalised, i);
         if (c == U' ') {
             if (!tokens.empty()) tokens.back().wordEnd = true;
             wordStart = true;
             continue;
+        }
+        // Players write the article apart ("el balad" for البلد): the letter after it starts a
+        // word too.
+        if (tokens.size() == wordBegin + 2 && word.size() > 4 &&
+            word.substr(0, 4) == "\u0627\u0644") {
+            wordStart = true;
         }
         for (const ArabicSound& s : kArabicSounds)
             if (s.letter == c) {

@@ -16,6 +16,8 @@ SongSearch Catalogue() {
     search.Add({"٣ ليالي", "talat", {}, {}});
     search.Add({"حدوتة 7", "hadouta", {}, {}});
     search.Add({"ٱلحب كده", "elhob", {}, {}});
+    search.Add({"خاين العشرة", "traitor", {}, {}});
+    search.Add({"ليلة الحنة", "wedding", {}, {}});
     return search;
 }
 
@@ -29,7 +31,7 @@ std::vector<int> Found(const SongSearch& search, const std::string& query) {
 
 TEST(SongSearchTest, FindsTitlesHoweverPlayersTypeThem) {
     const SongSearch search = Catalogue();
-    const std::vector<int> all = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+    const std::vector<int> all = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     struct Case {
         const char* what;
         std::string query;
@@ -64,6 +66,11 @@ TEST(SongSearchTest, FindsTitlesHoweverPlayersTypeThem) {
         {"common spelling with other vowels", "iskandariya", {2}},
         {"common spelling of a name", "mustafa", {4}},
         {"sh and a left-out ain", "shaabi", {0}},
+        {"the article written apart", "halawet el donya", {1}},
+        {"3 for ain after the article", "el 3ashra", {9}},
+        {"kh is not h", "henna", {10}},
+        {"kh", "khayen", {9}},
+        {"a title in three words", "leilet el henna", {10}},
         {"3 for ain", "sha3by", {0}},
         {"artist slug", "shokry", {0, 2}},
         {"artist name, maqsura for yaa", "شكرى", {0, 2}},
