@@ -84,6 +84,7 @@ void BuildMenuSceneWith(engine::World& world, std::shared_ptr<const LevelsDataba
     GameObject& search = canvas.world().CreateObject("SearchSlot", &canvas);
     search.transform.localPosition = {0, 494};
     search.transform.size = {960, 84};
+    BuildMenuSearch(parts, search);
     parts.songAd = parts.menu->gameObject().parent()->AddComponent<RewardedAdStandIn>();
     BuildMenuPopups(parts);
     BuildMenuProgression(parts);

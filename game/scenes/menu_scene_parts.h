@@ -29,9 +29,10 @@ class Menu;
 // Names tests and tools find: "Canvas/Header/MeterBar/{Coins,Lives,Gems,AdFree}",
 // "Canvas/Header/Buttons" (more header buttons go here: rewards, quests, statistics),
 // "Canvas/Header/BackButton", "Canvas/Tabs/{AllTab,StoredTab,FavoritesTab}",
-// "Canvas/SearchSlot" (room above the list), "Canvas/SongList/Viewport/Content/Song<i>",
-// "Canvas/LivesPopup", "Canvas/CoinsPopup", "Canvas/GemsPopup", "Canvas/GemWinPanel",
-// "Canvas/MenuLoadingPanel", "Canvas/CoinsOut", "Canvas/CoinsSpawner".
+// "Canvas/SearchSlot/Field" (the search above the list),
+// "Canvas/SongList/Viewport/Content/Song<i>", "Canvas/LivesPopup", "Canvas/CoinsPopup",
+// "Canvas/GemsPopup", "Canvas/GemWinPanel", "Canvas/MenuLoadingPanel", "Canvas/CoinsOut",
+// "Canvas/CoinsSpawner".
 namespace scenes {
 
 struct MenuSceneParts {
@@ -76,6 +77,8 @@ struct MenuSceneParts {
 void BuildMenuHeader(MenuSceneParts& parts);
 void BuildMenuTabs(MenuSceneParts& parts);
 void BuildSongList(MenuSceneParts& parts);
+// The search field, in the room above the list; after the list.
+void BuildMenuSearch(MenuSceneParts& parts, engine::GameObject& slot);
 void BuildMenuPopups(MenuSceneParts& parts);
 void BuildMenuLoadingPanel(MenuSceneParts& parts);
 void BuildCoinAnimations(MenuSceneParts& parts);

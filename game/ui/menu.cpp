@@ -239,20 +239,53 @@ void Menu::ShowAllRows() {
         if (row) row->SetActive(true);
 }
 
+void Menu::Awake() {
+    SetButtons();
+    if (SongSearchField* search = searchField.get()) {
+        if (levelsDB) search->SetCatalogue(*levelsDB, artistsDB.get());
+        search->onSearch = [menu = engine::Ref<Menu>(this)] {
+            if (Menu* m = menu.get()) m->ShowView();
+        };
+    }
+}
+
+void Menu::ShowView() {
+    switch (view_) {
+        case View::All:
+            BackToAll();
+            break;
+        case View::Favorites:
+            FilterFavorites();
+            break;
+        case View::Downloaded:
+            FilterDownloaded();
+            break;
+    }
+}
+
+void Menu::HideUnsearched() {
+    if (const SongSearchField* search = searchField.get())
+        for (int i = 0; i < rowCount(); ++i)
+            if (!search->Finds(i)) HideRow(i);
+}
+
 void Menu::HideRow(int32_t levelId) {
     if (engine::GameObject* row = Row(levelId)) row->SetActive(false);
 }
 
 void Menu::BackToAll() {
+    view_ = View::All;
     ShowAllRows();
     const Progress& p = Store();
     for (size_t k = 0; k < p.id.size(); ++k)
         if (p.downloaded[k] == 2) HideRow(p.id[k]);
     for (size_t k = 0; k < p.id.size(); ++k)
         if (p.favorite[k]) HideRow(p.id[k]);
+    HideUnsearched();
 }
 
 void Menu::FilterFavorites() {
+    view_ = View::Favorites;
     ShowAllRows();
     const ProgressManager& store = *ProgressManager::instance;
     const Progress& p = store._progress;
@@ -260,9 +293,11 @@ void Menu::FilterFavorites() {
         if (!p.favorite[k]) HideRow(p.id[k]);
     for (int i = 0; i < rowCount(); ++i)
         if (!store.Has(i)) HideRow(i);
+    HideUnsearched();
 }
 
 void Menu::FilterDownloaded() {
+    view_ = View::Downloaded;
     ShowAllRows();
     const ProgressManager& store = *ProgressManager::instance;
     const Progress& p = store._progress;
@@ -270,6 +305,7 @@ void Menu::FilterDownloaded() {
         if (p.downloaded[k] < 2) HideRow(p.id[k]);
     for (int i = 0; i < rowCount(); ++i)
         if (!store.Has(i)) HideRow(i);
+    HideUnsearched();
 }
 
 void Menu::BackToIntro() { engine::SceneManager::LoadScene("IntroScene"); }

@@ -15,6 +15,7 @@
 #include "game/catalogue/game.h"
 #include "game/catalogue/song.h"
 #include "game/economy/rewarded_ad_stand_in.h"
+#include "game/ui/song_search_field.h"
 
 class ArtistsDatabase;
 class LevelsDatabase;
@@ -58,8 +59,10 @@ class Menu : public engine::Component {
     float loadingTime = 2;    // seconds of the loading panel before the game scene
     int32_t coinsPack1 = 30;  // coins of a coin-locked song, on every play
     std::vector<Song> songs;  // not consulted
+    // The search above the list, may be empty. A row shows when its tab and the search both let it.
+    engine::Ref<SongSearchField> searchField;
 
-    void Awake() override { SetButtons(); }
+    void Awake() override;
     void DeclareMethods(engine::MethodTable& methods) override;
 
     void BackToIntro();
@@ -100,11 +103,15 @@ class Menu : public engine::Component {
     void FinishList(engine::GameObject& rowTemplate);
     void ShowAllRows();
     void HideRow(int32_t levelId);
+    void HideUnsearched();  // the rows the search does not find
     void ShowLoading();
     bool HasNoLife() const;
     engine::Routine WaitForFunction();
 
     std::vector<engine::Ref<engine::GameObject>> rows_;
+    enum class View { All, Favorites, Downloaded };
+    void ShowView();  // the tab shown, again: the search has changed
+    View view_ = View::All;
     bool opening_ = false;  // a song is on its way: further presses wait for the scene to change
 };
 

@@ -20,12 +20,17 @@ void SongSearchField::Start() {
     Search(inputField->text());
 }
 
+void SongSearchField::Clear() {
+    if (engine::InputField* field = inputField.get()) field->SetText("");
+}
+
 void SongSearchField::Search(const std::string& text) {
     query_ = text;
     found_ = search_.Match(text);
     // Digits stay as typed: "7" in a Latin spelling is a letter, not a number.
     if (engine::Text* t = shownText.get()) t->text = platform::arabic::Fix(text, true, false);
     if (engine::GameObject* p = placeholder.get()) p->SetActive(text.empty());
+    if (engine::GameObject* c = clearButton.get()) c->SetActive(!text.empty());
     if (onSearch) onSearch();
 }
 

@@ -23,12 +23,15 @@ class SongSearchField : public engine::Component {
     engine::Ref<engine::InputField> inputField;
     engine::Ref<engine::Text> shownText;          // the typed text, joined and right to left
     engine::Ref<engine::GameObject> placeholder;  // shown while nothing is typed
+    engine::Ref<engine::GameObject> clearButton;  // shown while something is typed
     std::function<void()> onSearch;  // the list applies its tab again, asking Finds of each row
 
     void SetCatalogue(const LevelsDatabase& levels, const ArtistsDatabase* artists);
     // Whether the text typed so far finds the song; every song while the field is empty.
     bool Finds(int levelId) const;
     std::string query() const { return query_; }
+    // Empties the field: every song of the tab shows again.
+    void Clear();
 
     void Start() override;
 
