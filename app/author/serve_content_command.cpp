@@ -17,6 +17,7 @@
 
 #include "app/author/command_table.h"
 #include "app/author/options.h"
+#include "app/author/serving_commands.h"
 #include "engine/storage/atomic_file.h"
 
 namespace {
@@ -183,8 +184,5 @@ int ServeContent(const std::vector<std::string>& args) {
 
 }  // namespace
 
-ZV_AUTHOR_COMMAND(
-    "serve-content", "DIR --port P [--rate KIB_PER_SECOND]",
-    "serves DIR over HTTP on 127.0.0.1 (the content server for online songs while developing); "
-    "--port 0 picks a free port, --rate slows answers down like a phone network",
-    ServeContent);
+ZV_AUTHOR_COMMAND(author::serving::kServeContent.name, author::serving::kServeContent.usage,
+                  author::serving::kServeContent.summary, ServeContent);

@@ -19,6 +19,7 @@
 #include "app/author/command_table.h"
 #include "app/author/options.h"
 #include "app/author/png_writer.h"
+#include "app/author/serving_commands.h"
 
 namespace {
 
@@ -276,9 +277,5 @@ int ServeGraph(const std::vector<std::string>& args) {
 
 }  // namespace
 
-ZV_AUTHOR_COMMAND(
-    "serve-graph", "--port P [--app-id ID]",
-    "serves a social network on 127.0.0.1 for the game's sign-in while developing: one player "
-    "with a first name and a picture, friends who also play, link shares and recorded app "
-    "events; --port 0 picks a free port",
-    ServeGraph);
+ZV_AUTHOR_COMMAND(author::serving::kServeGraph.name, author::serving::kServeGraph.usage,
+                  author::serving::kServeGraph.summary, ServeGraph);

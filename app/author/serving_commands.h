@@ -1,0 +1,24 @@
+#pragma once
+#include <string_view>
+
+// The commands that serve over HTTP live in a program of their own, zarvello-author-serve, so the
+// HTTP and TLS libraries (and OpenSSL's start-up) are loaded only by the commands that need them;
+// zarvello-author hands these commands over to it, and lists them in its help from here.
+namespace author::serving {
+
+struct Description {
+    std::string_view name, usage, summary;
+};
+
+inline constexpr Description kServeContent{
+    "serve-content", "DIR --port P [--rate KIB_PER_SECOND]",
+    "serves DIR over HTTP on 127.0.0.1 (the content server for online songs while developing); "
+    "--port 0 picks a free port, --rate slows answers down like a phone network"};
+
+inline constexpr Description kServeGraph{
+    "serve-graph", "--port P [--app-id ID]",
+    "serves a social network on 127.0.0.1 for the game's sign-in while developing: one player "
+    "with a first name and a picture, friends who also play, link shares and recorded app "
+    "events; --port 0 picks a free port"};
+
+}  // namespace author::serving
