@@ -16,7 +16,11 @@ bool SongSearchField::Finds(int levelId) const {
 
 void SongSearchField::Start() {
     if (!inputField) return;
-    inputField->onValueChanged.AddListener([this](const std::string& text) { Search(text); });
+    // Through a handle: the field may outlive this component.
+    inputField->onValueChanged.AddListener(
+        [self = engine::Ref<SongSearchField>(this)](const std::string& text) {
+            if (SongSearchField* s = self.get()) s->Search(text);
+        });
     Search(inputField->text());
 }
 
