@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -24,14 +25,17 @@
 namespace engine::backend {
 namespace {
 
-constexpr size_t kMaxCachedTextures = 512;        // of text lines, and of exact shapes
-constexpr uint64_t kCachedTextureFrames = 120;    // frames an unused one stays cached
-constexpr long kMostExactShapePixels = 4'000'000; // larger shapes are scaled from the common picture
-constexpr float kMaxCornerCanvasUnits = 48;   // corner radius of rounded rectangles
+constexpr size_t kMaxCachedTextures = 512;      // of text lines, and of exact shapes
+constexpr uint64_t kCachedTextureFrames = 120;  // frames an unused one stays cached
+constexpr long kMostExactShapePixels =
+    4'000'000;                               // larger shapes are scaled from the common picture
+constexpr float kMaxCornerCanvasUnits = 48;  // corner radius of rounded rectangles
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
-SDL_Color Tint(Color c, float alpha) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a * alpha)}; }
+SDL_Color Tint(Color c, float alpha) {
+    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a * alpha)};
+}
 
 SDL_Color White(float alpha) { return {255, 255, 255, Channel(alpha)}; }
 
@@ -44,7 +48,8 @@ bool Usable(const Component* c) { return c && !c->destroyed() && c->enabled; }
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info;
-    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    software_ =
+        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlPainter::~SdlPainter() {
@@ -55,7 +60,8 @@ SdlPainter::~SdlPainter() {
 }
 
 SDL_FPoint SdlPainter::ToPixels(Vec2 world) const {
-    return {width_ / 2.0f + world.x * pixelsPerWorldUnit_, height_ / 2.0f - world.y * pixelsPerWorldUnit_};
+    return {width_ / 2.0f + world.x * pixelsPerWorldUnit_,
+            height_ / 2.0f - world.y * pixelsPerWorldUnit_};
 }
 
 SdlPainter::Element SdlPainter::ElementOf(const GameObject& obj, Vec2 worldSize) const {
@@ -87,9 +93,10 @@ void SdlPainter::Draw(const World& world, int width, int height) {
     SDL_RenderClear(renderer_);
     // Nothing is drawn into the bars beside the canvas.
     const Vec2 origin = screen.canvasOrigin();
-    const SDL_Rect canvas{static_cast<int>(std::lround(origin.x)), static_cast<int>(std::lround(origin.y)),
-                          static_cast<int>(std::lround(CanvasMetrics::kWidth * pixelsPerCanvasUnit_)),
-                          static_cast<int>(std::lround(CanvasMetrics::kHeight * pixelsPerCanvasUnit_))};
+    const SDL_Rect canvas{
+        static_cast<int>(std::lround(origin.x)), static_cast<int>(std::lround(origin.y)),
+        static_cast<int>(std::lround(CanvasMetrics::kWidth * pixelsPerCanvasUnit_)),
+        static_cast<int>(std::lround(CanvasMetrics::kHeight * pixelsPerCanvasUnit_))};
     SDL_RenderSetClipRect(renderer_, &canvas);
     clip_ = canvas;
     masked_ = false;
@@ -108,11 +115,16 @@ void SdlPainter::Visit(const GameObject& obj, float alpha) {
     if (alpha <= 0) return;
     for (const auto& c : obj.components()) {
         if (!Usable(c.get())) continue;
-        if (auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) DrawSpriteRenderer(*sr, alpha);
-        else if (auto* image = dynamic_cast<const Image*>(c.get())) DrawImage(*image, alpha);
-        else if (auto* text = dynamic_cast<const Text*>(c.get())) DrawText(*text, alpha);
-        else if (auto* slider = dynamic_cast<const Slider*>(c.get())) DrawSlider(*slider, alpha);
-        else if (auto* toggle = dynamic_cast<const Toggle*>(c.get())) DrawToggle(*toggle, alpha);
+        if (auto* sr = dynamic_cast<const SpriteRenderer*>(c.get()))
+            DrawSpriteRenderer(*sr, alpha);
+        else if (auto* image = dynamic_cast<const Image*>(c.get()))
+            DrawImage(*image, alpha);
+        else if (auto* text = dynamic_cast<const Text*>(c.get()))
+            DrawText(*text, alpha);
+        else if (auto* slider = dynamic_cast<const Slider*>(c.get()))
+            DrawSlider(*slider, alpha);
+        else if (auto* toggle = dynamic_cast<const Toggle*>(c.get()))
+            DrawToggle(*toggle, alpha);
         else if (auto* field = dynamic_cast<const InputField*>(c.get())) {
             DrawInputFieldBox(*field, alpha);
             if (field->isFocused()) carets_.push_back({field, alpha});
@@ -168,22 +180,27 @@ void SdlPainter::DrawSpriteRenderer(const SpriteRenderer& sr, float alpha) {
 void SdlPainter::DrawImage(const Image& image, float alpha) {
     Element e = ElementOf(image.gameObject(), image.WorldSize());
     if (OutsideClip(e)) return;
-    if (image.preserveAspect && image.sprite && image.sprite->width > 0 && image.sprite->height > 0) {
+    if (image.preserveAspect && image.sprite && image.sprite->width > 0 &&
+        image.sprite->height > 0) {
         const float aspect = static_cast<float>(image.sprite->width) / image.sprite->height;
-        if (e.w / e.h > aspect) e.w = e.h * aspect;
-        else e.h = e.w / aspect;
+        if (e.w / e.h > aspect)
+            e.w = e.h * aspect;
+        else
+            e.h = e.w / aspect;
     }
     // An image without a sprite is a plain rectangle of its colour.
     const SpritePtr& sprite = image.sprite ? image.sprite : kSquare;
     if (image.type == Image::Type::Filled && image.fillAmount < 1) {
-        const auto polygon = FillPolygon(image.fillMethod, image.fillAmount, image.fillOrigin, image.fillClockwise);
+        const auto polygon =
+            FillPolygon(image.fillMethod, image.fillAmount, image.fillOrigin, image.fillClockwise);
         if (!polygon.empty()) DrawSprite(sprite, e, Tint(image.color, alpha), &polygon);
         return;
     }
     DrawSprite(sprite, e, Tint(image.color, alpha), nullptr);
 }
 
-void SdlPainter::DrawSprite(const SpritePtr& sprite, const Element& e, SDL_Color color, const std::vector<Vec2>* fill) {
+void SdlPainter::DrawSprite(const SpritePtr& sprite, const Element& e, SDL_Color color,
+                            const std::vector<Vec2>* fill) {
     if (color.a == 0 || e.w <= 0 || e.h <= 0) return;
     if (sprite->shape == Sprite::Shape::RoundedRect && !fill) {
         DrawRoundedRect(e, color);
@@ -191,12 +208,13 @@ void SdlPainter::DrawSprite(const SpritePtr& sprite, const Element& e, SDL_Color
     }
     const bool upright = std::fabs(e.angle) < 1e-3f;
     if (sprite->shape == Sprite::Shape::Square && upright && (!fill || fill->size() == 4)) {
-        FillUprightRect(e, fill, color);  // plain colour: no picture to scale, much cheaper in software
+        FillUprightRect(e, fill,
+                        color);  // plain colour: no picture to scale, much cheaper in software
         return;
     }
     SDL_Texture* texture = sprite->shape == Sprite::Shape::Picture ? PictureTexture(*sprite)
-                           : software_                             ? ExactShapeTexture(sprite->shape, e)
-                                                                   : ShapeTexture(sprite->shape);
+                           : software_ ? ExactShapeTexture(sprite->shape, e)
+                                       : ShapeTexture(sprite->shape);
     if (!texture) return;
     int tw = 0, th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
@@ -206,8 +224,10 @@ void SdlPainter::DrawSprite(const SpritePtr& sprite, const Element& e, SDL_Color
         return;
     }
     const auto& p = *fill;
-    // An upright rectangle of the picture is copied as a rectangle (smoother scaling than triangles).
-    const bool rectangle = p.size() == 4 && p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x;
+    // An upright rectangle of the picture is copied as a rectangle (smoother scaling than
+    // triangles).
+    const bool rectangle = p.size() == 4 && p[0].y == p[1].y && p[1].x == p[2].x &&
+                           p[2].y == p[3].y && p[3].x == p[0].x;
     if (rectangle) {
         const float u0 = std::min(p[0].x, p[2].x), u1 = std::max(p[0].x, p[2].x);
         const float v0 = std::min(p[0].y, p[2].y), v1 = std::max(p[0].y, p[2].y);
@@ -225,18 +245,22 @@ void SdlPainter::FillUprightRect(const Element& e, const std::vector<Vec2>* fill
         u0 = std::min(p[0].x, p[2].x), u1 = std::max(p[0].x, p[2].x);
         v0 = std::min(p[0].y, p[2].y), v1 = std::max(p[0].y, p[2].y);
     }
-    const SDL_FRect r{e.centre.x + u0 * e.w, e.centre.y - v1 * e.h, (u1 - u0) * e.w, (v1 - v0) * e.h};
-    SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const SDL_FRect r{e.centre.x + u0 * e.w, e.centre.y - v1 * e.h, (u1 - u0) * e.w,
+                      (v1 - v0) * e.h};
+    SDL_SetRenderDrawBlendMode(renderer_,
+                               color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     SDL_RenderFillRectF(renderer_, &r);
 }
 
-void SdlPainter::Blit(SDL_Texture* texture, SDL_FRect src, SDL_FRect local, const Element& e, SDL_Color color) {
+void SdlPainter::Blit(SDL_Texture* texture, SDL_FRect src, SDL_FRect local, const Element& e,
+                      SDL_Color color) {
     if (local.w <= 0 || local.h <= 0 || src.w <= 0 || src.h <= 0) return;
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, color.a);
     const SDL_Rect s{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
-                     std::max(1, static_cast<int>(std::lround(src.w))), std::max(1, static_cast<int>(std::lround(src.h)))};
+                     std::max(1, static_cast<int>(std::lround(src.w))),
+                     std::max(1, static_cast<int>(std::lround(src.h)))};
     const SDL_FRect d{e.centre.x + local.x, e.centre.y + local.y, local.w, local.h};
     if (std::fabs(e.angle) < 1e-3f) {
         SDL_RenderCopyF(renderer_, texture, &s, &d);
@@ -263,25 +287,32 @@ void SdlPainter::DrawPolygon(SDL_Texture* texture, SDL_FRect src, const std::vec
         vertices.push_back(v);
     }
     std::vector<int> indices;
-    for (size_t i = 1; i + 1 < vertices.size(); ++i) indices.insert(indices.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
+    for (size_t i = 1; i + 1 < vertices.size(); ++i)
+        indices.insert(indices.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
-    SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+    SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
+                       indices.data(), static_cast<int>(indices.size()));
 }
 
-void SdlPainter::DrawGradientLine(SDL_Texture* texture, SDL_FRect local, const Element& e, const ColorGradient& g,
-                                  Color color, float alpha) {
-    auto times = [&](Color c) { return Tint({c.r * color.r, c.g * color.g, c.b * color.b, c.a * color.a}, alpha); };
-    const SDL_Color corners[4] = {times(g.topLeft), times(g.topRight), times(g.bottomRight), times(g.bottomLeft)};
-    const SDL_FPoint at[4] = {{local.x, local.y}, {local.x + local.w, local.y}, {local.x + local.w, local.y + local.h},
+void SdlPainter::DrawGradientLine(SDL_Texture* texture, SDL_FRect local, const Element& e,
+                                  const ColorGradient& g, Color color, float alpha) {
+    auto times = [&](Color c) {
+        return Tint({c.r * color.r, c.g * color.g, c.b * color.b, c.a * color.a}, alpha);
+    };
+    const SDL_Color corners[4] = {times(g.topLeft), times(g.topRight), times(g.bottomRight),
+                                  times(g.bottomLeft)};
+    const SDL_FPoint at[4] = {{local.x, local.y},
+                              {local.x + local.w, local.y},
+                              {local.x + local.w, local.y + local.h},
                               {local.x, local.y + local.h}};
     const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     const float radians = e.angle * std::numbers::pi_v<float> / 180;
     const float c = std::cos(radians), s = std::sin(radians);
     SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i) {
-        vertices[i].position = {e.centre.x + at[i].x * c - at[i].y * s, e.centre.y + at[i].x * s + at[i].y * c};
+        vertices[i].position = {e.centre.x + at[i].x * c - at[i].y * s,
+                                e.centre.y + at[i].x * s + at[i].y * c};
         vertices[i].color = corners[i];
         vertices[i].tex_coord = uv[i];
     }
@@ -300,7 +331,8 @@ void SdlPainter::DrawRoundedRect(const Element& e, SDL_Color color) {
         if (SDL_Texture* exact = ExactShapeTexture(Sprite::Shape::RoundedRect, e)) {
             int tw = 0, th = 0;
             SDL_QueryTexture(exact, nullptr, nullptr, &tw, &th);
-            Blit(exact, {0, 0, static_cast<float>(tw), static_cast<float>(th)}, {-e.w / 2, -e.h / 2, e.w, e.h}, e, color);
+            Blit(exact, {0, 0, static_cast<float>(tw), static_cast<float>(th)},
+                 {-e.w / 2, -e.h / 2, e.w, e.h}, e, color);
             return;
         }
     }
@@ -321,12 +353,15 @@ void SdlPainter::DrawRoundedRect(const Element& e, SDL_Color color) {
     SDL_SetTextureAlphaMod(texture, color.a);
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
-            const SDL_FRect src{srcX[col], srcX[row], srcX[col + 1] - srcX[col], srcX[row + 1] - srcX[row]};
+            const SDL_FRect src{srcX[col], srcX[row], srcX[col + 1] - srcX[col],
+                                srcX[row + 1] - srcX[row]};
             const SDL_FRect local{x[col], y[row], x[col + 1] - x[col], y[row + 1] - y[row]};
             if (local.w <= 0 || local.h <= 0) continue;
             if (upright) {
-                const SDL_Rect s{static_cast<int>(src.x), static_cast<int>(src.y), static_cast<int>(src.w), static_cast<int>(src.h)};
-                const SDL_Rect d{static_cast<int>(local.x), static_cast<int>(local.y), static_cast<int>(local.w), static_cast<int>(local.h)};
+                const SDL_Rect s{static_cast<int>(src.x), static_cast<int>(src.y),
+                                 static_cast<int>(src.w), static_cast<int>(src.h)};
+                const SDL_Rect d{static_cast<int>(local.x), static_cast<int>(local.y),
+                                 static_cast<int>(local.w), static_cast<int>(local.h)};
                 SDL_RenderCopy(renderer_, texture, &s, &d);
             } else {
                 Blit(texture, src, local, e, color);
@@ -352,8 +387,10 @@ SDL_Texture* SdlPainter::ShapeTexture(Sprite::Shape shape) {
 SDL_Texture* SdlPainter::ExactShapeTexture(Sprite::Shape shape, const Element& e) {
     const int w = std::max(1, static_cast<int>(std::lround(e.w)));
     const int h = std::max(1, static_cast<int>(std::lround(e.h)));
-    if (shape == Sprite::Shape::Square || static_cast<long>(w) * h > kMostExactShapePixels) return ShapeTexture(shape);
-    const int corner = shape == Sprite::Shape::RoundedRect ? static_cast<int>(std::lround(CornerRadius(e))) : 0;
+    if (shape == Sprite::Shape::Square || static_cast<long>(w) * h > kMostExactShapePixels)
+        return ShapeTexture(shape);
+    const int corner =
+        shape == Sprite::Shape::RoundedRect ? static_cast<int>(std::lround(CornerRadius(e))) : 0;
     const auto key = std::make_tuple(static_cast<int>(shape), w, h, corner);
     auto it = exactShapes_.find(key);
     if (it == exactShapes_.end()) {
@@ -371,24 +408,28 @@ SDL_Texture* SdlPainter::ExactShapeTexture(Sprite::Shape shape, const Element& e
 
 SDL_Texture* SdlPainter::PictureTexture(const Sprite& sprite) {
     if (auto it = pictures_.find(sprite.path); it != pictures_.end()) return it->second;
-    SDL_Texture* texture = sprite.path.empty() ? nullptr : IMG_LoadTexture(renderer_, sprite.path.c_str());
+    SDL_Texture* texture =
+        sprite.path.empty() ? nullptr : IMG_LoadTexture(renderer_, sprite.path.c_str());
     if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     } else {
-        LogError("Picture not drawable: " + (sprite.path.empty() ? sprite.name : sprite.path) + ": " + IMG_GetError());
+        LogError("Picture not drawable: " + (sprite.path.empty() ? sprite.name : sprite.path) +
+                 ": " + IMG_GetError());
     }
     return pictures_[sprite.path] = texture;  // a broken picture is reported once
 }
 
-const SdlPainter::CachedTexture* SdlPainter::LineTexture(const std::string& line, int pixelSize, bool bold) {
+const SdlPainter::CachedTexture* SdlPainter::LineTexture(const std::string& line, int pixelSize,
+                                                         bool bold) {
     const std::string key = std::to_string(pixelSize) + (bold ? "b:" : ":") + line;
     auto it = lines_.find(key);
     if (it == lines_.end()) {
         TTF_Font* font = FontLibrary::Get().Font(pixelSize, bold);
         if (!font) return nullptr;
         CachedTexture entry;
-        if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255})) {
+        if (SDL_Surface* surface =
+                TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255})) {
             entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
             entry.w = surface->w;
             entry.h = surface->h;
@@ -415,6 +456,27 @@ void SdlPainter::ForgetUnused() {
     };
     forget(lines_);
     forget(exactShapes_);
+    if (layouts_.size() > kMaxCachedTextures)
+        std::erase_if(layouts_, [this](auto& entry) {
+            return frame_ - entry.second.lastUsed >= kCachedTextureFrames;
+        });
+}
+
+const SdlPainter::CachedLayout& SdlPainter::Layout(const std::string& text, bool wrap, float boxW,
+                                                   int pixelSize, bool bold) {
+    const LayoutKey key{text, wrap, std::bit_cast<uint32_t>(boxW), pixelSize, bold};
+    auto it = layouts_.find(key);
+    if (it == layouts_.end()) {
+        const auto measure = [&](std::string_view line) {
+            return static_cast<float>(FontLibrary::Get().LineWidth(line, pixelSize, bold));
+        };
+        CachedLayout layout;
+        layout.lines = BreakLines(text, wrap, boxW, measure);
+        for (const std::string& line : layout.lines) layout.widths.push_back(measure(line));
+        it = layouts_.emplace(key, std::move(layout)).first;
+    }
+    it->second.lastUsed = frame_;
+    return it->second;
 }
 
 void SdlPainter::DrawText(const Text& text, float alpha) {
@@ -423,32 +485,36 @@ void SdlPainter::DrawText(const Text& text, float alpha) {
     if (OutsideClip(e)) return;
     // Laid out at the canvas's own scale (so a text that grows in a tween keeps its lines), then
     // scaled with its object.
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * pixelsPerCanvasUnit_)));
-    const float scale = std::fabs(text.transform().lossyScale().y) * CanvasMetrics::kUnitsPerWorldUnit;
+    const int pixelSize =
+        std::max(1, static_cast<int>(std::lround(text.fontSize * pixelsPerCanvasUnit_)));
+    const float scale =
+        std::fabs(text.transform().lossyScale().y) * CanvasMetrics::kUnitsPerWorldUnit;
     if (scale <= 0) return;
     TTF_Font* font = FontLibrary::Get().Font(pixelSize, text.bold);
     if (!font) return;
     const float boxW = e.w / scale, boxH = e.h / scale;
-    const auto measure = [&](std::string_view line) {
-        return static_cast<float>(FontLibrary::Get().LineWidth(line, pixelSize, text.bold));
-    };
-    const std::vector<std::string> lines = BreakLines(text.text, text.wrap, boxW, measure);
+    const CachedLayout& layout = Layout(text.text, text.wrap, boxW, pixelSize, text.bold);
+    const std::vector<std::string>& lines = layout.lines;
     const float lineStep = TTF_FontLineSkip(font) * text.lineSpacing;
     const float total = lineStep * static_cast<float>(lines.size() - 1) + TTF_FontHeight(font);
     const int a = static_cast<int>(text.alignment);
     const int column = a % 3, row = a / 3;  // left, centre, right; upper, middle, lower
     float top = row == 0 ? -boxH / 2 : row == 1 ? -total / 2 : boxH / 2 - total;
     const SDL_Color color = Tint(text.color, alpha);
-    for (const std::string& line : lines) {
-        const float w = measure(line);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const float w = layout.widths[i];
         const float left = column == 0 ? -boxW / 2 : column == 1 ? -w / 2 : boxW / 2 - w;
         const SDL_FRect local{left * scale, top * scale, w * scale, TTF_FontHeight(font) * scale};
         if (!line.empty()) {
             if (const CachedTexture* t = LineTexture(line, pixelSize, text.bold)) {
                 const SDL_FRect src{0, 0, static_cast<float>(t->w), static_cast<float>(t->h)};
                 const SDL_FRect dst{local.x, local.y, t->w * scale, t->h * scale};
-                if (text.colorGradientPreset) DrawGradientLine(t->texture, dst, e, *text.colorGradientPreset, text.color, alpha);
-                else Blit(t->texture, src, dst, e, color);
+                if (text.colorGradientPreset)
+                    DrawGradientLine(t->texture, dst, e, *text.colorGradientPreset, text.color,
+                                     alpha);
+                else
+                    Blit(t->texture, src, dst, e, color);
             }
         }
         lastLineOf_[&text] = {e.centre.x + local.x, e.centre.y + local.y, local.w, local.h};
@@ -460,7 +526,8 @@ void SdlPainter::DrawSlider(const Slider& slider, float alpha) {
     if (slider.fill.get()) return;  // the scene's own fill image shows the value
     const Element e = RectOf(slider.gameObject());
     const float range = slider.maxValue - slider.minValue;
-    const float t = range == 0 ? 0 : std::clamp((slider.value() - slider.minValue) / range, 0.0f, 1.0f);
+    const float t =
+        range == 0 ? 0 : std::clamp((slider.value() - slider.minValue) / range, 0.0f, 1.0f);
     Element track = e;
     track.h = e.h * 0.35f;
     DrawRoundedRect(track, White(0.3f * alpha));
@@ -497,12 +564,14 @@ void SdlPainter::DrawCaret(const Caret& caret) {
     const Text* text = caret.field->textComponent.get();
     if (!text || !text->gameObject().activeInHierarchy()) return;
     const Element e = ElementOf(text->gameObject(), text->WorldSize());
-    const float h = text->fontSize * pixelsPerCanvasUnit_ * std::fabs(text->transform().lossyScale().y) * CanvasMetrics::kUnitsPerWorldUnit;
+    const float h = text->fontSize * pixelsPerCanvasUnit_ *
+                    std::fabs(text->transform().lossyScale().y) * CanvasMetrics::kUnitsPerWorldUnit;
     float x;
     auto it = lastLineOf_.find(text);
     if (it != lastLineOf_.end() && !caret.field->text().empty()) {
         // Typing goes on at the line's end: its left end for a right-to-left line.
-        x = HasRightToLeft(caret.field->text()) ? it->second.x - 2 : it->second.x + it->second.w + 2;
+        x = HasRightToLeft(caret.field->text()) ? it->second.x - 2
+                                                : it->second.x + it->second.w + 2;
     } else {
         const int column = static_cast<int>(text->alignment) % 3;
         x = column == 0 ? e.centre.x - e.w / 2 : column == 1 ? e.centre.x : e.centre.x + e.w / 2;

@@ -1,10 +1,10 @@
 #pragma once
+#include <SDL.h>
+
 #include <map>
 #include <string>
 #include <tuple>
 #include <vector>
-
-#include <SDL.h>
 
 #include "engine/math.h"
 #include "engine/sprite.h"
@@ -29,7 +29,7 @@ namespace engine::backend {
 // in order), each faded by the canvas groups above it. The same drawing serves the window and the
 // offscreen picture; on the software renderer it gives the same pixels on every run.
 class SdlPainter {
-public:
+  public:
     explicit SdlPainter(SDL_Renderer* renderer);
     ~SdlPainter();
     SdlPainter(const SdlPainter&) = delete;
@@ -45,18 +45,29 @@ public:
         float angle;
     };
 
-private:
+  private:
     struct CachedTexture {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         uint64_t lastUsed = 0;  // frame
     };
+    // A text's lines and their widths, kept until its text, box or font change: measuring a
+    // line asks the font for every glyph.
+    struct CachedLayout {
+        std::vector<std::string> lines;
+        std::vector<float> widths;  // pixels at the font's size
+        uint64_t lastUsed = 0;      // frame
+    };
+    using LayoutKey = std::tuple<std::string, bool, uint32_t, int,
+                                 bool>;  // text, wrap, box width bits, size, bold
     struct Caret {
         const InputField* field;
         float alpha;
     };
 
     void Visit(const GameObject& obj, float alpha);
+    const CachedLayout& Layout(const std::string& text, bool wrap, float boxW, int pixelSize,
+                               bool bold);
     // Inside a mask, whether the element lies wholly outside the clip (nothing of it would show).
     bool OutsideClip(const Element& e) const;
     void DrawSpriteRenderer(const SpriteRenderer& sr, float alpha);
@@ -69,16 +80,19 @@ private:
 
     // A sprite over the element: the whole picture, the part of it a fill shows (polygon in the
     // element's unit square), or, for a rounded rectangle shown whole, nine slices.
-    void DrawSprite(const SpritePtr& sprite, const Element& e, SDL_Color color, const std::vector<Vec2>* fill);
+    void DrawSprite(const SpritePtr& sprite, const Element& e, SDL_Color color,
+                    const std::vector<Vec2>* fill);
     // A plain square's colour over the element, or over the rectangle a fill shows (upright only).
     void FillUprightRect(const Element& e, const std::vector<Vec2>* fill, SDL_Color color);
     // The texture's `src` rectangle onto `local` (pixels from the element's centre, y down).
-    void Blit(SDL_Texture* texture, SDL_FRect src, SDL_FRect local, const Element& e, SDL_Color color);
-    void DrawPolygon(SDL_Texture* texture, SDL_FRect src, const std::vector<Vec2>& polygon, const Element& e, SDL_Color color);
+    void Blit(SDL_Texture* texture, SDL_FRect src, SDL_FRect local, const Element& e,
+              SDL_Color color);
+    void DrawPolygon(SDL_Texture* texture, SDL_FRect src, const std::vector<Vec2>& polygon,
+                     const Element& e, SDL_Color color);
     void DrawRoundedRect(const Element& e, SDL_Color color);
     // A line of text whose four corners take the gradient's colours (times the text's colour).
-    void DrawGradientLine(SDL_Texture* texture, SDL_FRect local, const Element& e, const ColorGradient& gradient,
-                          Color color, float alpha);
+    void DrawGradientLine(SDL_Texture* texture, SDL_FRect local, const Element& e,
+                          const ColorGradient& gradient, Color color, float alpha);
 
     SDL_Texture* ShapeTexture(Sprite::Shape shape);
     // The shape painted at the element's own size (software renderer).
@@ -101,7 +115,9 @@ private:
     std::map<Sprite::Shape, SDL_Texture*> shapes_;
     std::map<std::string, SDL_Texture*> pictures_;
     std::map<std::string, CachedTexture> lines_;
-    std::map<std::tuple<int, int, int, int>, CachedTexture> exactShapes_;  // shape, width, height, corner
+    std::map<LayoutKey, CachedLayout> layouts_;
+    std::map<std::tuple<int, int, int, int>, CachedTexture>
+        exactShapes_;  // shape, width, height, corner
     bool software_ = false;
     std::map<const Text*, SDL_FRect> lastLineOf_;  // this frame's last drawn line of each text
     std::vector<Caret> carets_;
