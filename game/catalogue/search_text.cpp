@@ -319,9 +319,43 @@ std::vector<SoundToken> ArabicSkeleton(std::string_view normalised) {
     return tokens;
 }
 
+namespace {
+
+// The walk of SpellsWordStart over the bits of one word, for skeletons of fewer than 64 sounds
+// (every title we know of): no allocation, a few operations a sound.
+bool SpellsWordStartInBits(const std::vector<SoundToken>& latin,
+                           const std::vector<SoundToken>& arabic) {
+    const size_t n = arabic.size();
+    uint64_t starts = 0, optional = 0;
+    for (size_t i = 0; i < n; ++i) {
+        starts |= uint64_t{arabic[i].wordStart} << i;
+        optional |= uint64_t{arabic[i].optional} << i;
+    }
+    auto skipOptional = [optional](uint64_t at) {
+        for (;;) {
+            const uint64_t more = at | (at & optional) << 1;
+            if (more == at) return at;
+            at = more;
+        }
+    };
+    uint64_t at = skipOptional(starts);
+    for (const SoundToken& sound : latin) {
+        uint64_t spelling = 0;
+        for (size_t i = 0; i < n; ++i)
+            spelling |= uint64_t{(arabic[i].classes & sound.classes) != 0} << i;
+        at = (at & spelling) << 1;
+        if (!at) return false;
+        at = skipOptional(at);
+    }
+    return latin.size() > 1 || (at & (starts | uint64_t{1} << n)) != 0;
+}
+
+}  // namespace
+
 bool SpellsWordStart(const std::vector<SoundToken>& latin, const std::vector<SoundToken>& arabic) {
     if (latin.empty()) return false;
     const size_t n = arabic.size();
+    if (n < 64) return SpellsWordStartInBits(latin, arabic);
     // at[i]: the Latin tokens read so far are spelled by the Arabic ones before i. A spelling
     // starts at a word and may run on into the next ("yahalawa" for يا حلاوة).
     std::vector<char> at(n + 1, 0), next(n + 1, 0);

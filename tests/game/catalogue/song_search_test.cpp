@@ -86,6 +86,19 @@ TEST(SongSearchTest, FindsTitlesHoweverPlayersTypeThem) {
     }
 }
 
+// A title of more than 64 sounds is spelled out the long way; it finds the same.
+TEST(SongSearchTest, FindsTheSpellingOfAWordInAVeryLongTitle) {
+    SongSearch search;
+    std::string title;
+    for (int i = 0; i < 12; ++i) title += "سهرة على النيل ";
+    search.Add({title + "يا حلاوة الدنيا", "long", {}, {}});
+    search.Add({"سهرة على النيل", "short", {}, {}});
+    EXPECT_EQ(Found(search, "halawa"), (std::vector<int>{0}));
+    EXPECT_EQ(Found(search, "ya"), (std::vector<int>{0}));
+    EXPECT_EQ(Found(search, "nil"), (std::vector<int>{0, 1}));
+    EXPECT_TRUE(Found(search, "mog").empty());
+}
+
 TEST(SongSearchTest, NormalisingKeepsWordsAndDropsWhatIsNotText) {
     struct Case {
         std::string text, normalised;
