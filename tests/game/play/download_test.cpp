@@ -156,7 +156,9 @@ class OnlineSongTest : public ::testing::Test {
     }
 
     // Opens the game scene and steps until `done` holds (the transfers take real time), noting
-    // whether the loading panel was ever on screen.
+    // whether the loading panel was ever on screen. Each frame waits a millisecond of real time,
+    // so the budget of simulated seconds is generous: a loaded machine running the sanitizer build
+    // can take seconds for a transfer that is otherwise instant.
     bool Open(const std::function<bool()>& done) {
         const SongManager* before = SongManager::Instance;
         hw.LoadScene("GameScene");
@@ -174,7 +176,7 @@ class OnlineSongTest : public ::testing::Test {
                 if (song().loading && song().loading->activeInHierarchy()) loadingSeen = true;
                 return done();
             },
-            20);
+            300);
     }
     bool OpenToStartPanel() {
         return Open(
