@@ -256,6 +256,10 @@ void SdlPainter::FillUprightRect(const Element& e, const std::vector<Vec2>* fill
 void SdlPainter::Blit(SDL_Texture* texture, SDL_FRect src, SDL_FRect local, const Element& e,
                       SDL_Color color) {
     if (local.w <= 0 || local.h <= 0 || src.w <= 0 || src.h <= 0) return;
+    // An opaque picture drawn at full alpha (a background) covers what lies under it: copied, not
+    // blended, which the software renderer does several times faster.
+    if (opaquePictures_.count(texture))
+        SDL_SetTextureBlendMode(texture, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, color.a);
     const SDL_Rect s{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
@@ -326,13 +330,46 @@ float SdlPainter::CornerRadius(const Element& e) const {
     return std::min({0.3f * std::min(e.w, e.h), kMaxCornerCanvasUnits * pixelsPerCanvasUnit_});
 }
 
+bool SdlPainter::DrawOpaqueRoundedRect(SDL_Texture* exact, int tw, int th, const Element& e,
+                                       SDL_Color color) {
+    // Only where the shape is copied pixel for pixel (upright, unscaled: the software renderer
+    // truncates the target rectangle), so the result is the very same as blending it whole.
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    const float x = e.centre.x - e.w / 2, y = e.centre.y - e.h / 2;
+    const int rim =
+        static_cast<int>(std::lround(CornerRadius(e))) + 2;  // what the edges' smoothing touches
+    if (color.a != 255 || std::fabs(e.angle) >= 1e-3f || scaleX != 1 || scaleY != 1 ||
+        static_cast<int>(e.w) != tw || static_cast<int>(e.h) != th || tw <= 2 * rim ||
+        th <= 2 * rim)
+        return false;
+    const int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
+    SDL_SetTextureColorMod(exact, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(exact, 255);
+    const auto part = [&](int px, int py, int pw, int ph) {
+        const SDL_Rect s{px, py, pw, ph}, d{x0 + px, y0 + py, pw, ph};
+        SDL_RenderCopy(renderer_, exact, &s, &d);
+    };
+    part(0, 0, tw, rim);
+    part(0, th - rim, tw, rim);
+    part(0, rim, rim, th - 2 * rim);
+    part(tw - rim, rim, rim, th - 2 * rim);
+    // The inside is opaque: a plain fill, not a blend.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, 255);
+    const SDL_Rect inside{x0 + rim, y0 + rim, tw - 2 * rim, th - 2 * rim};
+    SDL_RenderFillRect(renderer_, &inside);
+    return true;
+}
+
 void SdlPainter::DrawRoundedRect(const Element& e, SDL_Color color) {
     if (software_) {
         if (SDL_Texture* exact = ExactShapeTexture(Sprite::Shape::RoundedRect, e)) {
             int tw = 0, th = 0;
             SDL_QueryTexture(exact, nullptr, nullptr, &tw, &th);
-            Blit(exact, {0, 0, static_cast<float>(tw), static_cast<float>(th)},
-                 {-e.w / 2, -e.h / 2, e.w, e.h}, e, color);
+            if (!DrawOpaqueRoundedRect(exact, tw, th, e, color))
+                Blit(exact, {0, 0, static_cast<float>(tw), static_cast<float>(th)},
+                     {-e.w / 2, -e.h / 2, e.w, e.h}, e, color);
             return;
         }
     }
@@ -406,14 +443,38 @@ SDL_Texture* SdlPainter::ExactShapeTexture(Sprite::Shape shape, const Element& e
     return it->second.texture;
 }
 
+namespace {
+// Whether every pixel of a picture is fully opaque.
+bool Opaque(SDL_Surface* surface) {
+    if (!surface->format->Amask) return true;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return false;
+    bool opaque = true;
+    for (int y = 0; y < rgba->h && opaque; ++y) {
+        const auto* row =
+            static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x)
+            if (row[4 * x + 3] != 255) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_FreeSurface(rgba);
+    return opaque;
+}
+}  // namespace
+
 SDL_Texture* SdlPainter::PictureTexture(const Sprite& sprite) {
     if (auto it = pictures_.find(sprite.path); it != pictures_.end()) return it->second;
-    SDL_Texture* texture =
-        sprite.path.empty() ? nullptr : IMG_LoadTexture(renderer_, sprite.path.c_str());
+    SDL_Surface* surface = sprite.path.empty() ? nullptr : IMG_Load(sprite.path.c_str());
+    SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
     if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    } else {
+        if (Opaque(surface)) opaquePictures_.insert(texture);
+    }
+    if (surface) SDL_FreeSurface(surface);
+    if (!texture) {
         LogError("Picture not drawable: " + (sprite.path.empty() ? sprite.name : sprite.path) +
                  ": " + IMG_GetError());
     }

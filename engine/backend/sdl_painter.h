@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -66,6 +67,10 @@ class SdlPainter {
     };
 
     void Visit(const GameObject& obj, float alpha);
+    // An opaque upright rounded rectangle in software: its rim blended from the exact shape, its
+    // inside filled. False where that would not give the same pixels as blending it whole.
+    bool DrawOpaqueRoundedRect(SDL_Texture* exact, int tw, int th, const Element& e,
+                               SDL_Color color);
     const CachedLayout& Layout(const std::string& text, bool wrap, float boxW, int pixelSize,
                                bool bold);
     // Inside a mask, whether the element lies wholly outside the clip (nothing of it would show).
@@ -114,6 +119,7 @@ class SdlPainter {
     uint64_t frame_ = 0;
     std::map<Sprite::Shape, SDL_Texture*> shapes_;
     std::map<std::string, SDL_Texture*> pictures_;
+    std::set<SDL_Texture*> opaquePictures_;  // pictures without a transparent pixel
     std::map<std::string, CachedTexture> lines_;
     std::map<LayoutKey, CachedLayout> layouts_;
     std::map<std::tuple<int, int, int, int>, CachedTexture>
