@@ -92,22 +92,6 @@ void Quests::SetQuests() {
     engine::Destroy(*card);
 }
 
-engine::SpritePtr Quests::IconOf(RewardType type) const {
-    switch (type) {
-        case RewardType::VIP:
-            return vipImage;
-        case RewardType::Gem:
-            return gemImage;
-        case RewardType::Health:
-            return healthImage;
-        case RewardType::Coins:
-            return coinsImage;
-        case RewardType::Ads:
-            return adsImage;
-    }
-    return nullptr;
-}
-
 void Quests::FillCard(engine::GameObject& card, int index) {
     const Quest q = questsDB->GetQuest(index);
     if (auto* icon = PartComponent<engine::Image>(card, {0})) {

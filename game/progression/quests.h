@@ -13,6 +13,7 @@
 #include "game/economy/meters.h"
 #include "game/profile/local_time.h"
 #include "game/progression/quests_database.h"
+#include "game/progression/reward_icons.h"
 #include "game/progression/reward_sparkle.h"
 #include "game/ui/right_to_left_text.h"
 
@@ -26,13 +27,12 @@
 //   1/0/1 secret-word group
 //   1/1/0 name, 1/1/1 description (right-to-left texts), 1/1/2 remaining time (text)
 //   3 keep-a-score group, 3/2 its current value (right-to-left text)
-class Quests : public engine::Component {
+class Quests : public engine::Component, public RewardIcons {
   public:
     std::shared_ptr<const QuestsDatabase> questsDB;
     // RewardedAds.AdRequest(type) of the scene: type 4 plays an advertisement whose earned reward
     // calls AdServed. Empty when the scene has no advertisements.
     std::function<void(int type)> requestRewardedAd;
-    engine::SpritePtr vipImage, gemImage, healthImage, coinsImage, adsImage;
     engine::Ref<Meters> meters;
     engine::Ref<engine::GameObject> entryForm;
     engine::Ref<engine::GameObject> checkButton;
@@ -66,5 +66,4 @@ class Quests : public engine::Component {
   private:
     void SetQuests();
     void FillCard(engine::GameObject& card, int index);
-    engine::SpritePtr IconOf(QuestsSystem::RewardType type) const;
 };

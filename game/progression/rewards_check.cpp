@@ -109,22 +109,6 @@ void RewardsCheck::OfferPass() {
     }
 }
 
-engine::SpritePtr RewardsCheck::IconOf(RewardType type) const {
-    switch (type) {
-        case RewardType::VIP:
-            return vipImage;
-        case RewardType::Gem:
-            return gemImage;
-        case RewardType::Health:
-            return healthImage;
-        case RewardType::Coins:
-            return coinsImage;
-        case RewardType::Ads:
-            return adsImage;
-    }
-    return nullptr;
-}
-
 void RewardsCheck::OpenRewardPanel(int i) {
     const Quest q = questsDB->GetQuest(i);
     if (claimButton) {

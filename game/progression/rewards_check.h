@@ -14,6 +14,7 @@
 #include "game/economy/meters.h"
 #include "game/profile/local_time.h"
 #include "game/progression/quests_database.h"
+#include "game/progression/reward_icons.h"
 #include "game/progression/reward_sparkle.h"
 #include "game/ui/right_to_left_text.h"
 
@@ -27,7 +28,7 @@
 // A keep-a-score quest is offered once its window has closed with its statistic still at the
 // target; a statistic that has dropped below by then earns nothing (the quest stays unrewarded and
 // is offered whenever the statistic is back at the target).
-class RewardsCheck : public engine::Component {
+class RewardsCheck : public engine::Component, public RewardIcons {
   public:
     std::shared_ptr<const QuestsDatabase> questsDB;
     engine::Ref<engine::GameObject> infoPopup;
@@ -51,7 +52,6 @@ class RewardsCheck : public engine::Component {
     engine::Ref<engine::GameObject> noMoreRewardsPanel;
     engine::Ref<engine::GameObject> rewardsPanel;
     engine::Ref<Meters> meters;
-    engine::SpritePtr vipImage, gemImage, healthImage, coinsImage, adsImage;
 
     std::vector<int32_t> quests;  // indices of the quests open for this player
     LocalTime::Moment currentDatetime{}, joinedDateTime{};
@@ -78,5 +78,4 @@ class RewardsCheck : public engine::Component {
     void RequestClaim(int i);
     void UpdateGoldStatus();
     void GrantFreeGemIfDue();
-    engine::SpritePtr IconOf(QuestsSystem::RewardType type) const;
 };
