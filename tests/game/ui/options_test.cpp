@@ -12,7 +12,9 @@
 #include "engine/storage/atomic_file.h"
 #include "engine/storage/paths.h"
 #include "engine/ui/text.h"
+#include "game/catalogue/levels_database.h"
 #include "game/profile/save_manager.h"
+#include "game/ui/menu.h"
 #include "game/ui/options_popup.h"
 #include "game/ui/sound_slider.h"
 #include "platform/arabic/shaper.h"
@@ -196,7 +198,7 @@ TEST_F(OptionsTest, DeletingTheSongsLeavesTwoEmptyFoldersAndNoSongStored) {
         fs::create_directories(fs::path(data + file).parent_path());
         std::ofstream(data + file) << "bytes";
     }
-    ProgressManager::instance->RecordDownloaded(10);
+    ProgressManager::instance->RecordDownloaded(7);  // batal, an online song, kept
     ProgressManager::instance->RecordStars(2, 1);
     const std::string profileBefore = SaveFile();
     OpenOptions();
@@ -220,6 +222,26 @@ TEST_F(OptionsTest, DeletingTheSongsLeavesTwoEmptyFoldersAndNoSongStored) {
     EXPECT_FALSE(Popup().infoPopup->activeSelf());
     EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "IntroScene");
     EXPECT_TRUE(Find("Canvas/OptionsPopup").activeSelf());
+
+    // The menu offers every online song for download again.
+    LevelsDatabase catalogue;
+    std::string error;
+    ASSERT_TRUE(LevelsDatabase::LoadShipped(catalogue, &error)) << error;
+    engine::SceneManager::LoadScene("MenuScene");
+    hw.Step(3);
+    const ui::Menu* menu = nullptr;
+    hw.world().ForEachObject([&](engine::GameObject& o) {
+        if (auto* m = o.GetComponent<ui::Menu>()) menu = m;
+    });
+    ASSERT_NE(menu, nullptr);
+    int online = 0;
+    for (int level = 0; level < catalogue.levelsCount(); ++level) {
+        if (!catalogue.levels[level].online) continue;
+        ++online;
+        EXPECT_TRUE(menu->Row(level)->GetChild(6)->activeSelf())
+            << "the download marker of song " << level;
+    }
+    EXPECT_GE(online, 2);
 }
 
 TEST_F(OptionsTest, TheInstructionsComeUpAndGoBackDownStayingActive) {
