@@ -131,6 +131,7 @@ void BM_WholeSong_Longest(benchmark::State& state) {
         if (id >= 0) state.SetLabel(db.GetLevel(id).slug);
     }
     int64_t frames = 0;
+    double songSeconds = 0;
     for (auto _ : state) {
         engine::testing::HeadlessWorld hw;
         hw.world().CreateObject("Player").AddComponent<Player>()->lastSelectedLevel = id;
@@ -141,7 +142,10 @@ void BM_WholeSong_Longest(benchmark::State& state) {
         const int64_t before = hw.world().time.frameCount;
         hw.StepUntil([&] { return hw.world().quitRequested; }, 600);
         frames += hw.world().time.frameCount - before;
+        if (SongManager::Instance) songSeconds += SongManager::Instance->duration;
     }
+    // Seconds of song played per second of the benchmark's time.
+    state.counters["x_real_time"] = benchmark::Counter(songSeconds, benchmark::Counter::kIsRate);
     state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
@@ -155,4 +159,4 @@ const bool kRegistered = [] {
 
 BENCHMARK(BM_GameFrame_DensestCatalogueSong)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameFrame_Synthetic16NotesPerSecond)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WholeSong_Longest)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WholeSong_Longest)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
