@@ -85,7 +85,9 @@ TEST_F(DailyRewardsTest, ClaimingTheLastRungWrapsToTheFirstAndRestartsTheWait) {
     EXPECT_EQ(saved->gems, gems + 1);
     const auto claimed = LocalTime::Parse(saved->Reward_Claim_Datetime.value_or(""));
     ASSERT_TRUE(claimed);
-    EXPECT_LE(LocalTime::Now() - *claimed, 2s);
+    // The moment is stored to the second and read against the real clock, which a loaded machine
+    // running the sanitizer build moves on by seconds meanwhile; a day-old moment is far outside.
+    EXPECT_LE(LocalTime::Now() - *claimed, 1min);
 
     hw.StepSeconds(35);
     EXPECT_FALSE(rewards->isRewardReady);
@@ -106,7 +108,7 @@ TEST_F(DailyRewardsTest, AMissingOrUnreadableClaimMomentStartsTheWaitNow) {
         Open();
         const auto set = LocalTime::Parse(player->Reward_Claim_Datetime.value_or(""));
         ASSERT_TRUE(set);
-        EXPECT_LE(LocalTime::Now() - *set, 2s);
+        EXPECT_LE(LocalTime::Now() - *set, 1min);  // real clock, stored to the second
         hw.StepSeconds(35);
         EXPECT_FALSE(rewards->isRewardReady);
         engine::Destroy(rewards->gameObject());
