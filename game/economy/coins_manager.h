@@ -1,12 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "engine/ui/text.h"
-
-// Its advertisement is reached by handle only; the stand-in's header includes this one.
-class RewardedAdStandIn;
 
 // The coins popup: the coins held and coins for an advertisement. A player with the gold status
 // has no use for it: it removes itself.
@@ -16,7 +14,8 @@ class CoinsManager : public engine::Component {
 
     int32_t pack1 = 0;  // coins of the advertisement offer
     engine::Ref<engine::Text> coinsCounter, coinsCounterFace, coinsMain, coinsMainFace;
-    engine::Ref<RewardedAdStandIn> rewardedAds;  // the advertisement of the offer
+    std::function<void()>
+        rewardedAds;  // plays the offer's advertisement (the scene's RewardedCoins)
 
     void Awake() override;
     // The first child of the second child is the offer; the first child of its first child is

@@ -2,14 +2,15 @@
 // song is paid for, and the burst of coins that flies into it after coins were won.
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "engine/world.h"
 #include "game/economy/coins_out.h"
 #include "game/economy/coins_spawner.h"
-#include "game/economy/rewarded_ad_stand_in.h"
 #include "game/scenes/menu_scene_parts.h"
 #include "game/scenes/menu_style.h"
 #include "game/scenes/panel_pieces.h"
 #include "game/scenes/scene_kit.h"
+#include "game/services/rewarded_coins.h"
 
 namespace scenes {
 

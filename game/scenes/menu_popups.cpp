@@ -14,11 +14,12 @@
 #include "game/economy/gems_timer.h"
 #include "game/economy/health_manager.h"
 #include "game/economy/health_popup.h"
-#include "game/economy/rewarded_ad_stand_in.h"
 #include "game/scenes/menu_scene_parts.h"
 #include "game/scenes/menu_style.h"
 #include "game/scenes/panel_pieces.h"
 #include "game/scenes/scene_kit.h"
+#include "game/services/rewarded_coins.h"
+#include "game/services/rewarded_health.h"
 
 namespace scenes {
 namespace {
@@ -89,7 +90,7 @@ engine::Button& Offer(GameObject& parent, const std::string& name, Vec2 at, Vec2
     return *offer.AddComponent<engine::Button>();
 }
 
-void BuildLivesPopup(MenuSceneParts& parts, RewardedAdStandIn*& lifeAd) {
+void BuildLivesPopup(MenuSceneParts& parts, RewardedHealth*& lifeAd) {
     GameObject& popup = Popup(*parts.canvas, "LivesPopup");
     Backdrop(popup);
     GameObject& card = Card(popup, {0, 60}, {880, 1000}, "الأرواح");
@@ -115,10 +116,17 @@ void BuildLivesPopup(MenuSceneParts& parts, RewardedAdStandIn*& lifeAd) {
     health->coinsMainCounterFace = parts.coinsFace;
     health->audio = &pieces::AddSound(popup, pieces::BellSound());
     buy.onClick.AddListener(health, &HealthPopup::onPack2);
-    lifeAd = popup.AddComponent<RewardedAdStandIn>();
-    lifeAd->reward = RewardedAdStandIn::Reward::Life;
+    // The advertisements live beside the popups, always awake, so one is loaded by the time a
+    // popup opens.
+    lifeAd =
+        parts.canvas->world().CreateObject("LivesAd", parts.canvas).AddComponent<RewardedHealth>();
+    lifeAd->androidAdUnitId = "Rewarded_Health_Android";
+    lifeAd->iosAdUnitId = "Rewarded_Health_iOS";
+    lifeAd->healthPopup = &popup;
     lifeAd->health = health;
-    ad.onClick.AddListener(lifeAd, &RewardedAdStandIn::ShowRewarded);
+    ad.onClick.AddListener([lifeAd = engine::Ref<RewardedHealth>(lifeAd)] {
+        if (lifeAd) lifeAd->ShowRewarded();
+    });
     if (parts.healthManager) {
         parts.healthManager->otherHealthCounter = count.value;
         parts.healthManager->otherHealthCounterFace = count.face;
@@ -154,11 +162,15 @@ void BuildCoinsPopup(MenuSceneParts& parts) {
     coins->coinsCounterFace = count.face;
     coins->coinsMain = parts.coinsText;
     coins->coinsMainFace = parts.coinsFace;
-    auto* coinsAd = popup.AddComponent<RewardedAdStandIn>();
-    coinsAd->reward = RewardedAdStandIn::Reward::Coins;
+    auto* coinsAd =
+        parts.canvas->world().CreateObject("CoinsAd", parts.canvas).AddComponent<RewardedCoins>();
+    coinsAd->androidAdUnitId = "Rewarded_Coins_Android";
+    coinsAd->iosAdUnitId = "Rewarded_Coins_iOS";
     coinsAd->coinsManager = coins;
-    coins->rewardedAds = coinsAd;
-    ad.onClick.AddListener(coinsAd, &RewardedAdStandIn::ShowRewarded);
+    coins->rewardedAds = [coinsAd = engine::Ref<RewardedCoins>(coinsAd)] {
+        if (coinsAd) coinsAd->ShowRewarded();
+    };
+    ad.onClick.AddListener(coins->rewardedAds);
     popup.SetActive(false);
     parts.coinsPopup = &popup;
     parts.coins = coins;
@@ -210,8 +222,7 @@ void BuildGemsPopup(MenuSceneParts& parts) {
 void BuildMenuPopups(MenuSceneParts& parts) {
     // Drawn in this order: the coins popup over the others, which send the player there when
     // coins run short. The gem-won panel comes with the rewards (menu_progression.cpp), over all.
-    RewardedAdStandIn* lifeAd = nullptr;
-    BuildLivesPopup(parts, lifeAd);
+    BuildLivesPopup(parts, parts.lifeAd);
     BuildGemsPopup(parts);
     BuildCoinsPopup(parts);
     parts.health->coinsPopup = parts.coinsPopup;

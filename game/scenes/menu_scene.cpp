@@ -12,12 +12,19 @@
 #include "engine/ui/selectable.h"
 #include "engine/world.h"
 #include "game/catalogue/levels_database.h"
-#include "game/economy/rewarded_ad_stand_in.h"
+#include "game/scenes/ad_info_popup.h"
 #include "game/scenes/menu_scene_parts.h"
 #include "game/scenes/menu_style.h"
 #include "game/scenes/panel_pieces.h"
 #include "game/scenes/scene_builders.h"
 #include "game/scenes/scene_kit.h"
+#include "game/scenes/social_popup.h"
+#include "game/services/initialize_services.h"
+#include "game/services/login.h"
+#include "game/services/rewarded_ads.h"
+#include "game/services/rewarded_coins.h"
+#include "game/services/rewarded_example.h"
+#include "game/services/rewarded_health.h"
 #include "game/ui/menu.h"
 
 namespace scenes {
@@ -44,7 +51,9 @@ void Wire(MenuSceneParts& parts) {
     menu.coinsCounterFace = parts.coinsFace;
     parts.songAd->loadingPanel = parts.loadingPanel;
     parts.songAd->healthPopup = parts.livesPopup;
-    menu.rewardedExample = parts.songAd;
+    menu.rewardedExample = [ad = engine::Ref<RewardedExample>(parts.songAd)] {
+        if (ad) ad->ShowRewarded();
+    };
 
     parts.backButton->onClick.AddListener(&menu, &ui::Menu::BackToIntro);
     BindTab(parts, "AllTab", &ui::Menu::BackToAll);
@@ -62,6 +71,41 @@ void Wire(MenuSceneParts& parts) {
     opens(bar->Find("Coins"), parts.coinsPopup);
     opens(bar->Find("Lives"), parts.livesPopup);
     opens(bar->Find("Gems"), parts.gemsPopup);
+}
+
+// The advertisement services, the central rewarded advertisement with the information popup
+// it and the song's advertisement tell the player through, and the social popup opened from the
+// header's row of buttons.
+void BuildMenuServices(MenuSceneParts& parts) {
+    GameObject& canvas = *parts.canvas;
+    canvas.world().CreateObject("InitializeServices").AddComponent<InitializeServices>();
+    const AdInfoPopup info = BuildAdInfoPopup(canvas);
+    auto* ads = canvas.world().CreateObject("RewardedAds", &canvas).AddComponent<RewardedAds>();
+    ads->loadingPanel = parts.loadingPanel;
+    ads->healthPopup = parts.livesPopup;
+    ads->gemPopup = parts.gemsPopup;
+    ads->gemsWinPanel = parts.gemWinPanel;
+    ads->infoPanel = info.popup;
+    ads->infoTitle = info.title;
+    ads->infoDesc = info.desc;
+    parts.rewardedAds = ads;
+    // No advertisement ready: the player is told so, whichever offer it was.
+    for (RewardedAdPlayer* player : {static_cast<RewardedAdPlayer*>(parts.songAd),
+                                     static_cast<RewardedAdPlayer*>(parts.lifeAd),
+                                     static_cast<RewardedAdPlayer*>(parts.coinsAd)}) {
+        if (!player) continue;
+        player->infoPopup = info.popup;
+        player->infoTitle = info.title;
+        player->infoDesc = info.desc;
+    }
+
+    Login& login = BuildSocialPopup(canvas);
+    engine::Button& open =
+        kit::MakeButton(*parts.headerButtons, "SocialButton", "أصحابك", {-170, 0}, {150, 96},
+                        Color::Rgb(24, 119, 242), Color::White());
+    open.onClick.AddListener([popup = engine::Ref<GameObject>(login.gameObject())] {
+        if (popup) popup->SetActive(true);
+    });
 }
 
 }  // namespace
@@ -85,12 +129,15 @@ void BuildMenuSceneWith(engine::World& world, std::shared_ptr<const LevelsDataba
     search.transform.localPosition = {0, 494};
     search.transform.size = {960, 84};
     BuildMenuSearch(parts, search);
-    parts.songAd = parts.menu->gameObject().parent()->AddComponent<RewardedAdStandIn>();
+    parts.songAd = parts.menu->gameObject().parent()->AddComponent<RewardedExample>();
+    parts.songAd->androidAdUnitId = "Rewarded_Song_Android";
+    parts.songAd->iosAdUnitId = "Rewarded_Song_iOS";
     BuildMenuPopups(parts);
     BuildMenuProgression(parts);
     BuildMenuLoadingPanel(parts);
     BuildCoinAnimations(parts);
     Wire(parts);
+    BuildMenuServices(parts);
 }
 
 void BuildMenuScene(engine::World& world) {

@@ -8,7 +8,10 @@ class GemsManager;
 class CoinsSpawner;
 class Meters;
 class HealthManager;
-class RewardedAdStandIn;
+class RewardedExample;
+class RewardedCoins;
+class RewardedHealth;
+class RewardedAds;
 
 namespace engine {
 class Button;
@@ -69,8 +72,12 @@ struct MenuSceneParts {
     CoinsManager* coins = nullptr;
     GemsManager* gems = nullptr;
     CoinsSpawner* burst = nullptr;
-    RewardedAdStandIn* songAd = nullptr;   // an advertisement-locked song's advertisement
-    RewardedAdStandIn* coinsAd = nullptr;  // the coins popup's advertisement
+    RewardedExample* songAd = nullptr;  // an advertisement-locked song's advertisement
+    RewardedCoins* coinsAd = nullptr;   // the coins popup's advertisement
+    RewardedHealth* lifeAd = nullptr;   // the lives popup's advertisement
+    // The scene's central rewarded advertisement (requests by type: the quests, the quest
+    // offers, the gem-won panel) and the information popup of the advertisements.
+    RewardedAds* rewardedAds = nullptr;
     engine::AudioSource* click = nullptr;
 };
 

@@ -4,9 +4,8 @@
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/ref.h"
+#include "game/ui/right_to_left_text.h"
 #include "platform/ads/advertisement.h"
-
-class RightToLeftText;
 
 // What the purpose-bound rewarded advertisements share: each has its own advertisement, made and
 // loaded when it starts (once the services are up) and disposed with it. ShowRewarded plays the

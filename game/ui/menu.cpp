@@ -10,7 +10,6 @@
 #include "engine/world.h"
 #include "game/catalogue/levels_database.h"
 #include "game/catalogue/serializable_list.h"
-#include "game/economy/rewarded_ad_stand_in.h"
 #include "game/profile/player.h"
 #include "game/profile/progress_manager.h"
 #include "game/ui/button_extension.h"
@@ -335,7 +334,7 @@ void Menu::AdClicked(int i) {
     Player& p = *Player::instance;
     p.lastSelectedLevel = i;
     if (p.adFree <= 0) {
-        if (rewardedExample) rewardedExample->ShowRewarded();
+        if (rewardedExample) rewardedExample();
         return;
     }
     --p.adFree;  // saved with the next save of the profile

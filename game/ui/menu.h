@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -14,7 +15,6 @@
 #include "engine/ui/text.h"
 #include "game/catalogue/game.h"
 #include "game/catalogue/song.h"
-#include "game/economy/rewarded_ad_stand_in.h"
 #include "game/ui/song_search_field.h"
 
 class ArtistsDatabase;
@@ -46,8 +46,8 @@ class Menu : public engine::Component {
 
     std::shared_ptr<const ArtistsDatabase> artistsDB;  // not consulted
     std::shared_ptr<const LevelsDatabase> levelsDB;
-    engine::Ref<RewardedAdStandIn>
-        rewardedExample;  // the advertisement of advertisement-locked songs
+    // Plays the rewarded advertisement of advertisement-locked songs (the scene's RewardedExample).
+    std::function<void()> rewardedExample;
     engine::Ref<engine::GameObject> coinsPopup, healthPopup, gemsPopup, loadingPanel;
     engine::Ref<engine::GameObject> coinsOut;  // coins-spent animation, shown after a coin payment
     engine::Ref<engine::Text> coinsCounter, coinsCounterFace;

@@ -162,6 +162,8 @@ TEST_F(EconomyTest, LivesPopupSellsLivesAboveFiveAndSendsTheShortToTheCoinsPopup
     EXPECT_EQ(Meter("Lives"), Shaped("6"));
     EXPECT_EQ(Meter("Coins"), Shaped("10"));
     Click("Canvas/LivesPopup/Offers/AdOffer");
+    EXPECT_EQ(player->metal, 6) << "nothing before the advertisement is watched";
+    ASSERT_TRUE(WatchAdvertisement());
     EXPECT_EQ(player->metal, 7);
     EXPECT_EQ(player->showAdIndex, 0);
 
@@ -205,6 +207,7 @@ TEST_F(EconomyTest, GemsPopupExchangesCoinsAndCountsDownToTheFreeGem) {
 
 TEST_F(EconomyTest, CoinsAdvertisementGrantsCoinsWithOneBurstPerEnabling) {
     OpenMenu();
+    hw.StepSeconds(0.2);  // the advertisement loads
     Click("Canvas/Header/MeterBar/Coins");
     ASSERT_TRUE(Shown("Canvas/CoinsPopup"));
     EXPECT_EQ(Text("Canvas/CoinsPopup/Offers/AdOffer/Caption/Label"), Shaped("30 قطعة"));
@@ -212,6 +215,7 @@ TEST_F(EconomyTest, CoinsAdvertisementGrantsCoinsWithOneBurstPerEnabling) {
     auto* sound = hw.world().Find("Canvas/CoinsSpawner")->GetComponent<engine::AudioSource>();
     EXPECT_FALSE(sound->isPlaying()) << "no burst when the scene opens";
     Click("Canvas/CoinsPopup/Offers/AdOffer");
+    ASSERT_TRUE(WatchAdvertisement());
     EXPECT_EQ(player->coins, 330);
     EXPECT_EQ(Meter("Coins"), Shaped("330"));
     EXPECT_TRUE(burst->enabled);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/scene_manager.h"
+#include "engine/settings.h"
 #include "engine/testing/headless_world.h"
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_rect.h"
@@ -15,6 +16,8 @@
 #include "game/profile/progress_manager.h"
 #include "game/scenes/menu_scene.h"
 #include "game/ui/menu.h"
+#include "platform/ads/ad_services.h"
+#include "platform/ads/house_panel.h"
 #include "platform/arabic/shaper.h"
 
 namespace menu_test {
@@ -27,6 +30,12 @@ class MenuTest : public ::testing::Test {
     static constexpr const char* kList = "Canvas/SongList/Viewport/Content";
 
     void SetUp() override {
+        // Advertisements that load at once and can be closed after a second.
+        for (const char* kv : {"ads.countdownSeconds=1", "ads.loadDelaySeconds=0"}) {
+            const std::string s = kv;
+            ASSERT_TRUE(engine::Settings::Set(s.substr(0, s.find('=')), s.substr(s.find('=') + 1),
+                                              nullptr));
+        }
         engine::World& w = hw.world();
         player = w.CreateObject("Player").AddComponent<Player>();
         store = w.CreateObject("ProgressManager").AddComponent<ProgressManager>();
@@ -62,6 +71,16 @@ class MenuTest : public ::testing::Test {
             if (auto* m = o.GetComponent<ui::Menu>()) menu = m;
         });
         ASSERT_NE(menu, nullptr);
+    }
+
+    // Watches the advertisement that a press has just started to its end and closes it, as a
+    // player does; false when none came up.
+    bool WatchAdvertisement() {
+        if (!hw.StepUntil([] { return platform::ads::AdServices::showingPanel() != nullptr; }, 2))
+            return false;
+        if (!hw.StepUntil([] { return platform::ads::AdServices::showingPanel()->closable(); }, 5))
+            return false;
+        return hw.Click("HouseAd/CloseButton");
     }
 
     engine::GameObject& Row(int level) { return *menu->Row(level); }

@@ -189,7 +189,10 @@ TEST_F(MenuTest, AdvertisementSongUsesAnAdFreeGameOrTheAdvertisement) {
     player->adFree = 0;
     player->showAdIndex = 3;
     OpenMenu();
+    hw.StepSeconds(0.2);  // the advertisement loads
     Press(ad);
+    EXPECT_EQ(Scene(), "MenuScene") << "the song waits for the advertisement";
+    ASSERT_TRUE(WatchAdvertisement());
     // The advertisement's reward opens the song at once and starts the interstitial count over.
     EXPECT_EQ(player->lastSelectedLevel, ad);
     EXPECT_EQ(player->showAdIndex, 0);
