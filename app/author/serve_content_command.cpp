@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -170,12 +171,17 @@ int ServeContent(const std::vector<std::string>& args) {
     std::printf("serving %s on http://127.0.0.1:%d/\n", root.c_str(), bound);
     std::fflush(stdout);
 
+    std::atomic<bool> finished{false};
     std::thread stopper([&] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
+        // The server ignores a stop asked for before it listens: wait until it does (or gave up).
+        while (!finished && !server.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         server.stop();
     });
     const bool listened = server.listen_after_bind();
+    finished = true;
     // The server may also have stopped on its own; wake the stopper so it can be joined.
     pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();

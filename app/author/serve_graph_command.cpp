@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -264,12 +266,17 @@ int ServeGraph(const std::vector<std::string>& args) {
     std::printf("serving the social network's Graph paths on http://127.0.0.1:%d/\n", bound);
     std::fflush(stdout);
 
+    std::atomic<bool> finished{false};
     std::thread stopper([&] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
+        // The server ignores a stop asked for before it listens: wait until it does (or gave up).
+        while (!finished && !server.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         server.stop();
     });
     const bool listened = server.listen_after_bind();
+    finished = true;
     pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();
     return listened ? 0 : 1;

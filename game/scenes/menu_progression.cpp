@@ -6,12 +6,15 @@
 #include "engine/ui/selectable.h"
 #include "engine/world.h"
 #include "game/economy/gems_manager.h"
+#include "game/progression/daily_rewards.h"
 #include "game/progression/gem_win_panel.h"
 #include "game/scenes/menu_scene_parts.h"
 #include "game/scenes/menu_style.h"
 #include "game/scenes/progression_panels.h"
 #include "game/scenes/progression_pieces.h"
 #include "game/scenes/scene_kit.h"
+#include "game/services/daily_rewards_ad.h"
+#include "game/services/rewarded_ads.h"
 
 namespace scenes {
 namespace {
@@ -48,7 +51,22 @@ void BuildMenuProgression(MenuSceneParts& parts) {
     links.questsMark = statsMark;
     links.meters = parts.meters;
     links.gemsPopup = parts.gemsPopup;
+    if (parts.rewardedAds)
+        links.requestRewardedAd = [ads = engine::Ref<RewardedAds>(parts.rewardedAds)](int type) {
+            if (ads) ads->AdRequest(type);
+        };
     const ProgressionPanels panels = BuildProgressionPanels(*parts.canvas, links);
+    // The earned advertisements pay the quests, the quest offers and the daily gift.
+    if (RewardedAds* ads = parts.rewardedAds) {
+        ads->quests = panels.quests;
+        ads->rewardsCheck = panels.rewardsCheck;
+    }
+    if (parts.dailyRewardsAd && panels.dailyRewards)
+        panels.dailyRewards->playRewardedAd =
+            [ad = engine::Ref<DailyRewardsAd>(parts.dailyRewardsAd)](
+                std::function<void()> onRewarded) {
+                if (ad) ad->Play(std::move(onRewarded));
+            };
 
     stats.onClick.AddListener([screen = engine::Ref<GameObject>(panels.statsScreen),
                                mark = engine::Ref<GameObject>(statsMark)] {

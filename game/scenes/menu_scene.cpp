@@ -19,6 +19,7 @@
 #include "game/scenes/scene_builders.h"
 #include "game/scenes/scene_kit.h"
 #include "game/scenes/social_popup.h"
+#include "game/services/daily_rewards_ad.h"
 #include "game/services/initialize_services.h"
 #include "game/services/login.h"
 #include "game/services/rewarded_ads.h"
@@ -73,14 +74,24 @@ void Wire(MenuSceneParts& parts) {
     opens(bar->Find("Gems"), parts.gemsPopup);
 }
 
-// The advertisement services, the central rewarded advertisement with the information popup
-// it and the song's advertisement tell the player through, and the social popup opened from the
-// header's row of buttons.
+// The advertisement services, the central rewarded advertisement (the quests', the quest
+// offers' and the gem-won panel's requests) and the daily gift's, before the panels that use them.
+void MakeMenuAds(MenuSceneParts& parts) {
+    engine::World& world = parts.canvas->world();
+    world.CreateObject("InitializeServices").AddComponent<InitializeServices>();
+    parts.rewardedAds = world.CreateObject("RewardedAds", parts.canvas).AddComponent<RewardedAds>();
+    parts.dailyRewardsAd =
+        world.CreateObject("DailyRewardsAd", parts.canvas).AddComponent<DailyRewardsAd>();
+    parts.dailyRewardsAd->androidAdUnitId = "Rewarded_Daily_Android";
+    parts.dailyRewardsAd->iosAdUnitId = "Rewarded_Daily_iOS";
+}
+
+// The information popup the advertisements tell the player through, and the social popup opened
+// from the header's row of buttons.
 void BuildMenuServices(MenuSceneParts& parts) {
     GameObject& canvas = *parts.canvas;
-    canvas.world().CreateObject("InitializeServices").AddComponent<InitializeServices>();
     const AdInfoPopup info = BuildAdInfoPopup(canvas);
-    auto* ads = canvas.world().CreateObject("RewardedAds", &canvas).AddComponent<RewardedAds>();
+    RewardedAds* ads = parts.rewardedAds;
     ads->loadingPanel = parts.loadingPanel;
     ads->healthPopup = parts.livesPopup;
     ads->gemPopup = parts.gemsPopup;
@@ -88,11 +99,11 @@ void BuildMenuServices(MenuSceneParts& parts) {
     ads->infoPanel = info.popup;
     ads->infoTitle = info.title;
     ads->infoDesc = info.desc;
-    parts.rewardedAds = ads;
     // No advertisement ready: the player is told so, whichever offer it was.
     for (RewardedAdPlayer* player : {static_cast<RewardedAdPlayer*>(parts.songAd),
                                      static_cast<RewardedAdPlayer*>(parts.lifeAd),
-                                     static_cast<RewardedAdPlayer*>(parts.coinsAd)}) {
+                                     static_cast<RewardedAdPlayer*>(parts.coinsAd),
+                                     static_cast<RewardedAdPlayer*>(parts.dailyRewardsAd)}) {
         if (!player) continue;
         player->infoPopup = info.popup;
         player->infoTitle = info.title;
@@ -133,6 +144,7 @@ void BuildMenuSceneWith(engine::World& world, std::shared_ptr<const LevelsDataba
     parts.songAd->androidAdUnitId = "Rewarded_Song_Android";
     parts.songAd->iosAdUnitId = "Rewarded_Song_iOS";
     BuildMenuPopups(parts);
+    MakeMenuAds(parts);
     BuildMenuProgression(parts);
     BuildMenuLoadingPanel(parts);
     BuildCoinAnimations(parts);

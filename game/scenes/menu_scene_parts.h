@@ -12,6 +12,7 @@ class RewardedExample;
 class RewardedCoins;
 class RewardedHealth;
 class RewardedAds;
+class DailyRewardsAd;
 
 namespace engine {
 class Button;
@@ -78,6 +79,7 @@ struct MenuSceneParts {
     // The scene's central rewarded advertisement (requests by type: the quests, the quest
     // offers, the gem-won panel) and the information popup of the advertisements.
     RewardedAds* rewardedAds = nullptr;
+    DailyRewardsAd* dailyRewardsAd = nullptr;  // the daily gift's advertisement
     engine::AudioSource* click = nullptr;
 };
 

@@ -193,9 +193,12 @@ TEST_F(EconomyTest, GemsPopupExchangesCoinsAndCountsDownToTheFreeGem) {
     EXPECT_EQ(player->gems, 1);
     EXPECT_TRUE(Shown("Canvas/GemWinPanel"));
     EXPECT_EQ(Meter("Gems"), Shaped("1"));
-    // A tap anywhere closes the gem-won panel and the gems popup with it.
+    // A tap anywhere plays the advertisement (one is ready by now), whose reward closes the
+    // gem-won panel and the gems popup with it.
     hw.StepSeconds(1);
+    ASSERT_TRUE(player->adsReady);
     Click("Canvas/GemWinPanel");
+    ASSERT_TRUE(WatchAdvertisement());
     EXPECT_FALSE(Shown("Canvas/GemWinPanel"));
     EXPECT_FALSE(Shown("Canvas/GemsPopup"));
     Click("Canvas/Header/MeterBar/Gems");
