@@ -131,13 +131,16 @@ class Chooser {
         }
         engine::ScrollRect& view = *view_;
         const bool seen = std::fabs(above) <= slack;
+        // A row at either end of the list may never reach the middle band: once a drag towards it
+        // has taken the list as far as it goes, the row is as far in as it will come.
+        if (!dragging_ && (seen || stoppedShort_)) {
+            state_ = State::Press;
+            return;
+        }
         const bool stuck =
             dragging_ && std::fabs(view.offset() - lastOffset_) < 1e-3f && frames_ > 2;
-        if (seen || stuck || frames_ > kMaxScrollFrames) {
-            if (!dragging_) {
-                state_ = State::Press;
-                return;
-            }
+        if (dragging_ && (seen || stuck || frames_ > kMaxScrollFrames)) {
+            stoppedShort_ = !seen;
             state_ = State::Hold;
             holdFrames_ = kHoldFrames;
             return;
@@ -184,6 +187,7 @@ class Chooser {
     int wait_ = 0;
     bool revealed_ = false;
     bool dragging_ = false;
+    bool stoppedShort_ = false;  // the last drag ended with the row still outside the middle band
     int frames_ = 0;
     int holdFrames_ = 0;
     float lastOffset_ = 0;
