@@ -54,6 +54,11 @@ const Color kLaneBright[4] = {Color::Rgb(255, 140, 200), Color::Rgb(140, 230, 25
 constexpr int kLaneNote[4] = {65, 67, 69, 71};
 constexpr int kLaneCoin[4] = {64, 66, 68, 70};
 constexpr float kHitLineY = -400;  // the song controller's noteTapY
+// The band holding the progress bar, the score, the combo and the pause button.
+constexpr float kHudBandHeight = 330;
+constexpr float kHudBandY = 960 - kHudBandHeight / 2;
+// The score and the combo rest on one row of the band: their labels on top, numbers under them.
+constexpr float kCounterRowY = kHudBandY - 40;
 
 Color WithAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
 
@@ -205,8 +210,16 @@ void BuildGameScene(engine::World& world) {
                        {-540.0f + 270 * i, 0}, {3, 1920}, Color::Rgb(255, 255, 255, 40));
     kit::MakeShape(canvas, "HitLineGlow", Sprite::Shape::Glow, {0, kHitLineY}, {1200, 90},
                    Color::Rgb(255, 255, 255, 90));
-    kit::MakeShape(canvas, "HitLine", Sprite::Shape::Square, {0, kHitLineY}, {1080, 8},
-                   Color::Rgb(255, 255, 255, 220));
+    GameObject& hitLine = kit::MakeShape(canvas, "HitLine", Sprite::Shape::Square, {0, kHitLineY},
+                                         {1080, 8}, Color::Rgb(255, 255, 255, 220));
+    // The counters' band across the top, in front of everything that falls: notes, holds and
+    // coins dim as they pass under it, so the score and combo stay readable. It hangs from the
+    // hit line so that it is drawn after the lanes and before the counters.
+    GameObject& band =
+        kit::MakeShape(hitLine, "HudBand", Sprite::Shape::Square, {0, kHudBandY - kHitLineY},
+                       {1080, kHudBandHeight}, WithAlpha(kStage, 0.86f));
+    kit::MakeShape(band, "Edge", Sprite::Shape::Square, {0, -kHudBandHeight / 2}, {1080, 4},
+                   Color::Rgb(255, 64, 160, 150));
 
     // Top of the screen: the progress bar, the score (slides in at the start), the pause button.
     kit::MakeShape(canvas, "ProgressBack", Sprite::Shape::Square, {0, 948}, {1080, 24},
@@ -219,7 +232,7 @@ void BuildGameScene(engine::World& world) {
     song->progressFill->fillAmount = 0;
 
     GameObject& scoreHolder = world.CreateObject("Score", &canvas);
-    scoreHolder.transform.localPosition = {0, 760};
+    scoreHolder.transform.localPosition = {0, kCounterRowY};
     GameObject& scoreBox = kit::MakeShape(scoreHolder, "ScoreBox", Sprite::Shape::RoundedRect,
                                           {0, 400}, {300, 70}, Color::Rgb(255, 255, 255, 40));
     kit::MakeLabel(scoreBox, "Label", "النتيجة", {0, 0}, {300, 70}, 42, Color::White());
@@ -230,9 +243,10 @@ void BuildGameScene(engine::World& world) {
     score->scoreTextObject = &scoreText.gameObject();
     score->scoreText = &scoreText;
 
-    // The combo box waits out of view on the left until five hits in a row.
+    // The combo box waits out of view on the left until five hits in a row, then takes the band's
+    // left end.
     GameObject& comboHolder = world.CreateObject("Combo", &canvas);
-    comboHolder.transform.localPosition = {-460, 560};
+    comboHolder.transform.localPosition = {-440, kCounterRowY};
     GameObject& comboBox = kit::MakeShape(comboHolder, "ComboBox", Sprite::Shape::RoundedRect,
                                           {-270, 75}, {160, 60}, Color::Rgb(255, 200, 40, 200));
     kit::MakeLabel(comboBox, "Label", "كومبو", {0, 0}, {160, 60}, 36, Color::Rgb(30, 10, 40));
@@ -249,9 +263,10 @@ void BuildGameScene(engine::World& world) {
     song->pauseGameButton = &pause.gameObject();
 
     // The "+1" rests at (200, 830) in its holder, fully opaque; the holder is raised so that spot
-    // is just above the top edge. A coin sends it down to (200, 600), beside the score, fading out.
+    // is just above the top edge. A coin sends it down to (200, 600), beside the score's label,
+    // between it and the pause button, fading out.
     GameObject& plusOneHolder = world.CreateObject("PlusOneHolder", &canvas);
-    plusOneHolder.transform.localPosition = {0, 250, 0};
+    plusOneHolder.transform.localPosition = {60, 250, 0};
     GameObject& plusOne = kit::MakeLabel(plusOneHolder, "PlusOne", "+١", {200, 830}, {160, 100}, 70,
                                          Color::Rgb(255, 205, 60));
     score->plusOne = &plusOne;

@@ -18,9 +18,9 @@
 #include "game/scoring/motivation_messages.h"
 #include "game/scoring/motivational.h"
 #include "game/scoring/pause_manager.h"
-#include "game/services/resume_ad.h"
 #include "game/scoring/score_manager.h"
 #include "game/scoring/warning_meter.h"
+#include "game/services/resume_ad.h"
 
 namespace scenes {
 namespace {
@@ -36,8 +36,11 @@ const Color kCyan = Color::Rgb(40, 200, 255);
 const Color kGold = Color::Rgb(255, 200, 40);
 const Color kGreen = Color::Rgb(80, 230, 120);
 const Color kAlarm = Color::Rgb(255, 30, 60, 230);
+const Color kCardOpaque = Color::Rgb(28, 18, 56);
 
-engine::AudioSource& AddClick(GameObject& obj) { return pieces::AddSound(obj, pieces::BellSound()); }
+engine::AudioSource& AddClick(GameObject& obj) {
+    return pieces::AddSound(obj, pieces::BellSound());
+}
 
 engine::Text& MessageLayer(GameObject& parent, const std::string& name, Color color) {
     GameObject& o = parent.world().CreateObject(name, &parent);
@@ -50,15 +53,27 @@ engine::Text& MessageLayer(GameObject& parent, const std::string& name, Color co
     return *text;
 }
 
-// A full-screen backdrop that takes every touch meant for the stage behind it, with the panel's
-// box and title on it, so that they fade in together.
-engine::CanvasGroup& Backdrop(GameObject& panel, Vec2 boxAt, Vec2 boxSize, const std::string& title, float titleY) {
-    GameObject& backdrop = kit::MakeShape(panel, "Background", Sprite::Shape::Square, {0, 0}, {1080, 1920},
-                                          Color::Rgb(0, 0, 0, 190));
-    backdrop.GetComponent<engine::Image>()->raycastTarget = true;
-    kit::MakeShape(backdrop, "Box", Sprite::Shape::RoundedRect, boxAt, boxSize, pieces::kCard);
-    kit::MakeLabel(backdrop, "Title", title, {0, titleY}, {760, 160}, 100, Color::White());
-    return *backdrop.AddComponent<engine::CanvasGroup>();
+struct Backdrop {
+    engine::CanvasGroup* dim;  // fades the dimmed stage in
+    GameObject* card;          // the opaque card, for the panel's own lines
+};
+
+// A full-screen dim that takes every touch meant for the stage behind it, then the panel's
+// opaque card with its title. The card is not under the dim's fade: a half-faded dim must not
+// let the stage's notes and counters show through the card.
+Backdrop MakeBackdrop(GameObject& panel, Vec2 boxAt, Vec2 boxSize, const std::string& title,
+                      float titleY) {
+    GameObject& dim = kit::MakeShape(panel, "Background", Sprite::Shape::Square, {0, 0},
+                                     {1080, 1920}, Color::Rgb(4, 2, 12, 215));
+    dim.GetComponent<engine::Image>()->raycastTarget = true;
+    GameObject& card = pieces::MakeHolder(panel, "Card", {0, 0});
+    kit::MakeShape(card, "Shadow", Sprite::Shape::RoundedRect, {boxAt.x, boxAt.y - 14},
+                   {boxSize.x + 16, boxSize.y + 16}, Color::Rgb(0, 0, 0, 150));
+    kit::MakeShape(card, "Box", Sprite::Shape::RoundedRect, boxAt, boxSize, kCardOpaque);
+    kit::MakeShape(card, "Rim", Sprite::Shape::RoundedRect, {0, titleY - 72}, {360, 6},
+                   Color::Rgb(255, 64, 160, 200));
+    kit::MakeLabel(card, "Title", title, {0, titleY}, {760, 160}, 100, Color::White());
+    return {dim.AddComponent<engine::CanvasGroup>(), &card};
 }
 
 GameObject& Panel(GameObject& canvas, const std::string& name) {
@@ -103,8 +118,9 @@ void BuildCountdown(GameObject& canvas, SongManager& song) {
     GameObject& holder = canvas.world().CreateObject("Countdown", &canvas);
     holder.transform.localPosition = {0, 150, 0};
     for (int i = 0; i < 4; ++i) {
-        GameObject& count = kit::MakeShape(holder, "Counter" + std::to_string(i), Sprite::Shape::Circle,
-                                           {0, 240}, {300, 300}, Color::Rgb(20, 14, 40, 230));
+        GameObject& count =
+            kit::MakeShape(holder, "Counter" + std::to_string(i), Sprite::Shape::Circle, {0, 240},
+                           {300, 300}, Color::Rgb(20, 14, 40, 230));
         kit::MakeLabel(count, "Text", kTexts[i], {0, 0}, {300, 300}, i < 3 ? 190 : 110, colors[i]);
         count.AddComponent<engine::CanvasGroup>();
         count.AddComponent<Counter>();
@@ -132,16 +148,20 @@ void BuildWarningMeter(GameObject& canvas, SongManager& song, ScoreManager& scor
 void BuildPausePanel(GameObject& canvas, SongManager& song) {
     GameObject& panel = Panel(canvas, "PauseGamePanel");
     auto* pause = panel.AddComponent<PauseManager>();
-    pause->background = &Backdrop(panel, {0, 50}, {820, 900}, "استراحة", 380);
-    engine::Button& resume = kit::MakeButton(panel, "ResumeButton", "كمّل", {0, 200}, {520, 140}, kGreen, kInk);
-    engine::Button& reset = kit::MakeButton(panel, "RestartButton", "من الأول", {0, 0}, {520, 140}, kGold, kInk);
-    engine::Button& menu = kit::MakeButton(panel, "MenuButton", "القايمة", {0, -200}, {520, 140}, kCyan, kInk);
+    pause->background = MakeBackdrop(panel, {0, 50}, {820, 900}, "استراحة", 380).dim;
+    engine::Button& resume =
+        kit::MakeButton(panel, "ResumeButton", "كمّل", {0, 200}, {520, 140}, kGreen, kInk);
+    engine::Button& reset =
+        kit::MakeButton(panel, "RestartButton", "من الأول", {0, 0}, {520, 140}, kGold, kInk);
+    engine::Button& menu =
+        kit::MakeButton(panel, "MenuButton", "القايمة", {0, -200}, {520, 140}, kCyan, kInk);
     for (engine::Button* b : {&resume, &reset, &menu}) AddClick(b->gameObject());
     pause->resume = &resume.gameObject();
     pause->reset = &reset.gameObject();
     pause->menu = &menu.gameObject();
     resume.onClick.AddListener(&song, &SongManager::OnResumeGameButton);
-    resume.onClick.AddListener([button = engine::Ref<GameObject>(resume.gameObject())] { PlayButtonSound(button); });
+    resume.onClick.AddListener(
+        [button = engine::Ref<GameObject>(resume.gameObject())] { PlayButtonSound(button); });
     reset.onClick.AddListener(pause, &PauseManager::RestartGame);
     menu.onClick.AddListener(pause, &PauseManager::GoBack);
     song.pauseGamePanel = &panel;
@@ -159,19 +179,22 @@ void BuildLosePopup(GameObject& canvas, ScoreManager& score) {
     GameObject& popup = Panel(canvas, "LoseGamePopup");
     auto* lose = popup.AddComponent<loseGamePopup>();
     lose->sound = &AddClick(popup);
-    engine::CanvasGroup& backdrop = Backdrop(popup, {0, 20}, {900, 840}, "يا خسارة!", 360);
-    kit::MakeLabel(backdrop.gameObject(), "Cost", "الرجوع أو البداية من الأول بروح", {0, -230}, {820, 90}, 46,
-                   Color::Rgb(255, 190, 200));
-    lose->background = &backdrop;
+    const Backdrop backdrop = MakeBackdrop(popup, {0, 20}, {900, 840}, "يا خسارة!", 360);
+    kit::MakeLabel(*backdrop.card, "Cost", "الرجوع أو البداية من الأول بروح", {0, -230}, {820, 90},
+                   46, Color::Rgb(255, 190, 200));
+    lose->background = backdrop.dim;
 
-    engine::Button& resume = kit::MakeButton(popup, "ResumeButton", "كمّل", {0, 200}, {640, 150}, kGreen, kInk);
+    engine::Button& resume =
+        kit::MakeButton(popup, "ResumeButton", "كمّل", {0, 200}, {640, 150}, kGreen, kInk);
     GameObject& caption = *resume.gameObject().Find("Label");
     caption.transform.localPosition = {70, 0, 0};
-    GameObject& adPic = kit::MakeShape(resume.gameObject(), "AdPic", Sprite::Shape::RoundedRect, {-215, 0},
-                                       {170, 80}, Color::Rgb(20, 10, 40, 200));
+    GameObject& adPic = kit::MakeShape(resume.gameObject(), "AdPic", Sprite::Shape::RoundedRect,
+                                       {-215, 0}, {170, 80}, Color::Rgb(20, 10, 40, 200));
     kit::MakeLabel(adPic, "Label", "إعلان", {0, 0}, {170, 80}, 40, kGreen);
-    engine::Button& reset = kit::MakeButton(popup, "RestartButton", "من الأول", {-200, -50}, {340, 140}, kGold, kInk);
-    engine::Button& menu = kit::MakeButton(popup, "MenuButton", "القايمة", {200, -50}, {340, 140}, kCyan, kInk);
+    engine::Button& reset =
+        kit::MakeButton(popup, "RestartButton", "من الأول", {-200, -50}, {340, 140}, kGold, kInk);
+    engine::Button& menu =
+        kit::MakeButton(popup, "MenuButton", "القايمة", {200, -50}, {340, 140}, kCyan, kInk);
     lose->resume = &resume.gameObject();
     lose->reset = &reset.gameObject();
     lose->menu = &menu.gameObject();
