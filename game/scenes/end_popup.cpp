@@ -35,7 +35,15 @@ using pieces::kGold;
 using pieces::kLabel;
 const Color kInk = Color::Rgb(20, 10, 40);
 constexpr int kArtistSlots = 4;
+// The screen's grid, in canvas units: a header row (stars between the favourite and close
+// buttons) at the top, the song's card under it and the results card in the lower half, each
+// card with the same inner margin.
 constexpr float kRadialX = -250;
+constexpr float kRingY = 100;     // the hit-percentage ring, in the results card
+constexpr float kRingSize = 340;  // its outer diameter
+constexpr float kResultsHeight = 800;
+constexpr float kStarRadius = 62;
+constexpr float kCornerButton = 104;
 
 // A statistic row: the label on the right, its number on the left. The row waits off the card to
 // the right.
@@ -71,7 +79,7 @@ TweenEndGame& BuildEndGamePopup(GameObject& canvas, std::shared_ptr<const Levels
     end->sound = &pieces::AddSound(popup, pieces::BellSound());
 
     GameObject& backdrop = kit::MakeShape(popup, "Background", Sprite::Shape::Square, {0, 0},
-                                          {1080, 1920}, Color::Rgb(6, 4, 16, 235));
+                                          {1080, 1920}, Color::Rgb(6, 4, 16));
     backdrop.GetComponent<engine::Image>()->raycastTarget =
         true;  // the stage behind takes no touch
     end->bgImage = backdrop.AddComponent<engine::CanvasGroup>();
@@ -80,8 +88,8 @@ TweenEndGame& BuildEndGamePopup(GameObject& canvas, std::shared_ptr<const Levels
 
     // The song's card: its name, and a band with one slot per artist (at most four).
     GameObject& picture = pieces::MakeHolder(popup, "Picture", {0, 400});
-    kit::MakeShape(picture, "Frame", Sprite::Shape::RoundedRect, {0, 0}, {960, 520}, kCard);
-    auto* title = pieces::MakeHolder(picture, "Title", {0, 150}).AddComponent<RightToLeftText>();
+    kit::MakeShape(picture, "Frame", Sprite::Shape::RoundedRect, {0, -30}, {960, 440}, kCard);
+    auto* title = pieces::MakeHolder(picture, "Title", {0, 100}).AddComponent<RightToLeftText>();
     title->gameObject().transform.size = {880, 120};
     title->fontSize = 84;
     title->bold = true;
@@ -90,7 +98,7 @@ TweenEndGame& BuildEndGamePopup(GameObject& canvas, std::shared_ptr<const Levels
     end->title = title;
     GameObject& artistsHolder = pieces::MakeHolder(picture, "ArtistsHolder", {0, 280});
     GameObject& band = pieces::MakeHolder(artistsHolder, "Artists", {0, -700});
-    kit::MakeShape(band, "Band", Sprite::Shape::RoundedRect, {0, -100}, {900, 220},
+    kit::MakeShape(band, "Band", Sprite::Shape::RoundedRect, {0, -100}, {900, 210},
                    Color::Rgb(255, 255, 255, 25));
     end->pics.push_back(&band);
     for (int k = 1; k <= kArtistSlots; ++k) {
@@ -104,41 +112,43 @@ TweenEndGame& BuildEndGamePopup(GameObject& canvas, std::shared_ptr<const Levels
 
     // Three stars, the first on the right where reading starts; each over its unlit place.
     GameObject& starsHolder = pieces::MakeHolder(popup, "StarsHolder", {0, 700});
-    const Vec2 starAt[3] = {{160, 0}, {0, 30}, {-160, 0}};
+    const Vec2 starAt[3] = {{140, 0}, {0, 20}, {-140, 0}};
     for (int k = 0; k < 3; ++k)
-        pieces::MakeStar(starsHolder, "StarBack" + std::to_string(k), starAt[k], 75,
+        pieces::MakeStar(starsHolder, "StarBack" + std::to_string(k), starAt[k], kStarRadius,
                          Color::Rgb(60, 45, 100));
     for (int k = 0; k < 3; ++k) {
-        GameObject& star =
-            pieces::MakeStar(starsHolder, "Star" + std::to_string(k), starAt[k], 75, kGold);
+        GameObject& star = pieces::MakeStar(starsHolder, "Star" + std::to_string(k), starAt[k],
+                                            kStarRadius, kGold);
         star.SetActive(false);
         end->stars.push_back(&star);
     }
     end->starsHolder = &starsHolder;
 
     // The results card; its counting sound ticks while the ring fills.
-    GameObject& bottom =
-        kit::MakeShape(popup, "ButtomBG", Sprite::Shape::RoundedRect, {0, -360}, {960, 480}, kCard);
+    GameObject& bottom = kit::MakeShape(popup, "ButtomBG", Sprite::Shape::RoundedRect, {0, -360},
+                                        {960, kResultsHeight}, kCard);
     pieces::AddSound(bottom, pieces::TickSound(), 0.5f);
     end->buttomBG = &bottom;
-    kit::MakeShape(bottom, "RadialBack", Sprite::Shape::Circle, {kRadialX, 20}, {300, 300},
-                   Color::Rgb(255, 255, 255, 30));
-    GameObject& radial =
-        kit::MakeShape(bottom, "Radial", Sprite::Shape::Circle, {kRadialX, 20}, {300, 300}, kGold);
+    kit::MakeShape(bottom, "RadialBack", Sprite::Shape::Circle, {kRadialX, kRingY},
+                   {kRingSize, kRingSize}, Color::Rgb(255, 255, 255, 30));
+    GameObject& radial = kit::MakeShape(bottom, "Radial", Sprite::Shape::Circle, {kRadialX, kRingY},
+                                        {kRingSize, kRingSize}, kGold);
     auto* fill = radial.GetComponent<engine::Image>();
     fill->type = engine::Image::Type::Filled;
     fill->fillMethod = engine::Image::FillMethod::Radial360;
     fill->fillOrigin = 2;  // from the top
     fill->fillAmount = 0;
     end->radialFill = fill;
-    kit::MakeShape(bottom, "RadialHole", Sprite::Shape::Circle, {kRadialX, 20}, {230, 230}, kCard);
+    kit::MakeShape(bottom, "RadialHole", Sprite::Shape::Circle, {kRadialX, kRingY},
+                   {kRingSize - 76, kRingSize - 76}, kCard);
     engine::Text& total =
-        pieces::MakeText(bottom, "TotalScore", {kRadialX, 20}, {220, 120}, 76, Color::White());
-    total.text = "٠٪";
+        pieces::MakeText(bottom, "TotalScore", {kRadialX, kRingY}, {240, 120}, 76, Color::White());
+    total.text = "٠%";
     end->totalScoreText = &total;
-    end->hitsScoreTitle = &StatRow(bottom, "Hits", "الضربات", 140, end->hitsScoreText);
-    end->comboScoreTitle = &StatRow(bottom, "Combo", "أحسن كومبو", 20, end->comboScoreText);
-    end->accuracyScoreTitle = &StatRow(bottom, "Accuracy", "الدقة", -100, end->accuracyScoreText);
+    end->hitsScoreTitle = &StatRow(bottom, "Hits", "الضربات", kRingY + 125, end->hitsScoreText);
+    end->comboScoreTitle = &StatRow(bottom, "Combo", "أحسن كومبو", kRingY, end->comboScoreText);
+    end->accuracyScoreTitle =
+        &StatRow(bottom, "Accuracy", "الدقة", kRingY - 125, end->accuracyScoreText);
 
     // Along the foot of the results card.
     engine::Button& share =
@@ -155,11 +165,11 @@ TweenEndGame& BuildEndGamePopup(GameObject& canvas, std::shared_ptr<const Levels
     end->menuButton = &menu.gameObject();
 
     // The song's favourite mark: a heart on a soft disc, lit while the song is a favourite.
-    GameObject& fav = kit::MakeShape(popup, "FavButton", Sprite::Shape::Circle, {0, 0}, {120, 120},
-                                     Color::Rgb(255, 255, 255, 60));
+    GameObject& fav = kit::MakeShape(popup, "FavButton", Sprite::Shape::Circle, {0, 0},
+                                     {kCornerButton, kCornerButton}, Color::Rgb(255, 255, 255, 60));
     fav.GetComponent<engine::Image>()->raycastTarget = true;
     GameObject& heart =
-        kit::MakeShape(fav, "Heart", Sprite::Shape::Square, {0, 0}, {84, 84}, Color::White());
+        kit::MakeShape(fav, "Heart", Sprite::Shape::Square, {0, 0}, {72, 72}, Color::White());
     heart.GetComponent<engine::Image>()->preserveAspect = true;
     auto* mark = heart.AddComponent<FavButton>();
     mark->FavOn = engine::Resources::LoadSprite("Sprites/UI/fav_on");
@@ -167,8 +177,9 @@ TweenEndGame& BuildEndGamePopup(GameObject& canvas, std::shared_ptr<const Levels
     mark->click = &pieces::AddSound(heart, pieces::BellSound());
     fav.AddComponent<engine::Button>()->onClick.AddListener(mark, &FavButton::AddToFavorite);
     end->favButton = &fav;
-    engine::Button& exit = kit::MakeButton(popup, "ExitButton", "×", {0, 0}, {100, 100},
-                                           Color::Rgb(255, 255, 255, 60), Color::White());
+    engine::Button& exit =
+        kit::MakeButton(popup, "ExitButton", "×", {0, 0}, {kCornerButton, kCornerButton},
+                        Color::Rgb(255, 255, 255, 60), Color::White());
     exit.onClick.AddListener(end, &TweenEndGame::MenuButton);
     end->exitButton = &exit.gameObject();
 

@@ -229,6 +229,8 @@ void BuildGameScene(engine::World& world) {
     song->progressFill = fill.GetComponent<engine::Image>();
     song->progressFill->type = engine::Image::Type::Filled;
     song->progressFill->fillMethod = engine::Image::FillMethod::Horizontal;
+    song->progressFill->fillOrigin =
+        1;  // from the right, where reading starts, like the loading bar
     song->progressFill->fillAmount = 0;
 
     GameObject& scoreHolder = world.CreateObject("Score", &canvas);

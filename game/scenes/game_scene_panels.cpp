@@ -36,7 +36,6 @@ const Color kCyan = Color::Rgb(40, 200, 255);
 const Color kGold = Color::Rgb(255, 200, 40);
 const Color kGreen = Color::Rgb(80, 230, 120);
 const Color kAlarm = Color::Rgb(255, 30, 60, 230);
-const Color kCardOpaque = Color::Rgb(28, 18, 56);
 
 engine::AudioSource& AddClick(GameObject& obj) {
     return pieces::AddSound(obj, pieces::BellSound());
@@ -69,7 +68,7 @@ Backdrop MakeBackdrop(GameObject& panel, Vec2 boxAt, Vec2 boxSize, const std::st
     GameObject& card = pieces::MakeHolder(panel, "Card", {0, 0});
     kit::MakeShape(card, "Shadow", Sprite::Shape::RoundedRect, {boxAt.x, boxAt.y - 14},
                    {boxSize.x + 16, boxSize.y + 16}, Color::Rgb(0, 0, 0, 150));
-    kit::MakeShape(card, "Box", Sprite::Shape::RoundedRect, boxAt, boxSize, kCardOpaque);
+    kit::MakeShape(card, "Box", Sprite::Shape::RoundedRect, boxAt, boxSize, pieces::kCard);
     kit::MakeShape(card, "Rim", Sprite::Shape::RoundedRect, {0, titleY - 72}, {360, 6},
                    Color::Rgb(255, 64, 160, 200));
     kit::MakeLabel(card, "Title", title, {0, titleY}, {760, 160}, 100, Color::White());

@@ -15,7 +15,7 @@ class AudioSource;
 namespace scenes::pieces {
 
 // The panels' palette: a deep violet card, lilac labels, gold figures.
-inline constexpr engine::Color kCard = engine::Color::Rgb(28, 18, 56, 245);
+inline constexpr engine::Color kCard = engine::Color::Rgb(28, 18, 56);
 inline constexpr engine::Color kLabel = engine::Color::Rgb(190, 170, 230);
 inline constexpr engine::Color kGold = engine::Color::Rgb(255, 205, 60);
 
