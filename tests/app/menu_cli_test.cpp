@@ -8,6 +8,7 @@
 
 #include "engine/storage/atomic_file.h"
 #include "engine/testing/child_process.h"
+#include "game/profile/local_time.h"
 #include "game/profile/player_data.h"
 #include "game/profile/player_data_file.h"
 
@@ -34,7 +35,9 @@ class MenuCli : public ::testing::Test {
         d.scoreGame.assign(8, 0);
         d.accuracyGame.assign(8, 0);
         d.completedQuests.assign(20, 0);
-        d.healthDueDatetime = d.Day_Joined = "12/01/2026 10:00:00";
+        d.Day_Joined = "12/01/2026 10:00:00";
+        // The lives count from now, so a player with none gets no life back during the run.
+        d.healthDueDatetime = LocalTime::NowString();
         d.Reward_Gem_Datetime = "01/30/2027 10:00:00";
         ASSERT_TRUE(engine::WriteFileAtomic(dir + "/data/Player.ZVDATA",
                                             player_data_file::Encode(d, "Assembly-CSharp")));
