@@ -200,6 +200,23 @@ TEST_F(MenuTest, AdvertisementSongUsesAnAdFreeGameOrTheAdvertisement) {
     EXPECT_EQ(Scene(), "GameScene");
 }
 
+// With no advertisement to be had, the song stays locked and the player is told why.
+TEST_F(MenuTest, AdvertisementSongWithoutAnAdvertisementSaysSo) {
+    ASSERT_TRUE(engine::Settings::Set("ads.fillRate", "0", nullptr));
+    const int ad = AddSong("قلبي اتكسر", true);
+    player->adFree = 0;
+    OpenMenu();
+    hw.StepSeconds(0.2);
+    Press(ad);
+    hw.Step();
+    EXPECT_TRUE(Shown("Canvas/AdInfoPopup"));
+    EXPECT_EQ(platform::ads::AdServices::showingPanel(), nullptr);
+    ASSERT_TRUE(hw.Click("Canvas/AdInfoPopup/Box/OkButton"));
+    EXPECT_FALSE(Shown("Canvas/AdInfoPopup"));
+    hw.StepSeconds(1);
+    EXPECT_EQ(Scene(), "MenuScene");
+}
+
 TEST_F(MenuTest, NoLifeOpensTheLivesPopupAndKeepsThePaymentOfTheSameClick) {
     const int free = AddSong("أ");
     const int coin = AddSong("ب", false, true);
