@@ -178,9 +178,13 @@ TweenEndGame& BuildEndGamePopup(GameObject& canvas, std::shared_ptr<const Levels
     fav.AddComponent<engine::Button>()->onClick.AddListener(mark, &FavButton::AddToFavorite);
     end->favButton = &fav;
     engine::Button& exit =
-        kit::MakeButton(popup, "ExitButton", "×", {0, 0}, {kCornerButton, kCornerButton},
+        kit::MakeButton(popup, "ExitButton", "", {0, 0}, {kCornerButton, kCornerButton},
                         Color::Rgb(255, 255, 255, 60), Color::White());
     exit.onClick.AddListener(end, &TweenEndGame::MenuButton);
+    kit::MakeShape(exit.gameObject(), "Icon", Sprite::Shape::Square, {0, 0}, {64, 64},
+                   Color::White())
+        .GetComponent<engine::Image>()
+        ->sprite = engine::Resources::LoadSprite("Sprites/Game/close");
     end->exitButton = &exit.gameObject();
 
     popup.SetActive(false);

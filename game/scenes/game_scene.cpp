@@ -7,6 +7,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/log.h"
 #include "engine/physics2d.h"
+#include "engine/resources.h"
 #include "engine/sprite_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -62,6 +63,11 @@ constexpr float kCounterRowY = kHudBandY - 40;
 
 Color WithAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
 
+// The game's own pictures (content/game_sprites.py); drawn in white and greys for the lane's tint.
+engine::SpritePtr Art(const char* name) {
+    return engine::Resources::LoadSprite(std::string("Sprites/Game/") + name);
+}
+
 GameObject& Picture(GameObject& parent, const std::string& name, Sprite::Shape shape, Vec2 position,
                     Vec2 size, Color color, bool shown) {
     GameObject& o = parent.world().CreateObject(name, &parent);
@@ -93,9 +99,9 @@ engine::Text& Number(GameObject& parent, const std::string& name, Vec2 position,
 GameObject& TapNoteTemplate(engine::World& w, int lane) {
     GameObject& note = w.CreateTemplate("TapNote" + std::to_string(lane));
     auto* sr = note.AddComponent<engine::SpriteRenderer>();
-    sr->sprite = Sprite::Builtin(Sprite::Shape::RoundedRect);
-    sr->size = {0.86f, 0.26f};
-    sr->enabled = false;  // shown once the fall has placed it
+    sr->sprite = Art("note_tile");
+    sr->size = {0.98f, 0.36f};  // the tile's body is 0.86 wide; the rest is its glow
+    sr->enabled = false;        // shown once the fall has placed it
     auto* area = note.AddComponent<engine::BoxCollider2D>();
     area->size = {1.0f, 0.5f};
     area->enabled = false;
@@ -106,7 +112,9 @@ GameObject& TapNoteTemplate(engine::World& w, int lane) {
             WithAlpha(kLaneBright[lane], 0.9f), false);
     Picture(note, "Ghost", Sprite::Shape::RoundedRect, {0, 0}, {0.9f, 0.3f},
             Color::Rgb(255, 255, 255, 170), false);
-    Picture(note, "Star", Sprite::Shape::Circle, {0, 0}, {0.12f, 0.12f}, Color::White(), true);
+    Picture(note, "Star", Sprite::Shape::Circle, {0, 0}, {0.2f, 0.2f}, Color::White(), true)
+        .GetComponent<engine::SpriteRenderer>()
+        ->sprite = Art("star_mark");
     return note;
 }
 
@@ -115,10 +123,10 @@ GameObject& TapNoteTemplate(engine::World& w, int lane) {
 GameObject& HoldNoteTemplate(engine::World& w, int lane) {
     GameObject& note = w.CreateTemplate("HoldNote" + std::to_string(lane));
     auto* bar = note.AddComponent<engine::SpriteRenderer>();
-    bar->sprite = Sprite::Builtin(Sprite::Shape::RoundedRect);
+    bar->sprite = Art("hold_bar");
     bar->size = {0.4f, 1.0f};  // its height is set from the note's length value
     bar->pivot = {0.5f, 0};    // the bar trails upwards from the tile, however tall it is
-    bar->color = WithAlpha(kLaneColor[lane], 0.5f);
+    bar->color = WithAlpha(kLaneColor[lane], 0.75f);
     bar->enabled = false;
     auto* area = note.AddComponent<engine::BoxCollider2D>();
     area->size = {0.4f, 1.0f};
@@ -126,30 +134,34 @@ GameObject& HoldNoteTemplate(engine::World& w, int lane) {
     area->enabled = false;
     note.AddComponent<LongNote>();
     note.AddComponent<LongInputControl>()->Colors = {kLaneColor[lane], kLaneBright[lane]};
-    GameObject& tile = Picture(note, "Tile", Sprite::Shape::RoundedRect, {0, 0}, {0.86f, 0.26f},
+    GameObject& tile = Picture(note, "Tile", Sprite::Shape::RoundedRect, {0, 0}, {0.98f, 0.36f},
                                kLaneColor[lane], false);
+    tile.GetComponent<engine::SpriteRenderer>()->sprite = Art("note_tile");
     tile.AddComponent<engine::BoxCollider2D>()->size = {1.0f, 0.5f};
     GameObject* parent = &note;
     Vec2 step{0, 0.18f};
     for (const char* name : {"Arrow", "Arrow2", "Arrow3"}) {
-        parent = &Picture(*parent, name, Sprite::Shape::Triangle, step, {0.22f, 0.12f},
+        parent = &Picture(*parent, name, Sprite::Shape::Triangle, step, {0.24f, 0.14f},
                           Color::White(), false);
+        parent->GetComponent<engine::SpriteRenderer>()->sprite = Art("hold_arrow");
         step = {0, 0.14f};
     }
     Picture(note, "Ghost", Sprite::Shape::RoundedRect, {0, 0}, {0.9f, 0.3f},
             Color::Rgb(255, 255, 255, 170), false);
     Picture(note, "Glow", Sprite::Shape::Glow, {0, 0}, {1.5f, 0.9f},
             WithAlpha(kLaneBright[lane], 0.9f), false);
-    Picture(note, "Star", Sprite::Shape::Circle, {0, 0}, {0.12f, 0.12f}, Color::White(), true);
+    Picture(note, "Star", Sprite::Shape::Circle, {0, 0}, {0.2f, 0.2f}, Color::White(), true)
+        .GetComponent<engine::SpriteRenderer>()
+        ->sprite = Art("star_mark");
     return note;
 }
 
 GameObject& CoinTemplate(engine::World& w) {
     GameObject& coin = w.CreateTemplate("Coin");
     auto* sr = coin.AddComponent<engine::SpriteRenderer>();
-    sr->sprite = Sprite::Builtin(Sprite::Shape::Circle);
-    sr->size = {0.36f, 0.36f};
-    sr->color = Color::Rgb(255, 205, 60);
+    sr->sprite = engine::Resources::LoadSprite("Sprites/UI/coin");
+    sr->size = {0.4f, 0.4f};
+    sr->color = Color::White();
     sr->enabled = false;
     auto* area = coin.AddComponent<engine::BoxCollider2D>();
     area->size = {0.5f, 0.5f};
@@ -201,8 +213,11 @@ void BuildGameScene(engine::World& world) {
         lane->longNotePrefab = &HoldNoteTemplate(world, i);
         lane->coinPrefab = &coin;
         // The lane's mark on the hit line, in front of the lane's colour and behind its notes.
-        kit::MakeShape(laneObject, "Target", Sprite::Shape::RoundedRect, {0, kHitLineY}, {230, 60},
-                       WithAlpha(kLaneColor[i], 0.45f));
+        // An open frame, so a note landing in it reads as the solid tile it is.
+        GameObject& target =
+            kit::MakeShape(laneObject, "Target", Sprite::Shape::RoundedRect, {0, kHitLineY},
+                           {262, 96}, WithAlpha(kLaneBright[i], 0.8f));
+        target.GetComponent<engine::Image>()->sprite = Art("target");
         song->lanes.push_back(lane);
     }
     for (int i = 1; i < 4; ++i)
@@ -258,8 +273,12 @@ void BuildGameScene(engine::World& world) {
     score->comboScoreTextObject = &comboText.gameObject();
     score->comboScoreText = &comboText;
 
-    engine::Button& pause = kit::MakeButton(canvas, "PauseButton", "||", {440, 840}, {120, 120},
-                                            Color::Rgb(255, 255, 255, 60), Color::White());
+    engine::Button& pause = kit::MakeButton(canvas, "PauseButton", "", {440, 840}, {120, 120},
+                                            Color::Rgb(255, 255, 255, 45), Color::White());
+    kit::MakeShape(pause.gameObject(), "Icon", Sprite::Shape::Square, {0, 0}, {84, 84},
+                   Color::White())
+        .GetComponent<engine::Image>()
+        ->sprite = Art("pause");
     pause.onClick.AddListener(song, &SongManager::OnPauseGameButton);
     pause.gameObject().SetActive(false);
     song->pauseGameButton = &pause.gameObject();

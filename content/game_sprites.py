@@ -1,0 +1,144 @@
+"""Draws the game scene's pictures: the note tile with its glow and engraved star, the white star
+mark laid over it, the hit target's frame, the hold bar and its arrow, and the pause, close and
+share icons. The note, bar and arrow are drawn in white and greys so that the lane's colour
+tints them; dark strokes stay dark under any tint.
+
+They are drawn four times larger and scaled down, for smooth edges, and saved as RGBA PNG.
+Run with /usr/bin/python3 (python3-pil); writes assets/Resources/Sprites/Game/.
+"""
+
+import math
+import pathlib
+
+from PIL import Image, ImageDraw, ImageFilter
+
+OUT = pathlib.Path(__file__).resolve().parent.parent / "assets" / "Resources" / "Sprites" / "Game"
+K = 4  # drawing scale
+
+
+def _Canvas(w, h):
+    image = Image.new("RGBA", (w * K, h * K), (0, 0, 0, 0))
+    return image, ImageDraw.Draw(image)
+
+
+def _Save(image, name, w, h):
+    OUT.mkdir(parents=True, exist_ok=True)
+    image.resize((w, h), Image.LANCZOS).save(OUT / (name + ".png"), optimize=True)
+
+
+def _Star(cx, cy, outer, inner, turn=-math.pi / 2):
+    pts = []
+    for i in range(10):
+        r = outer if i % 2 == 0 else inner
+        a = turn + math.pi * i / 5
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return pts
+
+
+def _Glow(size, box, radius, blur, alpha):
+    """A soft halo the shape of a rounded box, on its own layer."""
+    layer = Image.new("RGBA", size, (255, 255, 255, 0))
+    ImageDraw.Draw(layer).rounded_rectangle(box, radius, fill=(255, 255, 255, alpha))
+    return layer.filter(ImageFilter.GaussianBlur(blur))
+
+
+def NoteTile():
+    # 300 x 110: the tile's body is 264 x 80, the rest is its glow.
+    w, h = 300, 110
+    image = _Glow((w * K, h * K), [18 * K, 15 * K, 282 * K, 95 * K], 26 * K, 9 * K, 150)
+    draw = ImageDraw.Draw(image)
+    body = [18 * K, 15 * K, 282 * K, 95 * K]
+    draw.rounded_rectangle(body, 26 * K, fill=(215, 215, 215, 255))
+    # a lighter top half, like light falling on a glass key
+    draw.rounded_rectangle([24 * K, 19 * K, 276 * K, 56 * K], 20 * K, fill=(255, 255, 255, 255))
+    draw.rounded_rectangle(body, 26 * K, outline=(255, 255, 255, 255), width=3 * K)
+    # the engraved ring the star mark sits in
+    cx, cy = w * K / 2, h * K / 2
+    r = 30 * K
+    draw.ellipse([cx - r, cy - r, cx + r, cy + r], fill=(60, 60, 70, 255))
+    draw.polygon(_Star(cx, cy, 24 * K, 10 * K), fill=(150, 150, 160, 255))
+    _Save(image, "note_tile", w, h)
+
+
+def StarMark():
+    w = h = 64
+    image = _Glow((w * K, h * K), [16 * K, 16 * K, 48 * K, 48 * K], 16 * K, 6 * K, 170)
+    draw = ImageDraw.Draw(image)
+    draw.polygon(_Star(w * K / 2, h * K / 2 + K, 26 * K, 11 * K), fill=(255, 255, 255, 255))
+    _Save(image, "star_mark", w, h)
+
+
+def Target():
+    # The hit target: an open frame with bright corners, unlike the solid note tile.
+    w, h = 300, 110
+    image, draw = _Canvas(w, h)
+    box = [14 * K, 14 * K, 286 * K, 96 * K]
+    draw.rounded_rectangle(box, 28 * K, fill=(255, 255, 255, 40))
+    draw.rounded_rectangle(box, 28 * K, outline=(255, 255, 255, 150), width=4 * K)
+    for x0, x1 in ((14, 70), (230, 286)):
+        for y in (14, 96):
+            draw.line([x0 * K + 20 * K * (x0 == 14), y * K, x1 * K - 20 * K * (x1 == 286), y * K],
+                      fill=(255, 255, 255, 255), width=7 * K)
+    _Save(image, "target", w, h)
+
+
+def HoldBar():
+    # Tall and narrow; the game stretches it along the hold. A bright core in a soft rail.
+    w, h = 64, 256
+    image, draw = _Canvas(w, h)
+    draw.rounded_rectangle([6 * K, 0, 58 * K, h * K], 24 * K, fill=(200, 200, 200, 170))
+    draw.rounded_rectangle([22 * K, 0, 42 * K, h * K], 10 * K, fill=(255, 255, 255, 255))
+    for y in range(16, h, 32):
+        draw.ellipse([28 * K, (y - 4) * K, 36 * K, (y + 4) * K], fill=(120, 120, 130, 255))
+    _Save(image, "hold_bar", w, h)
+
+
+def HoldArrow():
+    w, h = 96, 56
+    image, draw = _Canvas(w, h)
+    pts = [(8 * K, 48 * K), (48 * K, 10 * K), (88 * K, 48 * K)]
+    draw.line(pts, fill=(60, 60, 70, 255), width=18 * K, joint="curve")
+    draw.line(pts, fill=(255, 255, 255, 255), width=11 * K, joint="curve")
+    _Save(image, "hold_arrow", w, h)
+
+
+def Pause():
+    w = h = 96
+    image, draw = _Canvas(w, h)
+    for x in (26, 56):
+        draw.rounded_rectangle([x * K, 20 * K, (x + 14) * K, 76 * K], 7 * K, fill=(255, 255, 255, 255))
+    _Save(image, "pause", w, h)
+
+
+def Close():
+    w = h = 96
+    image, draw = _Canvas(w, h)
+    for a, b in (((26, 26), (70, 70)), ((70, 26), (26, 70))):
+        draw.line([a[0] * K, a[1] * K, b[0] * K, b[1] * K], fill=(255, 255, 255, 255), width=13 * K)
+        for x, y in (a, b):
+            draw.ellipse([(x - 6.5) * K, (y - 6.5) * K, (x + 6.5) * K, (y + 6.5) * K],
+                         fill=(255, 255, 255, 255))
+    _Save(image, "close", w, h)
+
+
+def Share():
+    w = h = 96
+    image, draw = _Canvas(w, h)
+    nodes = [(68, 24), (28, 48), (68, 72)]
+    draw.line([nodes[0][0] * K, nodes[0][1] * K, nodes[1][0] * K, nodes[1][1] * K,
+               nodes[2][0] * K, nodes[2][1] * K], fill=(255, 255, 255, 255), width=7 * K)
+    for x, y in nodes:
+        draw.ellipse([(x - 13) * K, (y - 13) * K, (x + 13) * K, (y + 13) * K],
+                     fill=(255, 255, 255, 255))
+    _Save(image, "share", w, h)
+
+
+if __name__ == "__main__":
+    NoteTile()
+    StarMark()
+    Target()
+    HoldBar()
+    HoldArrow()
+    Pause()
+    Close()
+    Share()
