@@ -12,6 +12,7 @@
 #include "engine/settings.h"
 #include "engine/storage/atomic_file.h"
 #include "engine/testing/child_process.h"
+#include "engine/testing/closed_port.h"
 #include "engine/testing/headless_world.h"
 #include "engine/time.h"
 #include "game/profile/player.h"
@@ -26,7 +27,8 @@ namespace {
 class GraphServer {
   public:
     GraphServer() : child_(ZARVELLO_AUTHOR_EXE, {"serve-graph", "--port", "0"}) {
-        const std::string said = child_.FirstLine(5);
+        // Starting takes a moment on a loaded machine running the sanitizer build.
+        const std::string said = child_.FirstLine(30);
         const auto at = said.find("http://127.0.0.1:");
         if (at != std::string::npos) port_ = std::stoi(said.substr(at + 17));
     }
@@ -180,10 +182,9 @@ TEST(Login, CancelledAndFailedSignIn) {
         EXPECT_EQ(engine::Time::timeScale(), 1);
     }
     {
-        GraphServer graph;
-        const std::string gone = graph.base();
-        EXPECT_EQ(graph.Stop(), 0);
-        MenuRig rig(gone);
+        const engine::testing::ClosedPort gone;
+        ASSERT_NE(gone.port(), 0);
+        MenuRig rig(gone.base());
         ASSERT_TRUE(rig.SignIn());
         ASSERT_TRUE(rig.Settle([&] { return rig.hw.log().Contains("Sign-in failed: "); }));
         EXPECT_FALSE(rig.hw.log().Contains("Facebook is Login!"));
