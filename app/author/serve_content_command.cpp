@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "app/author/command_table.h"
+#include "app/author/loopback_server.h"
 #include "app/author/options.h"
 #include "app/author/serving_commands.h"
 #include "engine/storage/atomic_file.h"
@@ -121,11 +122,7 @@ int ServeContent(const std::vector<std::string>& args) {
 
     // Ctrl-C and a plain kill stop the server cleanly: the signals wait for a thread of their own,
     // blocked here before the server starts its threads so that they inherit the mask.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    const sigset_t stopSignals = author::serving::BlockStopSignals();
 
     httplib::Server server;
     const size_t bytesPerSecond = static_cast<size_t>(rateKiB) * 1024;
@@ -151,41 +148,11 @@ int ServeContent(const std::vector<std::string>& args) {
             res.set_content(std::move(*body), ContentType(*file));
     });
 
-    // The library's default lets a second server share a port in use (SO_REUSEPORT), so two
-    // servers of different folders would take turns answering. Only a lingering closed socket
-    // may be reused: a port another server listens on is refused.
-    server.set_socket_options([](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
-    const int bound = port == 0 ? server.bind_to_any_port("127.0.0.1")
-                                : (server.bind_to_port("127.0.0.1", static_cast<int>(port))
-                                       ? static_cast<int>(port)
-                                       : -1);
-    if (bound <= 0) {
-        std::fprintf(stderr,
-                     "zarvello-author serve-content: cannot listen on 127.0.0.1:%ld (in use?)\n",
-                     port);
-        return 1;
-    }
-    std::printf("serving %s on http://127.0.0.1:%d/\n", root.c_str(), bound);
-    std::fflush(stdout);
-
-    std::atomic<bool> finished{false};
-    std::thread stopper([&] {
-        int signal = 0;
-        sigwait(&stopSignals, &signal);
-        // The server ignores a stop asked for before it listens: wait until it does (or gave up).
-        while (!finished && !server.is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        server.stop();
-    });
-    const bool listened = server.listen_after_bind();
-    finished = true;
-    // The server may also have stopped on its own; wake the stopper so it can be joined.
-    pthread_kill(stopper.native_handle(), SIGTERM);
-    stopper.join();
-    return listened ? 0 : 1;
+    return author::serving::ServeOnLoopback(
+        server, port, stopSignals, "serve-content", [&](int bound) {
+            return "serving " + root.string() + " on http://127.0.0.1:" + std::to_string(bound) +
+                   "/";
+        });
 }
 
 }  // namespace

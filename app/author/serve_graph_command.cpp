@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/author/command_table.h"
+#include "app/author/loopback_server.h"
 #include "app/author/options.h"
 #include "app/author/png_writer.h"
 #include "app/author/serving_commands.h"
@@ -239,47 +240,17 @@ int ServeGraph(const std::vector<std::string>& args) {
     }
 
     // Ctrl-C and a plain kill stop the server cleanly (see serve-content).
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    const sigset_t stopSignals = author::serving::BlockStopSignals();
 
     httplib::Server server;
     server.set_payload_max_length(kMaxBody);
     GraphService graph(appId);
     graph.Install(server);
-    server.set_socket_options([](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
-    const int bound = port == 0 ? server.bind_to_any_port("127.0.0.1")
-                                : (server.bind_to_port("127.0.0.1", static_cast<int>(port))
-                                       ? static_cast<int>(port)
-                                       : -1);
-    if (bound <= 0) {
-        std::fprintf(stderr,
-                     "zarvello-author serve-graph: cannot listen on 127.0.0.1:%ld (in use?)\n",
-                     port);
-        return 1;
-    }
-    std::printf("serving the social network's Graph paths on http://127.0.0.1:%d/\n", bound);
-    std::fflush(stdout);
-
-    std::atomic<bool> finished{false};
-    std::thread stopper([&] {
-        int signal = 0;
-        sigwait(&stopSignals, &signal);
-        // The server ignores a stop asked for before it listens: wait until it does (or gave up).
-        while (!finished && !server.is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        server.stop();
-    });
-    const bool listened = server.listen_after_bind();
-    finished = true;
-    pthread_kill(stopper.native_handle(), SIGTERM);
-    stopper.join();
-    return listened ? 0 : 1;
+    return author::serving::ServeOnLoopback(
+        server, port, stopSignals, "serve-graph", [](int bound) {
+            return "serving the social network's Graph paths on http://127.0.0.1:" +
+                   std::to_string(bound) + "/";
+        });
 }
 
 }  // namespace
