@@ -110,6 +110,9 @@ void SdlPainter::Draw(const World& world, int width, int height) {
 
 void SdlPainter::Visit(const GameObject& obj, float alpha) {
     if (obj.destroyed() || !obj.activeSelf()) return;
+    // Under a mask, what lies wholly outside it is skipped with its children (a list's rows keep
+    // to their own rectangles), so a long list costs only the rows in its window.
+    if (masked_ && obj.transform.size.x > 0 && obj.transform.size.y > 0 && OutsideClip(RectOf(obj), 0)) return;
     for (auto* group : obj.GetComponents<CanvasGroup>())
         if (group->enabled) alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
     if (alpha <= 0) return;
@@ -155,12 +158,12 @@ void SdlPainter::Visit(const GameObject& obj, float alpha) {
     SDL_RenderSetClipRect(renderer_, &clip_);
 }
 
-bool SdlPainter::OutsideClip(const Element& e) const {
+bool SdlPainter::OutsideClip(const Element& e, float overhang) const {
     if (!masked_) return false;
-    // A text may run past its box, and a turned element reaches further than its box: the test
-    // allows a whole extra size on each side.
+    // A turned element reaches as far as its corners; a text may run past its box by `overhang`
+    // of its size.
     const float r = std::hypot(e.w, e.h) / 2;
-    const float reachX = r + e.w, reachY = r + e.h / 2;
+    const float reachX = r + e.w * overhang, reachY = r + e.h * overhang / 2;
     return e.centre.x + reachX < clip_.x || e.centre.x - reachX > clip_.x + clip_.w ||
            e.centre.y + reachY < clip_.y || e.centre.y - reachY > clip_.y + clip_.h;
 }
@@ -179,7 +182,7 @@ void SdlPainter::DrawSpriteRenderer(const SpriteRenderer& sr, float alpha) {
 
 void SdlPainter::DrawImage(const Image& image, float alpha) {
     Element e = ElementOf(image.gameObject(), image.WorldSize());
-    if (OutsideClip(e)) return;
+    if (OutsideClip(e, 0)) return;
     if (image.preserveAspect && image.sprite && image.sprite->width > 0 &&
         image.sprite->height > 0) {
         const float aspect = static_cast<float>(image.sprite->width) / image.sprite->height;
@@ -543,7 +546,7 @@ const SdlPainter::CachedLayout& SdlPainter::Layout(const std::string& text, bool
 void SdlPainter::DrawText(const Text& text, float alpha) {
     if (text.text.empty()) return;
     const Element e = ElementOf(text.gameObject(), text.WorldSize());
-    if (OutsideClip(e)) return;
+    if (OutsideClip(e, 1)) return;
     // Laid out at the canvas's own scale (so a text that grows in a tween keeps its lines), then
     // scaled with its object.
     const int pixelSize =

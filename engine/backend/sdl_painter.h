@@ -73,8 +73,9 @@ class SdlPainter {
                                SDL_Color color);
     const CachedLayout& Layout(const std::string& text, bool wrap, float boxW, int pixelSize,
                                bool bold);
-    // Inside a mask, whether the element lies wholly outside the clip (nothing of it would show).
-    bool OutsideClip(const Element& e) const;
+    // Inside a mask, whether the element lies wholly outside the clip (nothing of it would show),
+    // allowing it to reach `overhang` of its size past its box.
+    bool OutsideClip(const Element& e, float overhang) const;
     void DrawSpriteRenderer(const SpriteRenderer& sr, float alpha);
     void DrawImage(const Image& image, float alpha);
     void DrawText(const Text& text, float alpha);

@@ -8,6 +8,8 @@ class GameObject;
 
 // Clips the drawing and the touches of its object's descendants to the object's own rectangle
 // (its transform's size): a list that scrolls under a header is neither seen nor pressed there.
+// A descendant with a rectangle of its own that lies wholly outside is not drawn, nor are its
+// children: what a masked list holds keeps to its rows' rectangles.
 class RectMask2D : public Component {
   public:
     // The rectangle in world units.

@@ -183,13 +183,13 @@ void BuildGemsPopup(MenuSceneParts& parts) {
     // Second child: the content, which moves to the middle when the offer is hidden.
     GameObject& content = pieces::MakeHolder(popup, "Content", {0, 150});
     GameObject& card = Card(content, {0, 0}, {880, 760}, "الجواهر");
-    MakeIcon(card, "Gem", "gem", {0, 150}, {200, 200});
-    ShadowedText count = MakeShadowedText(card, "Count", {0, 10}, {300, 110}, 84, kCyan);
-    kit::MakeLabel(card, "NextGemTitle", "الجوهرة المجانية الجاية", {0, -95}, {780, 64}, 40,
+    MakeIcon(card, "Gem", "gem", {0, 170}, {190, 190});
+    ShadowedText count = MakeShadowedText(card, "Count", {0, 15}, {300, 110}, 84, kCyan);
+    kit::MakeLabel(card, "NextGemTitle", "الجوهرة المجانية الجاية", {0, -90}, {780, 64}, 40,
                    kLilac);
     engine::Text& day =
-        pieces::MakeText(card, "NextGemDay", {140, -175}, {360, 70}, 46, Color::White());
-    engine::Text& wait = pieces::MakeText(card, "NextGemWait", {-160, -175}, {260, 70}, 46, kGold);
+        pieces::MakeText(card, "NextGemDay", {140, -180}, {360, 70}, 46, Color::White());
+    engine::Text& wait = pieces::MakeText(card, "NextGemWait", {-160, -180}, {260, 70}, 46, kGold);
     auto* timer = wait.gameObject().AddComponent<GemsTimer>();
     timer->timeText = &wait;
 

@@ -90,7 +90,7 @@ GameObject& TemplateRow(GameObject& list, MenuSceneParts& parts) {
     heart.AddComponent<engine::Button>()->onClick.AddListener(mark, &FavButton::AddToFavorite);
 
     GameObject& marker =
-        kit::MakeShape(row, "Download", Sprite::Shape::Circle, {296, 62}, {62, 62}, kCyan);
+        kit::MakeShape(row, "Download", Sprite::Shape::Circle, {448, 70}, {62, 62}, kCyan);
     GameObject& arrow =
         kit::MakeShape(marker, "Arrow", Sprite::Shape::Triangle, {0, -6}, {30, 24}, Color::White());
     arrow.transform.localRotation = 180;
