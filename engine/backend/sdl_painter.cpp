@@ -112,7 +112,9 @@ void SdlPainter::Visit(const GameObject& obj, float alpha) {
     if (obj.destroyed() || !obj.activeSelf()) return;
     // Under a mask, what lies wholly outside it is skipped with its children (a list's rows keep
     // to their own rectangles), so a long list costs only the rows in its window.
-    if (masked_ && obj.transform.size.x > 0 && obj.transform.size.y > 0 && OutsideClip(RectOf(obj), 0)) return;
+    if (masked_ && obj.transform.size.x > 0 && obj.transform.size.y > 0 &&
+        OutsideClip(RectOf(obj), 0))
+        return;
     for (auto* group : obj.GetComponents<CanvasGroup>())
         if (group->enabled) alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
     if (alpha <= 0) return;
