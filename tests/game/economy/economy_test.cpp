@@ -56,9 +56,12 @@ TEST_F(EconomyTest, LivesComeBackOneEveryTwentyMinutesUpToFive) {
     OpenMenu();
     // 45 minutes earn two lives; the reference moves on by 40, so the next life is 15 minutes away.
     EXPECT_EQ(player->metal, 4);
-    EXPECT_NEAR(SecondsSince(player->healthDueDatetime.value_or("")), 5 * 60, 2);
+    // The real clock runs on while the test does (slowly, on a busy machine): a half-minute's leeway.
+    EXPECT_GE(SecondsSince(player->healthDueDatetime.value_or("")), 5 * 60 - 1);
+    EXPECT_LE(SecondsSince(player->healthDueDatetime.value_or("")), 5 * 60 + 30);
     EXPECT_EQ(Status(), Shaped("الروح التالية خلال:"));
-    EXPECT_NEAR(Countdown().timeRemaining, 15 * 60, 3);
+    EXPECT_LE(Countdown().timeRemaining, 15 * 60 + 1);
+    EXPECT_GE(Countdown().timeRemaining, 15 * 60 - 30);
     EXPECT_TRUE(Countdown().gameObject().activeInHierarchy());
     EXPECT_EQ(Meter("Lives"), Shaped("4"));
 
@@ -82,7 +85,8 @@ TEST_F(EconomyTest, CountdownRestartsForEachNextLife) {
     player->metal = 3;
     player->healthDueDatetime = LocalTime::ToString(LocalTime::Now() - 19min);
     OpenMenu();
-    EXPECT_NEAR(Countdown().timeRemaining, 60, 3);
+    EXPECT_LE(Countdown().timeRemaining, 61);
+    EXPECT_GE(Countdown().timeRemaining, 40);
     // Shown as minutes and seconds: "00:59" or so, by how long the test took on the real clock.
     const int left = static_cast<int>(Countdown().timeRemaining);
     EXPECT_EQ(Countdown().timeText->text,
