@@ -109,7 +109,6 @@ TEST_F(MenuPictures, PopupsAreOpaqueCardsOverTheDimmedMenu) {
         {"Canvas/LivesPopup", "lives.png", {-380, 520}},
         {"Canvas/CoinsPopup", "coins.png", {-380, 470}},
         {"Canvas/GemsPopup", "gems.png", {-380, 500}},
-        {"Canvas/GemWinPanel", "gem_won.png", {-320, 330}},
     };
     const engine::Vec2 outside{0, -880};  // a spot of the menu that every popup leaves uncovered
     for (const auto& p : popups) {
@@ -126,6 +125,14 @@ TEST_F(MenuPictures, PopupsAreOpaqueCardsOverTheDimmedMenu) {
             << "the menu is dimmed";
         Close(p.path);
     }
+    // The gem-won panel over the gems popup, as an exchange shows it.
+    Open("Canvas/GemsPopup");
+    Open("Canvas/GemWinPanel");
+    hw.StepSeconds(1.5);
+    Draw("gem_won.png");
+    Close("Canvas/GemWinPanel");
+    Close("Canvas/GemsPopup");
+
     Player::instance->lastSelectedLevel = 6;
     Open("Canvas/MenuLoadingPanel");
     hw.StepSeconds(1);
