@@ -78,6 +78,10 @@ class MenuPictures : public ::testing::Test {
 
 TEST_F(MenuPictures, NothingScrollsUnderTheHeader) {
     const Pixels top = Draw("menu.png");
+    // The lives countdown follows the real clock: it is left out of the comparison.
+    hw.world().Find("Canvas/Header/LivesStatus/Countdown")->SetActive(false);
+    hw.Step();
+    const Pixels still = Draw("menu_still.png");
     List().SetVerticalNormalizedPosition(0.5f);
     hw.Step();
     const Pixels half = Draw("menu_half.png");
@@ -86,7 +90,7 @@ TEST_F(MenuPictures, NothingScrollsUnderTheHeader) {
     int differ = 0, differBelow = 0;
     for (int y = 0; y < top.height; ++y)
         for (int x = 0; x < top.width; ++x) {
-            const bool same = top.At(x, y) == half.At(x, y);
+            const bool same = still.At(x, y) == half.At(x, y);
             if (y < windowTop - 1)
                 differ += !same;
             else
