@@ -46,7 +46,7 @@ struct Display::Impl {
             if (error) *error = std::string("cannot make an offscreen picture: ") + SDL_GetError();
             return false;
         }
-        painter = std::make_unique<SdlPainter>(renderer);
+        painter = std::make_unique<SdlPainter>(renderer, surface);
         return true;
     }
     void OutputSize(int& w, int& h) const {

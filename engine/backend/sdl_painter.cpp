@@ -46,7 +46,7 @@ bool Usable(const Component* c) { return c && !c->destroyed() && c->enabled; }
 
 }  // namespace
 
-SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer_(renderer) {
+SdlPainter::SdlPainter(SDL_Renderer* renderer, SDL_Surface* target) : renderer_(renderer), target_(target) {
     SDL_RendererInfo info;
     software_ =
         SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -57,6 +57,7 @@ SdlPainter::~SdlPainter() {
     for (auto& [path, t] : pictures_) SDL_DestroyTexture(t);
     for (auto& [key, line] : lines_) SDL_DestroyTexture(line.texture);
     for (auto& [key, shape] : exactShapes_) SDL_DestroyTexture(shape.texture);
+    if (glowTexture_) SDL_DestroyTexture(glowTexture_);
 }
 
 SDL_FPoint SdlPainter::ToPixels(Vec2 world) const {
@@ -86,6 +87,7 @@ void SdlPainter::Draw(const World& world, int width, int height) {
     pixelsPerWorldUnit_ = pixelsPerCanvasUnit_ * CanvasMetrics::kUnitsPerWorldUnit;
     lastLineOf_.clear();
     carets_.clear();
+    bloom_.reset();
 
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -105,7 +107,47 @@ void SdlPainter::Draw(const World& world, int width, int height) {
     // Carets last: the typed text is a child of its field and is drawn after it.
     for (const Caret& c : carets_) DrawCaret(c);
     SDL_RenderSetClipRect(renderer_, nullptr);
+    if (bloom_) DrawBloom(canvas);
     ForgetUnused();
+}
+
+void SdlPainter::DrawBloom(const SDL_Rect& canvas) {
+    SDL_Rect area{};
+    const SDL_Rect whole{0, 0, width_, height_};
+    if (!SDL_IntersectRect(&canvas, &whole, &area)) return;
+    if (target_ && target_->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        // The software renderer draws straight into the picture: the halo is added in place.
+        SDL_RenderFlush(renderer_);
+        if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return;
+        const int pitch = target_->pitch / 4;
+        uint32_t* at = static_cast<uint32_t*>(target_->pixels) + static_cast<size_t>(area.y) * pitch + area.x;
+        bloomPass_.Glow(at, pitch, area.w, area.h, bloom_->threshold, bloom_->intensity);
+        bloomPass_.AddTo(at, pitch);
+        if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
+        return;
+    }
+    // A window's frame is read back, and its halo drawn added over it, stretched smoothly.
+    readBack_.resize(static_cast<size_t>(area.w) * area.h);
+    if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, readBack_.data(), area.w * 4) != 0) return;
+    bloomPass_.Glow(readBack_.data(), area.w, area.w, area.h, bloom_->threshold, bloom_->intensity);
+    if (!bloomPass_.any()) return;
+    if (!glowTexture_ || glowW_ != bloomPass_.glowWidth() || glowH_ != bloomPass_.glowHeight()) {
+        if (glowTexture_) SDL_DestroyTexture(glowTexture_);
+        glowW_ = bloomPass_.glowWidth();
+        glowH_ = bloomPass_.glowHeight();
+        glowTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, glowW_, glowH_);
+        if (!glowTexture_) return;
+        SDL_SetTextureBlendMode(glowTexture_, SDL_BLENDMODE_ADD);
+        SDL_SetTextureScaleMode(glowTexture_, SDL_ScaleModeLinear);
+    }
+    SDL_UpdateTexture(glowTexture_, nullptr, bloomPass_.glow().data(), glowW_ * 4);
+    // The halo's last column and row may reach past the frame: only the part over it is drawn.
+    const float f = static_cast<float>(bloomPass_.factor());
+    const SDL_Rect src{0, 0, glowW_, glowH_};
+    const SDL_FRect dst{static_cast<float>(area.x), static_cast<float>(area.y), glowW_ * f, glowH_ * f};
+    SDL_RenderSetClipRect(renderer_, &area);
+    SDL_RenderCopyF(renderer_, glowTexture_, &src, &dst);
+    SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void SdlPainter::Visit(const GameObject& obj, float alpha) {
@@ -133,6 +175,8 @@ void SdlPainter::Visit(const GameObject& obj, float alpha) {
         else if (auto* field = dynamic_cast<const InputField*>(c.get())) {
             DrawInputFieldBox(*field, alpha);
             if (field->isFocused()) carets_.push_back({field, alpha});
+        } else if (auto* volume = dynamic_cast<const PostProcessVolume*>(c.get())) {
+            if (volume->IsBloomShown()) bloom_ = volume->bloom;
         }
     }
     const RectMask2D* mask = nullptr;

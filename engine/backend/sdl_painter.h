@@ -2,12 +2,15 @@
 #include <SDL.h>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "engine/backend/bloom_pass.h"
 #include "engine/math.h"
+#include "engine/post_processing.h"
 #include "engine/sprite.h"
 #include "engine/ui/color_gradient.h"
 
@@ -31,7 +34,9 @@ namespace engine::backend {
 // offscreen picture; on the software renderer it gives the same pixels on every run.
 class SdlPainter {
   public:
-    explicit SdlPainter(SDL_Renderer* renderer);
+    // `target`: the picture a software renderer draws into, whose pixels the bloom works on in
+    // place; null for a window, whose frame is read back instead.
+    explicit SdlPainter(SDL_Renderer* renderer, SDL_Surface* target = nullptr);
     ~SdlPainter();
     SdlPainter(const SdlPainter&) = delete;
     SdlPainter& operator=(const SdlPainter&) = delete;
@@ -107,12 +112,21 @@ class SdlPainter {
     SDL_Texture* PictureTexture(const Sprite& sprite);
     const CachedTexture* LineTexture(const std::string& line, int pixelSize, bool bold);
     void ForgetUnused();
+    // The halo of the frame's bright parts over the canvas, when a post-processing volume of the
+    // frame shows bloom.
+    void DrawBloom(const SDL_Rect& canvas);
 
     Element ElementOf(const GameObject& obj, Vec2 worldSize) const;
     Element RectOf(const GameObject& obj) const;  // the object's own rectangle (transform size)
     SDL_FPoint ToPixels(Vec2 world) const;
 
     SDL_Renderer* renderer_;
+    SDL_Surface* target_ = nullptr;
+    std::optional<BloomSettings> bloom_;  // of this frame's last drawn volume that shows it
+    BloomPass bloomPass_;
+    std::vector<uint32_t> readBack_;   // a window's frame, for its bloom
+    SDL_Texture* glowTexture_ = nullptr;
+    int glowW_ = 0, glowH_ = 0;
     const World* world_ = nullptr;
     int width_ = 0, height_ = 0;
     float pixelsPerWorldUnit_ = 1;

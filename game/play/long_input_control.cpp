@@ -1,6 +1,9 @@
 #include "game/play/long_input_control.h"
 
+#include <algorithm>
+
 #include "engine/camera.h"
+#include "engine/time.h"
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "game/play/note_parts.h"
@@ -125,6 +128,19 @@ void LongInputControl::Drag() {
     transform().localPosition = engine::Vec3(oldPos.x, y, 0);
     if (tile) tile->transform.localPosition = tileStart_;
     if (sr && !Colors.empty()) sr->color = Colors[0];
+    // The glow rises by ten a second while the note is held.
+    LongHitMoving(index, 100 * engine::Time::deltaTime());
+}
+
+void LongInputControl::LongHitMoving(int32_t, float posY) {
+    constexpr float kMostGlow = 20;
+    if (!glow_) {
+        engine::GameObject* obj = gameObject().world().Find("PostProcessing");
+        if (!obj) return;
+        glow_ = obj->GetComponent<engine::PostProcessVolume>();
+        if (!glow_) return;
+    }
+    if (glow_->bloom.intensity < kMostGlow) glow_->bloom.intensity = std::min(kMostGlow, glow_->bloom.intensity + posY / 10);
 }
 
 void LongInputControl::ShowArrows(bool a1, bool a2, bool a3) {

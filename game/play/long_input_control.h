@@ -7,6 +7,7 @@
 #include "engine/input.h"
 #include "engine/math.h"
 #include "engine/physics2d.h"
+#include "engine/post_processing.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
 #include "engine/sprite_renderer.h"
@@ -51,6 +52,9 @@ class LongInputControl : public engine::Component {
     // Operations the song play does not call: a release score, and a hit that ends the note
     // with an afterimage. The press and the miss are counted by JudgePress and JudgeMiss.
     void LongHitEnded(int32_t noteIndex, float posY);
+    // While the note is held: the scene's glow ("PostProcessing", its bloom) rises by posY / 10,
+    // up to 20; the scene's neon fades it back once it is let go.
+    void LongHitMoving(int32_t noteIndex, float posY);
     void Hit(int32_t noteIndex);
     void Miss();
 
@@ -61,5 +65,6 @@ class LongInputControl : public engine::Component {
     void Drag();
     void ShowArrows(bool a1, bool a2, bool a3);
     engine::Routine HitEffect();
-    engine::Vec3 tileStart_;  // the tile's place on the note, where it stays under the finger
+    engine::Vec3 tileStart_;
+    engine::Ref<engine::PostProcessVolume> glow_;  // the tile's place on the note, where it stays under the finger
 };

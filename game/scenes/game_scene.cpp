@@ -7,6 +7,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/log.h"
 #include "engine/physics2d.h"
+#include "engine/post_processing.h"
 #include "engine/resources.h"
 #include "engine/sprite_renderer.h"
 #include "engine/ui/canvas.h"
@@ -36,6 +37,7 @@
 #include "game/scoring/tween_end_game.h"
 #include "game/services/initialize_services.h"
 #include "game/services/interstitial_example.h"
+#include "game/ui/neon.h"
 
 namespace scenes {
 namespace {
@@ -186,6 +188,11 @@ void BuildGameScene(engine::World& world) {
     music->outputMixerGroup = "Music";
     song->audioSource = music;
     song->levelsDB = catalogue;
+
+    // The stage's glow: notes and held bars bloom; the neon option switches it.
+    GameObject& glow = world.CreateObject("PostProcessing");
+    glow.AddComponent<engine::PostProcessVolume>()->bloom = {.enabled = true, .intensity = 8, .threshold = 0.7f};
+    glow.AddComponent<Neon>();
 
     GameObject& keeperObject = world.CreateObject("ScoreManager");
     auto* score = keeperObject.AddComponent<ScoreManager>();
