@@ -13,8 +13,9 @@ struct BloomSettings {
 };
 
 // The post-processing of the frame, set by an object of the scene: while the object is active and
-// the volume enabled, the drawing applies its effects after everything else. With several, the
-// last drawn counts.
+// the volume enabled, its effects apply to everything drawn before it (the stage, in drawing
+// order), and what is drawn after it (popups in front) stays untouched. Only the first such
+// volume of a frame counts.
 class PostProcessVolume : public Component {
   public:
     BloomSettings bloom;

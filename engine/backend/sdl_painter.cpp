@@ -46,7 +46,8 @@ bool Usable(const Component* c) { return c && !c->destroyed() && c->enabled; }
 
 }  // namespace
 
-SdlPainter::SdlPainter(SDL_Renderer* renderer, SDL_Surface* target) : renderer_(renderer), target_(target) {
+SdlPainter::SdlPainter(SDL_Renderer* renderer, SDL_Surface* target)
+    : renderer_(renderer), target_(target) {
     SDL_RendererInfo info;
     software_ =
         SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -87,7 +88,7 @@ void SdlPainter::Draw(const World& world, int width, int height) {
     pixelsPerWorldUnit_ = pixelsPerCanvasUnit_ * CanvasMetrics::kUnitsPerWorldUnit;
     lastLineOf_.clear();
     carets_.clear();
-    bloom_.reset();
+    bloomDrawn_ = false;
 
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -101,41 +102,47 @@ void SdlPainter::Draw(const World& world, int width, int height) {
         static_cast<int>(std::lround(CanvasMetrics::kHeight * pixelsPerCanvasUnit_))};
     SDL_RenderSetClipRect(renderer_, &canvas);
     clip_ = canvas;
+    canvas_ = canvas;
     masked_ = false;
 
     for (const auto& root : world.roots()) Visit(*root, 1);
     // Carets last: the typed text is a child of its field and is drawn after it.
     for (const Caret& c : carets_) DrawCaret(c);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (bloom_) DrawBloom(canvas);
+
     ForgetUnused();
 }
 
-void SdlPainter::DrawBloom(const SDL_Rect& canvas) {
+void SdlPainter::DrawBloom(const BloomSettings& bloom) {
+    bloomDrawn_ = true;
     SDL_Rect area{};
     const SDL_Rect whole{0, 0, width_, height_};
-    if (!SDL_IntersectRect(&canvas, &whole, &area)) return;
+    if (!SDL_IntersectRect(&canvas_, &whole, &area)) return;
     if (target_ && target_->format->format == SDL_PIXELFORMAT_ARGB8888) {
         // The software renderer draws straight into the picture: the halo is added in place.
         SDL_RenderFlush(renderer_);
         if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return;
         const int pitch = target_->pitch / 4;
-        uint32_t* at = static_cast<uint32_t*>(target_->pixels) + static_cast<size_t>(area.y) * pitch + area.x;
-        bloomPass_.Glow(at, pitch, area.w, area.h, bloom_->threshold, bloom_->intensity);
+        uint32_t* at =
+            static_cast<uint32_t*>(target_->pixels) + static_cast<size_t>(area.y) * pitch + area.x;
+        bloomPass_.Glow(at, pitch, area.w, area.h, bloom.threshold, bloom.intensity);
         bloomPass_.AddTo(at, pitch);
         if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
         return;
     }
     // A window's frame is read back, and its halo drawn added over it, stretched smoothly.
     readBack_.resize(static_cast<size_t>(area.w) * area.h);
-    if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, readBack_.data(), area.w * 4) != 0) return;
-    bloomPass_.Glow(readBack_.data(), area.w, area.w, area.h, bloom_->threshold, bloom_->intensity);
+    if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, readBack_.data(),
+                             area.w * 4) != 0)
+        return;
+    bloomPass_.Glow(readBack_.data(), area.w, area.w, area.h, bloom.threshold, bloom.intensity);
     if (!bloomPass_.any()) return;
     if (!glowTexture_ || glowW_ != bloomPass_.glowWidth() || glowH_ != bloomPass_.glowHeight()) {
         if (glowTexture_) SDL_DestroyTexture(glowTexture_);
         glowW_ = bloomPass_.glowWidth();
         glowH_ = bloomPass_.glowHeight();
-        glowTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, glowW_, glowH_);
+        glowTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, glowW_, glowH_);
         if (!glowTexture_) return;
         SDL_SetTextureBlendMode(glowTexture_, SDL_BLENDMODE_ADD);
         SDL_SetTextureScaleMode(glowTexture_, SDL_ScaleModeLinear);
@@ -144,10 +151,11 @@ void SdlPainter::DrawBloom(const SDL_Rect& canvas) {
     // The halo's last column and row may reach past the frame: only the part over it is drawn.
     const float f = static_cast<float>(bloomPass_.factor());
     const SDL_Rect src{0, 0, glowW_, glowH_};
-    const SDL_FRect dst{static_cast<float>(area.x), static_cast<float>(area.y), glowW_ * f, glowH_ * f};
+    const SDL_FRect dst{static_cast<float>(area.x), static_cast<float>(area.y), glowW_ * f,
+                        glowH_ * f};
     SDL_RenderSetClipRect(renderer_, &area);
     SDL_RenderCopyF(renderer_, glowTexture_, &src, &dst);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, &clip_);
 }
 
 void SdlPainter::Visit(const GameObject& obj, float alpha) {
@@ -176,7 +184,7 @@ void SdlPainter::Visit(const GameObject& obj, float alpha) {
             DrawInputFieldBox(*field, alpha);
             if (field->isFocused()) carets_.push_back({field, alpha});
         } else if (auto* volume = dynamic_cast<const PostProcessVolume*>(c.get())) {
-            if (volume->IsBloomShown()) bloom_ = volume->bloom;
+            if (volume->IsBloomShown() && !bloomDrawn_) DrawBloom(volume->bloom);
         }
     }
     const RectMask2D* mask = nullptr;

@@ -2,7 +2,6 @@
 #include <SDL.h>
 
 #include <map>
-#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -112,9 +111,8 @@ class SdlPainter {
     SDL_Texture* PictureTexture(const Sprite& sprite);
     const CachedTexture* LineTexture(const std::string& line, int pixelSize, bool bold);
     void ForgetUnused();
-    // The halo of the frame's bright parts over the canvas, when a post-processing volume of the
-    // frame shows bloom.
-    void DrawBloom(const SDL_Rect& canvas);
+    // The halo of the bright parts of what has been drawn so far, over the canvas.
+    void DrawBloom(const BloomSettings& bloom);
 
     Element ElementOf(const GameObject& obj, Vec2 worldSize) const;
     Element RectOf(const GameObject& obj) const;  // the object's own rectangle (transform size)
@@ -122,9 +120,10 @@ class SdlPainter {
 
     SDL_Renderer* renderer_;
     SDL_Surface* target_ = nullptr;
-    std::optional<BloomSettings> bloom_;  // of this frame's last drawn volume that shows it
+    bool bloomDrawn_ = false;  // this frame's bloom is done
+    SDL_Rect canvas_{};
     BloomPass bloomPass_;
-    std::vector<uint32_t> readBack_;   // a window's frame, for its bloom
+    std::vector<uint32_t> readBack_;  // a window's frame, for its bloom
     SDL_Texture* glowTexture_ = nullptr;
     int glowW_ = 0, glowH_ = 0;
     const World* world_ = nullptr;

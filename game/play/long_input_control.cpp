@@ -135,12 +135,13 @@ void LongInputControl::Drag() {
 void LongInputControl::LongHitMoving(int32_t, float posY) {
     constexpr float kMostGlow = 20;
     if (!glow_) {
-        engine::GameObject* obj = gameObject().world().Find("PostProcessing");
+        engine::GameObject* obj = gameObject().world().Find("Canvas/PostProcessing");
         if (!obj) return;
         glow_ = obj->GetComponent<engine::PostProcessVolume>();
         if (!glow_) return;
     }
-    if (glow_->bloom.intensity < kMostGlow) glow_->bloom.intensity = std::min(kMostGlow, glow_->bloom.intensity + posY / 10);
+    if (glow_->bloom.intensity < kMostGlow)
+        glow_->bloom.intensity = std::min(kMostGlow, glow_->bloom.intensity + posY / 10);
 }
 
 void LongInputControl::ShowArrows(bool a1, bool a2, bool a3) {

@@ -52,8 +52,8 @@ class LongInputControl : public engine::Component {
     // Operations the song play does not call: a release score, and a hit that ends the note
     // with an afterimage. The press and the miss are counted by JudgePress and JudgeMiss.
     void LongHitEnded(int32_t noteIndex, float posY);
-    // While the note is held: the scene's glow ("PostProcessing", its bloom) rises by posY / 10,
-    // up to 20; the scene's neon fades it back once it is let go.
+    // While the note is held: the scene's glow (the bloom of "Canvas/PostProcessing") rises by posY
+    // / 10, up to 20; the scene's neon fades it back once it is let go.
     void LongHitMoving(int32_t noteIndex, float posY);
     void Hit(int32_t noteIndex);
     void Miss();
@@ -66,5 +66,6 @@ class LongInputControl : public engine::Component {
     void ShowArrows(bool a1, bool a2, bool a3);
     engine::Routine HitEffect();
     engine::Vec3 tileStart_;
-    engine::Ref<engine::PostProcessVolume> glow_;  // the tile's place on the note, where it stays under the finger
+    engine::Ref<engine::PostProcessVolume>
+        glow_;  // the tile's place on the note, where it stays under the finger
 };

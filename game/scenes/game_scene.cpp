@@ -189,11 +189,6 @@ void BuildGameScene(engine::World& world) {
     song->audioSource = music;
     song->levelsDB = catalogue;
 
-    // The stage's glow: notes and held bars bloom; the neon option switches it.
-    GameObject& glow = world.CreateObject("PostProcessing");
-    glow.AddComponent<engine::PostProcessVolume>()->bloom = {.enabled = true, .intensity = 8, .threshold = 0.7f};
-    glow.AddComponent<Neon>();
-
     GameObject& keeperObject = world.CreateObject("ScoreManager");
     auto* score = keeperObject.AddComponent<ScoreManager>();
     score->levelsDB = catalogue;
@@ -304,6 +299,13 @@ void BuildGameScene(engine::World& world) {
     BuildMotivationalMessage(canvas, *score);
     BuildCountdown(canvas, *song);
     BuildWarningMeter(canvas, *song, *score);
+
+    // The stage's glow, over all drawn so far (notes, held bars, counters) and under the panels;
+    // the neon option switches it.
+    GameObject& glow = world.CreateObject("PostProcessing", &canvas);
+    glow.AddComponent<engine::PostProcessVolume>()->bloom = {
+        .enabled = true, .intensity = 8, .threshold = 0.7f};
+    glow.AddComponent<Neon>();
 
     // Panels, in front of everything.
     BuildPausePanel(canvas, *song);
