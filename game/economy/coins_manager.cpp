@@ -21,6 +21,12 @@ void CoinsManager::Start() {
         label->text = economy::Shaped(pack1, " قطعة");
 }
 
+void CoinsManager::OnEnable() {
+    if (!Player::instance) return;
+    economy::Show(coinsCounter, Player::instance->coins);
+    economy::Show(coinsCounterFace, Player::instance->coins);
+}
+
 void CoinsManager::onPack1() {
     AddToCounter(Player::instance->coins, pack1);
     UpdateCoins();

@@ -21,6 +21,8 @@ class CoinsManager : public engine::Component {
     // The first child of the second child is the offer; the first child of its first child is
     // its label.
     void Start() override;
+    // Shown again, it shows the coins of now (a song paid for since).
+    void OnEnable() override;
     void onPack1();  // the earned reward of a coins advertisement
     // Refreshes the four coin labels and saves the profile.
     void UpdateCoins();

@@ -17,12 +17,19 @@ void GemsManager::Start() {
     const Player& p = *Player::instance;
     economy::Show(gemsCounter, p.gems);
     economy::Show(gemsCounterFace, p.gems);
-    if (nextGemText) nextGemText->text = economy::Shaped(NextGemDay(p.Reward_Gem_Datetime.value_or("")));
+    if (nextGemText)
+        nextGemText->text = economy::Shaped(NextGemDay(p.Reward_Gem_Datetime.value_or("")));
     if (gameObject().childCount() < 3) return;
     engine::GameObject* offers = gameObject().GetChild(2);
     if (offers->childCount() == 0) return;
     if (auto* label = offers->GetChild(0)->GetComponentInChildren<engine::Text>(true))
         label->text = economy::Shaped(levelPrice, " قطعة نقود");
+}
+
+void GemsManager::OnEnable() {
+    if (!Player::instance) return;
+    economy::Show(gemsCounter, Player::instance->gems);
+    economy::Show(gemsCounterFace, Player::instance->gems);
 }
 
 void GemsManager::onPack1() {

@@ -23,6 +23,8 @@ class GemsManager : public engine::Component {
     void Awake() override;
     // The popup's third child holds the exchange offer, whose first text is its price label.
     void Start() override;
+    // Shown again, it shows the gems of now (a song bought since).
+    void OnEnable() override;
     void onPack1();  // the coins-for-gems exchange
     // Refreshes the popup's labels and saves the profile.
     void UpdateGems();

@@ -25,6 +25,12 @@ void HealthPopup::Start() {
         SetLabel(offers->GetChild(1), std::to_string(levelPrice) + " قطعة نقود");
 }
 
+void HealthPopup::OnEnable() {
+    if (!Player::instance) return;
+    economy::Show(healthCounter, Player::instance->metal);
+    economy::Show(healthCounterFace, Player::instance->metal);
+}
+
 void HealthPopup::onPack1() {
     AddToCounter(Player::instance->metal, pack1);
     UpdateHealth();

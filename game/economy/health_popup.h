@@ -23,6 +23,8 @@ class HealthPopup : public engine::Component {
 
     // The popup's third child holds the offers; the first child of each holds its label.
     void Start() override;
+    // Shown again, it shows the lives of now.
+    void OnEnable() override;
     void onPack1();  // the earned reward of a life advertisement
     void onPack2();
     // Refreshes every label of the popup and saves the profile.

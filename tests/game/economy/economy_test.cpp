@@ -43,6 +43,10 @@ class EconomyTest : public MenuTest {
         return *hw.world().Find("Canvas/Header/LivesStatus/Countdown")->GetComponent<Timer>();
     }
     void Click(const std::string& path) { ASSERT_TRUE(hw.Click(path)) << path; }
+    void Open(const std::string& path) {
+        hw.world().Find(path)->SetActive(true);
+        hw.Step();
+    }
     static double SecondsSince(const std::string& moment) {
         return std::chrono::duration<double>(LocalTime::Now() - *LocalTime::Parse(moment)).count();
     }
@@ -56,7 +60,8 @@ TEST_F(EconomyTest, LivesComeBackOneEveryTwentyMinutesUpToFive) {
     OpenMenu();
     // 45 minutes earn two lives; the reference moves on by 40, so the next life is 15 minutes away.
     EXPECT_EQ(player->metal, 4);
-    // The real clock runs on while the test does (slowly, on a busy machine): a half-minute's leeway.
+    // The real clock runs on while the test does (slowly, on a busy machine): a half-minute's
+    // leeway.
     EXPECT_GE(SecondsSince(player->healthDueDatetime.value_or("")), 5 * 60 - 1);
     EXPECT_LE(SecondsSince(player->healthDueDatetime.value_or("")), 5 * 60 + 30);
     EXPECT_EQ(Status(), Shaped("الروح التالية خلال:"));
@@ -251,6 +256,25 @@ TEST_F(EconomyTest, GoldStatusLeavesOnlyTheGemsMeterAndNoCoinsPopup) {
     EXPECT_FALSE(Shown("Canvas/GemsPopup/Buttons"));
     EXPECT_EQ(hw.world().Find("Canvas/GemsPopup/Content")->transform.localPosition,
               (engine::Vec3{0, 0, 0}));
+}
+
+TEST_F(EconomyTest, APopupShownAgainShowsTheBalanceOfNow) {
+    OpenMenu();
+    for (const char* popup : {"Canvas/CoinsPopup", "Canvas/GemsPopup", "Canvas/LivesPopup"}) {
+        SCOPED_TRACE(popup);
+        Open(popup);
+        hw.world().Find(popup)->SetActive(false);
+    }
+    // A payment in the menu while they were closed (a song paid for with no life left).
+    player->coins = 270;
+    player->gems = 3;
+    player->metal = 0;
+    Open("Canvas/CoinsPopup");
+    EXPECT_EQ(Text("Canvas/CoinsPopup/Backdrop/Card/Count/Value"), Shaped("270"));
+    Open("Canvas/GemsPopup");
+    EXPECT_EQ(Text("Canvas/GemsPopup/Content/Card/Count/Value"), Shaped("3"));
+    Open("Canvas/LivesPopup");
+    EXPECT_EQ(Text("Canvas/LivesPopup/Card/Count/Value"), Shaped("0"));
 }
 
 TEST_F(EconomyTest, AdFreeMeterShowsWhileThereAreAdFreeGames) {
