@@ -30,6 +30,7 @@ from artists import ARTISTS, ChannelLink  # noqa: E402
 from songkit import arrange, chart, midi, mp3, render  # noqa: E402
 from songs import SONGS  # noqa: E402
 import pictures  # noqa: E402
+import game_sprites  # noqa: E402
 
 ROOT = HERE.parent
 ASSETS = ROOT / "assets"
@@ -165,6 +166,7 @@ def main():
 
     pictures.DrawLogo(RESOURCES / "Sprites" / "Logo" / "logo.png")
     pictures.DrawLogo(RESOURCES / "Sprites" / "Logo" / "logo_gold.png", gold=True)
+    game_sprites.DrawAll()
 
     # Import with the game's tool, so the charts hold exactly what the game's import makes.
     levels = RESOURCES / "Levels"

@@ -133,7 +133,7 @@ def Share():
     _Save(image, "share", w, h)
 
 
-if __name__ == "__main__":
+def DrawAll():
     NoteTile()
     StarMark()
     Target()
@@ -142,3 +142,7 @@ if __name__ == "__main__":
     Pause()
     Close()
     Share()
+
+
+if __name__ == "__main__":
+    DrawAll()

@@ -44,14 +44,8 @@ def _Finish(image, path):
     small.quantize(colors=64, method=Image.MEDIANCUT).save(path, optimize=True)
 
 
-def DrawCover(path, slug, mood):
-    background, pattern, accent, light = MOOD_COLOURS[mood]
-    rng = _Rng("cover:" + slug)
-    n = SIZE * SCALE
-    image = Image.new("RGB", (n, n), background)
-    draw = ImageDraw.Draw(image)
-
-    # a lattice of small stars, like a mashrabiya screen
+def _Rosette(draw, n, rng, background, pattern, accent, light):
+    """A lattice of small stars, like a mashrabiya screen, round a ringed rosette."""
     cells = rng.choice((4, 5, 6))
     cell = n / cells
     tips = rng.choice((6, 8, 8, 10))
@@ -59,7 +53,6 @@ def DrawCover(path, slug, mood):
         for col in range(cells + 1):
             x = col * cell + (cell / 2 if row % 2 else 0)
             _Star(draw, x, row * cell, cell * 0.42, tips, pattern, turn=math.pi / tips)
-    # the rosette in the middle, ringed
     centre = n / 2
     big = n * rng.uniform(0.30, 0.36)
     draw.ellipse([centre - big * 1.18, centre - big * 1.18, centre + big * 1.18,
@@ -69,7 +62,96 @@ def DrawCover(path, slug, mood):
     _Star(draw, centre, centre, big * 0.62, points, light, turn=math.pi / points)
     draw.ellipse([centre - big * 0.25, centre - big * 0.25, centre + big * 0.25,
                   centre + big * 0.25], fill=pattern)
+
+
+def _Arcade(draw, n, rng, background, pattern, accent, light):
+    """A row of pointed arches, like a mosque's arcade, with a lantern hanging in the middle one."""
+    arches = rng.choice((3, 4, 5))
+    width = n / arches
+    base = n * rng.uniform(0.80, 0.88)
+    top = n * rng.uniform(0.22, 0.32)
+    draw.rectangle([0, base, n, n], fill=pattern)
+    for i in range(arches):
+        x0, x1 = i * width + width * 0.12, (i + 1) * width - width * 0.12
+        mid = (x0 + x1) / 2
+        shoulder = top + (x1 - x0) * 0.45
+        draw.rectangle([x0, shoulder, x1, base], fill=accent)
+        draw.polygon([(x0, shoulder), (mid, top), (x1, shoulder)], fill=accent)
+        inset = (x1 - x0) * 0.14
+        draw.rectangle([x0 + inset, shoulder + inset, x1 - inset, base], fill=background)
+        draw.polygon([(x0 + inset, shoulder + inset), (mid, top + inset * 1.6),
+                      (x1 - inset, shoulder + inset)], fill=background)
+    lx = n / 2 if arches % 2 else width * (arches // 2)
+    ly = n * 0.55
+    draw.line([lx, top + n * 0.05, lx, ly - n * 0.06], fill=light, width=2 * SCALE)
+    draw.polygon([(lx, ly - n * 0.07), (lx + n * 0.045, ly), (lx, ly + n * 0.08),
+                  (lx - n * 0.045, ly)], fill=light)
+    _Star(draw, n * rng.uniform(0.15, 0.85), n * 0.1, n * 0.035, 8, light)
+
+
+def _Sun(draw, n, rng, background, pattern, accent, light):
+    """Rays from a low sun over the dunes or the sea."""
+    cx, cy = n * rng.uniform(0.3, 0.7), n * rng.uniform(0.55, 0.65)
+    rays = rng.choice((12, 16, 20))
+    for i in range(rays):
+        if i % 2:
+            continue
+        a0, a1 = 2 * math.pi * i / rays, 2 * math.pi * (i + 1) / rays
+        far = n * 1.5
+        draw.polygon([(cx, cy), (cx + far * math.cos(a0), cy + far * math.sin(a0)),
+                      (cx + far * math.cos(a1), cy + far * math.sin(a1))], fill=pattern)
+    r = n * rng.uniform(0.16, 0.22)
+    draw.ellipse([cx - r * 1.35, cy - r * 1.35, cx + r * 1.35, cy + r * 1.35], fill=light)
+    draw.ellipse([cx - r, cy - r, cx + r, cy + r], fill=accent)
+    for k in range(3):
+        y = n * (0.70 + 0.10 * k)
+        points = [(0, n)]
+        for step in range(9):
+            x = n * step / 8
+            points.append((x, y + math.sin(step * 1.3 + k + rng.random()) * n * 0.03))
+        points.append((n, n))
+        draw.polygon(points, fill=(background, pattern, accent)[k])
+
+
+def _Tiles(draw, n, rng, background, pattern, accent, light):
+    """Diagonal tiles, as on a courtyard floor, under a crescent and its star."""
+    step = n / rng.choice((5, 6, 7))
+    k = 0
+    y = -step
+    while y < n + step:
+        x = -step
+        while x < n + step:
+            colour = pattern if (k + int(x / step)) % 2 else background
+            draw.polygon([(x, y - step / 2), (x + step / 2, y), (x, y + step / 2),
+                          (x - step / 2, y)], fill=colour)
+            x += step
+        y += step / 2
+        k += 1
+    cx, cy, r = n * 0.5, n * 0.48, n * rng.uniform(0.24, 0.3)
+    draw.ellipse([cx - r * 1.25, cy - r * 1.25, cx + r * 1.25, cy + r * 1.25], fill=background,
+                 outline=light, width=5 * SCALE)
+    draw.ellipse([cx - r, cy - r, cx + r, cy + r], fill=accent)
+    off = r * 0.42
+    draw.ellipse([cx - r + off, cy - r - off * 0.3, cx + r + off, cy + r - off * 0.3],
+                 fill=background)
+    _Star(draw, cx + r * 0.55, cy - r * 0.05, r * 0.3, 5, light, turn=-math.pi / 2)
+
+
+_COMPOSITIONS = (_Rosette, _Arcade, _Sun, _Tiles)
+
+
+def DrawCover(path, slug, mood):
+    """A song's cover: one of four compositions, chosen and varied by the slug, in the mood's
+    colours, so that songs of one mood still look different."""
+    background, pattern, accent, light = MOOD_COLOURS[mood]
+    rng = _Rng("cover:" + slug)
+    n = SIZE * SCALE
+    image = Image.new("RGB", (n, n), background)
+    draw = ImageDraw.Draw(image)
+    compose = _COMPOSITIONS[zlib.crc32(("layout:" + slug).encode()) % len(_COMPOSITIONS)]
+    compose(draw, n, rng, background, pattern, accent, light)
     # a border of dots, one per beat of a bar
+    centre = n / 2
     for i in range(32):
         a = 2 * math.pi * i / 32
         r = n * 0.47
@@ -77,17 +159,6 @@ def DrawCover(path, slug, mood):
         x, y = centre + r * math.cos(a), centre + r * math.sin(a)
         draw.ellipse([x - d, y - d, x + d, y + d], fill=light)
     _Finish(image, path)
-
-
-ARTIST_COLOURS = [
-    ((120, 70, 20), (250, 210, 120), (255, 245, 225)),
-    ((20, 100, 120), (250, 130, 90), (230, 250, 250)),
-    ((28, 60, 90), (230, 180, 80), (250, 240, 220)),
-    ((110, 40, 40), (240, 150, 80), (255, 235, 215)),
-    ((40, 90, 60), (200, 220, 120), (240, 250, 230)),
-    ((70, 50, 110), (240, 170, 200), (245, 235, 255)),
-    ((30, 30, 30), (220, 200, 60), (245, 245, 235)),
-]
 
 
 def DrawArtist(path, slug, variant):
