@@ -113,12 +113,18 @@ TweenEndGame& BuildEndGamePopup(GameObject& canvas, std::shared_ptr<const Levels
     // Three stars, the first on the right where reading starts; each over its unlit place.
     GameObject& starsHolder = pieces::MakeHolder(popup, "StarsHolder", {0, 700});
     const Vec2 starAt[3] = {{140, 0}, {0, 20}, {-140, 0}};
-    for (int k = 0; k < 3; ++k)
-        pieces::MakeStar(starsHolder, "StarBack" + std::to_string(k), starAt[k], kStarRadius,
-                         Color::Rgb(60, 45, 100));
+    // The menu's star pictures (content/ui_sprites.py): the unlit one under each lit one.
+    auto starPicture = [&](const std::string& name, Vec2 at, const char* sprite) -> GameObject& {
+        GameObject& star = kit::MakeShape(starsHolder, name, Sprite::Shape::Square, at,
+                                          {2.1f * kStarRadius, 2.1f * kStarRadius}, Color::White());
+        auto* image = star.GetComponent<engine::Image>();
+        image->sprite = engine::Resources::LoadSprite(std::string("Sprites/UI/") + sprite);
+        image->preserveAspect = true;
+        return star;
+    };
+    for (int k = 0; k < 3; ++k) starPicture("StarBack" + std::to_string(k), starAt[k], "star_off");
     for (int k = 0; k < 3; ++k) {
-        GameObject& star = pieces::MakeStar(starsHolder, "Star" + std::to_string(k), starAt[k],
-                                            kStarRadius, kGold);
+        GameObject& star = starPicture("Star" + std::to_string(k), starAt[k], "star_on");
         star.SetActive(false);
         end->stars.push_back(&star);
     }
@@ -153,6 +159,11 @@ TweenEndGame& BuildEndGamePopup(GameObject& canvas, std::shared_ptr<const Levels
     // Along the foot of the results card.
     engine::Button& share =
         Button(bottom, "ShareButton", "شير", {190, 120}, Color::Rgb(40, 200, 255));
+    // The share mark before the caption, at the start of the reading.
+    share.gameObject().Find("Label")->transform.localPosition = {-22, 0, 0};
+    kit::MakeShape(share.gameObject(), "Icon", Sprite::Shape::Square, {58, 0}, {46, 46}, kInk)
+        .GetComponent<engine::Image>()
+        ->sprite = engine::Resources::LoadSprite("Sprites/Game/share");
     pieces::AddSound(share.gameObject(), pieces::SwishSound());
     end->shareButton = &share.gameObject();
     engine::Button& replay =
