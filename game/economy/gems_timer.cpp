@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/time.h"
+#include "game/economy/run_down.h"
 #include "game/economy/shaped_number.h"
 #include "game/profile/local_time.h"
 #include "game/profile/player.h"
@@ -14,22 +15,16 @@ constexpr float kOffsetSeconds = 1200;  // the countdown's start value leads the
 
 void GemsTimer::Start() {
     timerIsRunning = true;
-    const auto due =
-        Player::instance ? LocalTime::Parse(Player::instance->Reward_Gem_Datetime.value_or("")) : std::nullopt;
+    const auto due = Player::instance
+                         ? LocalTime::Parse(Player::instance->Reward_Gem_Datetime.value_or(""))
+                         : std::nullopt;
     timeRemaining =
         due ? kOffsetSeconds - std::chrono::duration<float>(LocalTime::Now() - *due).count() : 0;
     DisplayTime(timeRemaining);
 }
 
 void GemsTimer::Update() {
-    if (timerIsRunning) {
-        if (timeRemaining > 0) {
-            timeRemaining -= engine::Time::deltaTime();
-        } else {
-            timeRemaining = 0;
-            timerIsRunning = false;
-        }
-    }
+    economy::RunDown(timerIsRunning, timeRemaining, engine::Time::deltaTime());
     DisplayTime(timeRemaining);
 }
 

@@ -5,28 +5,23 @@
 #include <cstdio>
 
 #include "engine/time.h"
+#include "game/economy/run_down.h"
 #include "game/economy/shaped_number.h"
 #include "game/profile/local_time.h"
 #include "game/profile/player.h"
 
 void Timer::StartCountdown() {
     timerIsRunning = true;
-    const auto since =
-        Player::instance ? LocalTime::Parse(Player::instance->healthDueDatetime.value_or("")) : std::nullopt;
+    const auto since = Player::instance
+                           ? LocalTime::Parse(Player::instance->healthDueDatetime.value_or(""))
+                           : std::nullopt;
     timeRemaining =
         since ? kLifeSeconds - std::chrono::duration<float>(LocalTime::Now() - *since).count() : 0;
     DisplayTime(timeRemaining);
 }
 
 void Timer::Update() {
-    if (timerIsRunning) {
-        if (timeRemaining > 0) {
-            timeRemaining -= engine::Time::deltaTime();
-        } else {
-            timeRemaining = 0;
-            timerIsRunning = false;
-        }
-    }
+    economy::RunDown(timerIsRunning, timeRemaining, engine::Time::deltaTime());
     DisplayTime(timeRemaining);
 }
 
