@@ -6,14 +6,18 @@
 
 namespace engine {
 
-void InputState::QueueTouch(int fingerId, Vec2 p, Kind kind) { queue_.push_back({false, fingerId, p, kind, {}}); }
-void InputState::QueueMouse(int button, bool down, Vec2 p) {
-    queue_.push_back({true, button, p, down ? Kind::Down : Kind::Up, {}});
+void InputState::QueueTouch(int fingerId, Vec2 p, Kind kind, std::optional<double> atSeconds) {
+    queue_.push_back({false, fingerId, p, kind, {}, atSeconds});
 }
-void InputState::QueueMouseMove(Vec2 p) { queue_.push_back({true, -1, p, Kind::Move, {}}); }
-void InputState::QueueText(const std::string& utf8) { queue_.push_back({true, -2, {}, Kind::Move, utf8}); }
+void InputState::QueueMouse(int button, bool down, Vec2 p) {
+    queue_.push_back({true, button, p, down ? Kind::Down : Kind::Up, {}, {}});
+}
+void InputState::QueueMouseMove(Vec2 p) { queue_.push_back({true, -1, p, Kind::Move, {}, {}}); }
+void InputState::QueueText(const std::string& utf8) {
+    queue_.push_back({true, -2, {}, Kind::Move, utf8, {}});
+}
 void InputState::QueueScroll(Vec2 notches) {
-    queue_.push_back({true, -3, notches, Kind::Move, {}});
+    queue_.push_back({true, -3, notches, Kind::Move, {}, {}});
 }
 
 void InputState::BeginFrame() {
@@ -21,10 +25,17 @@ void InputState::BeginFrame() {
     std::erase_if(touches_, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
     });
+    frameTime_ = Now();
     for (auto& t : touches_) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
+        t.time = frameTime_;
     }
+    // An event is never later than the frame that reads it; one held back to a later frame
+    // keeps its own moment.
+    auto momentOf = [&](const Pending& e) {
+        return std::min(e.time.value_or(frameTime_), frameTime_);
+    };
     for (int b = 0; b < 3; ++b) down_[b] = up_[b] = false;
     text_.clear();
     scroll_ = {};
@@ -56,13 +67,14 @@ void InputState::BeginFrame() {
             }
             continue;
         }
-        auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.id; });
+        auto it = std::find_if(touches_.begin(), touches_.end(),
+                               [&](const Touch& t) { return t.fingerId == e.id; });
         switch (e.kind) {
             case Kind::Down:
                 if (it != touches_.end()) {
                     later.push_back(std::move(e));  // the same finger again: next frame
                 } else {
-                    touches_.push_back({e.id, e.position, {}, TouchPhase::Began});
+                    touches_.push_back({e.id, e.position, {}, TouchPhase::Began, momentOf(e)});
                 }
                 break;
             case Kind::Move:
@@ -73,7 +85,10 @@ void InputState::BeginFrame() {
                 }
                 it->deltaPosition = it->deltaPosition + (e.position - it->position);
                 it->position = e.position;
-                if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
+                if (it->phase != TouchPhase::Began) {
+                    it->phase = TouchPhase::Moved;
+                    it->time = momentOf(e);
+                }
                 break;
             case Kind::Up:
             case Kind::Cancel:
@@ -86,16 +101,18 @@ void InputState::BeginFrame() {
                 it->deltaPosition = it->deltaPosition + (e.position - it->position);
                 it->position = e.position;
                 it->phase = e.kind == Kind::Up ? TouchPhase::Ended : TouchPhase::Canceled;
+                it->time = momentOf(e);
                 break;
         }
     }
     queue_ = std::move(later);
 }
 
-bool InputState::BeginTouchNow(int fingerId, Vec2 p) {
+bool InputState::BeginTouchNow(int fingerId, Vec2 p, std::optional<double> atSeconds) {
     for (const Touch& t : touches_)
         if (t.fingerId == fingerId) return false;
-    touches_.push_back({fingerId, p, {}, TouchPhase::Began});
+    touches_.push_back(
+        {fingerId, p, {}, TouchPhase::Began, std::min(atSeconds.value_or(frameTime_), Now())});
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 #include <deque>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,10 @@ struct Touch {
     Vec2 position;
     Vec2 deltaPosition;
     TouchPhase phase = TouchPhase::Began;
+    // Seconds on the input clock (InputState::Now) of the event that gave the touch its phase:
+    // the moment the finger came down, moved or lifted, which is earlier than the frame that
+    // reads it. A touch resting since the last frame carries the frame's moment.
+    double time = 0;
 };
 
 // Touches and mouse buttons as the game reads them in one frame. Backends queue raw events at any
@@ -22,9 +28,11 @@ struct Touch {
 // frame, a lifted one Ended for one frame and is gone in the next. A touch that goes down and up
 // between two frames still shows Began first and Ended in the following frame.
 class InputState {
-public:
+  public:
     enum class Kind { Down, Move, Up, Cancel };
-    void QueueTouch(int fingerId, Vec2 screenPosition, Kind kind);
+    // `atSeconds` is the event's moment on the input clock; none: the next frame's moment.
+    void QueueTouch(int fingerId, Vec2 screenPosition, Kind kind,
+                    std::optional<double> atSeconds = std::nullopt);
     void QueueMouse(int button, bool down, Vec2 screenPosition);
     void QueueMouseMove(Vec2 screenPosition);
     void QueueText(const std::string& utf8);
@@ -35,7 +43,16 @@ public:
     // A touch that begins in the frame already under way (after BeginFrame), for a bot that
     // decides during the frame what to press. False when that finger is already down. It ends
     // like any touch, by an Up queued for a later frame.
-    bool BeginTouchNow(int fingerId, Vec2 screenPosition);
+    bool BeginTouchNow(int fingerId, Vec2 screenPosition,
+                       std::optional<double> atSeconds = std::nullopt);
+
+    // The input clock, in seconds: the world's clock unless a backend gives its own (the window's
+    // monotonic clock, which its events are stamped on). Judgement maps a touch's moment onto
+    // the song clock through it.
+    double Now() const { return clock_ ? clock_() : 0.0; }
+    void SetClock(std::function<double()> clock) { clock_ = std::move(clock); }
+    // The input clock when this frame's input was read.
+    double frameTime() const { return frameTime_; }
 
     int touchCount() const { return static_cast<int>(touches_.size()); }
     const Touch& GetTouch(int index) const { return touches_[index]; }
@@ -49,14 +66,17 @@ public:
     // Text typed this frame (UTF-8), for the focused input field.
     const std::string& inputString() const { return text_; }
 
-private:
+  private:
     struct Pending {
         bool isMouse;
         int id;
         Vec2 position;
         Kind kind;
         std::string text;
+        std::optional<double> time;
     };
+    std::function<double()> clock_;
+    double frameTime_ = 0;
     std::deque<Pending> queue_;
     std::vector<Touch> touches_;
     bool held_[3] = {}, down_[3] = {}, up_[3] = {};

@@ -26,6 +26,7 @@ World::World(std::unique_ptr<AudioEngine> audio)
       events_(std::make_unique<EventSystem>()),
       previous_(current) {
     current = this;
+    input.SetClock([this] { return time.realtimeSinceStartup; });
 }
 
 World::~World() {

@@ -2,6 +2,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
@@ -164,6 +165,12 @@ void Display::SyncScreen() {
 void Display::Attach(World& world) {
     Detach();
     world_ = &world;
+    // Window events are stamped on the real clock, and so is the device's song clock: touches
+    // are timed on it too.
+    if (isWindow())
+        world.input.SetClock([origin = std::chrono::steady_clock::now()] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - origin).count();
+        });
     SyncScreen();
     ScreenCapture::SetCapturer(world, [this] {
         Draw();
@@ -173,6 +180,10 @@ void Display::Attach(World& world) {
 
 void Display::Detach() {
     if (!world_) return;
+    if (isWindow()) {
+        World* w = world_;
+        w->input.SetClock([w] { return w->time.realtimeSinceStartup; });
+    }
     ScreenCapture::ClearCapturer(*world_);
     world_ = nullptr;
 }

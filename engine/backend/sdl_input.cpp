@@ -20,6 +20,10 @@ void SdlInput::Pass(const SDL_Event& e, InputState& input, int windowW, int wind
     const float sx = windowW > 0 ? static_cast<float>(pixelsW) / windowW : 1;
     const float sy = windowH > 0 ? static_cast<float>(pixelsH) / windowH : 1;
     auto fromWindow = [&](int x, int y) { return Vec2(x * sx, pixelsH - y * sy); };
+    // The event's moment on the input clock: SDL stamps it in milliseconds when it arrives, so
+    // its age now tells when it happened. A stamp from the future or far past is not trusted.
+    const Uint32 ageMs = SDL_GetTicks() - e.common.timestamp;
+    const double at = input.Now() - (ageMs <= 1000 ? ageMs / 1000.0 : 0.0);
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -29,8 +33,8 @@ void SdlInput::Pass(const SDL_Event& e, InputState& input, int windowW, int wind
             const int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
             input.QueueMouse(button, down, p);
             if (button != 0) break;
-            if (down && !mouseTouching_) input.QueueTouch(0, p, InputState::Kind::Down);
-            if (!down && mouseTouching_) input.QueueTouch(0, p, InputState::Kind::Up);
+            if (down && !mouseTouching_) input.QueueTouch(0, p, InputState::Kind::Down, at);
+            if (!down && mouseTouching_) input.QueueTouch(0, p, InputState::Kind::Up, at);
             mouseTouching_ = down;
             break;
         }
@@ -38,7 +42,7 @@ void SdlInput::Pass(const SDL_Event& e, InputState& input, int windowW, int wind
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             const Vec2 p = lastMouse_ = fromWindow(e.motion.x, e.motion.y);
             input.QueueMouseMove(p);
-            if (mouseTouching_) input.QueueTouch(0, p, InputState::Kind::Move);
+            if (mouseTouching_) input.QueueTouch(0, p, InputState::Kind::Move, at);
             break;
         }
         case SDL_FINGERDOWN:
@@ -51,16 +55,16 @@ void SdlInput::Pass(const SDL_Event& e, InputState& input, int windowW, int wind
             // As on a phone, the first finger down also works the left mouse button, so a rule
             // that reads mouse presses answers a touch screen too.
             if (e.type == SDL_FINGERDOWN) {
-                input.QueueTouch(id, p, InputState::Kind::Down);
+                input.QueueTouch(id, p, InputState::Kind::Down, at);
                 if (!mouseFinger_ && !mouseTouching_) {
                     mouseFinger_ = e.tfinger.fingerId;
                     input.QueueMouse(0, true, p);
                 }
             } else if (e.type == SDL_FINGERMOTION) {
-                input.QueueTouch(id, p, InputState::Kind::Move);
+                input.QueueTouch(id, p, InputState::Kind::Move, at);
                 if (mouseFinger_ == e.tfinger.fingerId) input.QueueMouseMove(p);
             } else {
-                input.QueueTouch(id, p, InputState::Kind::Up);
+                input.QueueTouch(id, p, InputState::Kind::Up, at);
                 fingers_.erase(e.tfinger.fingerId);
                 if (mouseFinger_ == e.tfinger.fingerId) {
                     input.QueueMouse(0, false, p);
@@ -83,7 +87,7 @@ void SdlInput::Pass(const SDL_Event& e, InputState& input, int windowW, int wind
         case SDL_WINDOWEVENT:
             // A window that loses focus mid-press never sees the release: the press is cancelled.
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseTouching_) {
-                input.QueueTouch(0, lastMouse_, InputState::Kind::Cancel);
+                input.QueueTouch(0, lastMouse_, InputState::Kind::Cancel, at);
                 input.QueueMouse(0, false, lastMouse_);
                 mouseTouching_ = false;
             }

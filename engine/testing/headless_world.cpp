@@ -1,5 +1,6 @@
 #include "engine/testing/headless_world.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -67,16 +68,24 @@ Vec2 ToScreen(World& w, Vec2 canvas) {
 }
 }  // namespace
 
-void HeadlessWorld::BeginTouch(int id, Vec2 canvas) {
-    touchAt_[id] = canvas;
-    world_->input.QueueTouch(id, ToScreen(*world_, canvas), InputState::Kind::Down);
+std::optional<double> HeadlessWorld::MomentAfterFrame(std::optional<double> seconds) const {
+    if (!seconds) return std::nullopt;
+    return world_->time.realtimeSinceStartup + std::clamp(*seconds, 0.0, kFrame);
 }
-void HeadlessWorld::MoveTouch(int id, Vec2 canvas) {
+
+void HeadlessWorld::BeginTouch(int id, Vec2 canvas, std::optional<double> afterFrameSeconds) {
     touchAt_[id] = canvas;
-    world_->input.QueueTouch(id, ToScreen(*world_, canvas), InputState::Kind::Move);
+    world_->input.QueueTouch(id, ToScreen(*world_, canvas), InputState::Kind::Down,
+                             MomentAfterFrame(afterFrameSeconds));
 }
-void HeadlessWorld::EndTouch(int id) {
-    world_->input.QueueTouch(id, ToScreen(*world_, touchAt_[id]), InputState::Kind::Up);
+void HeadlessWorld::MoveTouch(int id, Vec2 canvas, std::optional<double> afterFrameSeconds) {
+    touchAt_[id] = canvas;
+    world_->input.QueueTouch(id, ToScreen(*world_, canvas), InputState::Kind::Move,
+                             MomentAfterFrame(afterFrameSeconds));
+}
+void HeadlessWorld::EndTouch(int id, std::optional<double> afterFrameSeconds) {
+    world_->input.QueueTouch(id, ToScreen(*world_, touchAt_[id]), InputState::Kind::Up,
+                             MomentAfterFrame(afterFrameSeconds));
 }
 void HeadlessWorld::CancelTouch(int id) {
     world_->input.QueueTouch(id, ToScreen(*world_, touchAt_[id]), InputState::Kind::Cancel);

@@ -2,6 +2,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/log.h"
@@ -14,7 +15,7 @@ namespace engine::testing {
 // folders in a new temporary folder, the shipped assets and settings, and a capture of the log.
 // Nothing leaks from one test to the next, singletons included, because they die with the world.
 class HeadlessWorld {
-public:
+  public:
     static constexpr double kFrame = 1.0 / 60.0;
 
     HeadlessWorld();
@@ -38,10 +39,13 @@ public:
     void LoadScene(const std::string& name);
 
     // Touches at canvas positions (canvas units, origin at the centre); they take effect in the
-    // next frame.
-    void BeginTouch(int fingerId, Vec2 canvas);
-    void MoveTouch(int fingerId, Vec2 canvas);
-    void EndTouch(int fingerId);
+    // next frame. Given `afterFrameSeconds` (0 to one frame), the event happened that long after
+    // the last frame, as a real finger comes down between frames; otherwise at the next frame.
+    void BeginTouch(int fingerId, Vec2 canvas,
+                    std::optional<double> afterFrameSeconds = std::nullopt);
+    void MoveTouch(int fingerId, Vec2 canvas,
+                   std::optional<double> afterFrameSeconds = std::nullopt);
+    void EndTouch(int fingerId, std::optional<double> afterFrameSeconds = std::nullopt);
     void CancelTouch(int fingerId);
     // Begins a touch, steps a frame, ends it and steps another.
     void Tap(Vec2 canvas, int fingerId = 0);
@@ -49,7 +53,8 @@ public:
     bool Click(const std::string& path);
     static Vec2 CanvasOf(const GameObject& obj);
 
-private:
+  private:
+    std::optional<double> MomentAfterFrame(std::optional<double> seconds) const;
     std::string tempDir_, dataDir_, cacheDir_;
     LogCapture log_;
     std::unique_ptr<World> world_;

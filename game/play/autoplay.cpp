@@ -180,7 +180,7 @@ class Bot {
         const engine::Vec3 worldPoint =
             lane ? lane->TransformPoint(engine::Vec3(obj.transform.localPosition.x, y, 0))
                  : obj.transform.position();
-        if (Touch(world, worldPoint)) ++stats_->taps;
+        if (Touch(world, worldPoint, MomentOf(world, note.timeStamp))) ++stats_->taps;
     }
 
     // A hold note is pressed on its tile, where the tile stands in this frame. A gliding note is
@@ -196,14 +196,23 @@ class Bot {
                    note.position();
         }
         const std::optional<engine::Vec3> aim = AimAt(hold.collid.get(), fall);
-        if (aim && Touch(world, *aim)) ++stats_->holds;
+        if (aim && Touch(world, *aim, MomentOf(world, hold.timeStamp))) ++stats_->holds;
     }
 
-    // A finger comes down at a world point in this frame and lifts in the next.
-    bool Touch(engine::World& world, engine::Vec3 worldPoint) {
+    // The moment on the input clock at which the song time reached the note's time (with the
+    // mode's offset): the bot's finger comes down exactly then, within the frame that reads it.
+    double MomentOf(engine::World& world, double noteTime) const {
+        const double late = SongManager::GetAudioSourceTime() - (noteTime + mode_.offsetSeconds);
+        return world.input.Now() - std::max(0.0, late);
+    }
+
+    // A finger comes down at a world point in this frame (at `moment`, or at the frame) and
+    // lifts in the next.
+    bool Touch(engine::World& world, engine::Vec3 worldPoint,
+               std::optional<double> moment = std::nullopt) {
         const engine::Vec3 screen = engine::Camera::WorldToScreenPoint(worldPoint);
         const int finger = kFirstFinger + nextFinger_++ % kFingers;
-        if (!world.input.BeginTouchNow(finger, screen.xy())) return false;
+        if (!world.input.BeginTouchNow(finger, screen.xy(), moment)) return false;
         world.input.QueueTouch(finger, screen.xy(), engine::InputState::Kind::Up);
         return true;
     }

@@ -17,12 +17,22 @@ void Coin::Start() {
     Fall();
 }
 
+// A tap is taken at its own moment: one that came down while the coin was still in the lane is
+// collected even when the frame that reads it finds the coin gone (its collider stays where the
+// coin was last placed until the end of the frame).
 void Coin::Update() {
-    if (!Fall()) return;
+    const bool falling = Fall();
     if (engine::Input::touchCount() != 1) return;
     theTouch = engine::Input::GetTouch(0);
-    if (theTouch.phase == engine::TouchPhase::Began && !hit &&
-        play::TouchLands(theTouch, collid.get())) {
+    if (theTouch.phase != engine::TouchPhase::Began || hit) return;
+    if (!falling) {
+        const SongManager* s = SongManager::Instance;
+        if (!s || s->ended) return;
+        const double fraction =
+            (SongManager::SongTimeAt(theTouch.time) - timeInstantiated) / (2.0 * s->noteTime);
+        if (fraction > 1.0) return;
+    }
+    if (play::TouchLands(theTouch, collid.get())) {
         Hit();
         hit = true;
     }

@@ -1,5 +1,7 @@
 #include "game/play/input_control.h"
 
+#include <algorithm>
+
 #include "engine/camera.h"
 #include "engine/world.h"
 #include "game/play/note_parts.h"
@@ -42,17 +44,22 @@ void InputControl::Update() {
     const int touches = engine::Input::touchCount();
     if (touches == 1) {
         theTouch = engine::Input::GetTouch(0);
-        if (theTouch.phase == engine::TouchPhase::Began && Lands(theTouch) && !hit) JudgeHit();
+        if (theTouch.phase == engine::TouchPhase::Began && Lands(theTouch) && !hit)
+            JudgeHit(theTouch.time);
     } else if (touches == 2) {
-        // A new finger lets the held one count as well.
+        // A new finger lets the held one count as well, at the moment the new one came down.
         theTouch = engine::Input::GetTouch(0);
         theTouch1 = engine::Input::GetTouch(1);
-        if (theTouch.phase == engine::TouchPhase::Began ||
-            theTouch1.phase == engine::TouchPhase::Began) {
+        const bool began0 = theTouch.phase == engine::TouchPhase::Began;
+        const bool began1 = theTouch1.phase == engine::TouchPhase::Began;
+        if (began0 || began1) {
+            const double newest = began0 && began1 ? std::max(theTouch.time, theTouch1.time)
+                                  : began0         ? theTouch.time
+                                                   : theTouch1.time;
             if (Lands(theTouch)) {
-                if (!hit) JudgeHit();
+                if (!hit) JudgeHit(began0 ? theTouch.time : newest);
             } else if (Lands(theTouch1)) {
-                if (!hit) JudgeHit();
+                if (!hit) JudgeHit(began1 ? theTouch1.time : newest);
             }
         }
     }
@@ -66,14 +73,19 @@ void InputControl::Update() {
     }
 }
 
-void InputControl::JudgeHit() {
+// The touch is judged at its own moment: one that came down after the note's last moment
+// (read in a later frame) is no hit, and the miss rule takes the note instead.
+void InputControl::JudgeHit(double touchMoment) {
+    const double judged = SongManager::JudgedTimeAt(touchMoment);
+    const SongManager* song = SongManager::Instance;
+    if (!SongManager::GameIsPaused && song && timeStamp + song->marginOfError < judged) return;
     ScoreManager::Hit(index);
     if (sr) sr->enabled = false;
     if (background) background->SetActive(true);
     if (bg) bg->enabled = true;
     if (ghost) ghost->enabled = true;
     StartCoroutine(Tween());
-    ScoreManager::Inacurate(SongManager::GetJudgedTime() - timeStamp);
+    ScoreManager::Inacurate(judged - timeStamp);
     hit = true;
 }
 

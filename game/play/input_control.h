@@ -38,6 +38,6 @@ class InputControl : public engine::Component {
     bool Lands(const engine::Touch& touch) const;
 
   private:
-    void JudgeHit();
+    void JudgeHit(double touchMoment);  // input clock, seconds
     engine::Routine Tween();
 };

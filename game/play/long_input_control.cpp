@@ -71,7 +71,7 @@ void LongInputControl::ReadTouches() {
             canMove = true;
             ScoreManager::LongHit(index);
             ++pressesReported;
-            JudgePress();
+            JudgePress(theTouch.time);
             dragging = true;
         } else {
             canMove = false;
@@ -86,7 +86,15 @@ void LongInputControl::ReadTouches() {
                 canMove = dragging = true;
             else
                 canMove = false;
-            if (first || play::TouchLands(theTouch1, collid.get())) JudgePress();
+            const bool began0 = theTouch.phase == engine::TouchPhase::Began;
+            const bool began1 = theTouch1.phase == engine::TouchPhase::Began;
+            const double newest = began0 && began1 ? std::max(theTouch.time, theTouch1.time)
+                                  : began0         ? theTouch.time
+                                                   : theTouch1.time;
+            if (first)
+                JudgePress(began0 ? theTouch.time : newest);
+            else if (play::TouchLands(theTouch1, collid.get()))
+                JudgePress(began1 ? theTouch1.time : newest);
         }
     }
 }
@@ -98,13 +106,18 @@ void LongInputControl::Update() {
     JudgeMiss();
 }
 
-// The first press counts the note as hit, early or late as a tap would be; later presses still
-// drag it but count nothing more. The note is not ended: it keeps falling under the finger.
-void LongInputControl::JudgePress() {
+// The first press counts the note as hit, early or late as a tap would be, timed at the touch's
+// own moment; later presses still drag it but count nothing more. A press that came after the
+// note's last moment (read in a later frame) counts nothing: the miss rule takes the note. The
+// note is not ended: it keeps falling under the finger.
+void LongInputControl::JudgePress(double touchMoment) {
     if (judged) return;
+    const double at = SongManager::JudgedTimeAt(touchMoment);
+    const SongManager* song = SongManager::Instance;
+    if (!SongManager::GameIsPaused && song && timeStamp + song->marginOfError < at) return;
     judged = true;
     ScoreManager::Hit(index);
-    ScoreManager::Inacurate(SongManager::GetJudgedTime() - timeStamp);
+    ScoreManager::Inacurate(at - timeStamp);
 }
 
 // Like a tap note, a hold note nobody pressed is missed once it is more than marginOfError late,

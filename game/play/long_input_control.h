@@ -60,7 +60,7 @@ class LongInputControl : public engine::Component {
 
   private:
     void ReadTouches();
-    void JudgePress();
+    void JudgePress(double touchMoment);  // input clock, seconds
     void JudgeMiss();
     void Drag();
     void ShowArrows(bool a1, bool a2, bool a3);

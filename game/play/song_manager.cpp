@@ -21,6 +21,30 @@ double SongManager::GetJudgedTime() {
     return GetAudioSourceTime() - (s ? s->inputDelayInMilliseconds / 1000.0 : 0.0);
 }
 
+double SongManager::SongTimeAt(double inputSeconds) {
+    const double now = GetAudioSourceTime();
+    const SongManager* s = Instance;
+    if (!s || !engine::World::HasCurrent()) return now;
+    const double end = s->stoppedAt_ ? *s->stoppedAt_ : engine::World::Current().input.Now();
+    const double ran = std::max(0.0, end - s->runningSince_);
+    return now - std::clamp(end - inputSeconds, 0.0, ran);
+}
+
+double SongManager::JudgedTimeAt(double inputSeconds) {
+    const SongManager* s = Instance;
+    return SongTimeAt(inputSeconds) - (s ? s->inputDelayInMilliseconds / 1000.0 : 0.0);
+}
+
+void SongManager::ClockRuns(bool runs) {
+    const double now = engine::World::Current().input.Now();
+    if (runs) {
+        runningSince_ = now;
+        stoppedAt_.reset();
+    } else if (!stoppedAt_) {
+        stoppedAt_ = now;
+    }
+}
+
 double SongManager::GetAudioSourceTime() {
     SongManager* s = Instance;
     if (!s) return 0;
@@ -118,6 +142,7 @@ void SongManager::LayOutLanes() {
 
 void SongManager::OnStartGameButton() {
     if (audioSource) audioSource->Play();
+    ClockRuns(true);
     if (startGamePanel) startGamePanel->SetActive(false);
     if (pauseGameButton) pauseGameButton->SetActive(true);
     GameIsPaused = false;
@@ -133,12 +158,14 @@ void SongManager::OnStartGameButton() {
 
 void SongManager::OnPauseGameButton() {
     if (audioSource) audioSource->Pause();
+    ClockRuns(false);
     GameIsPaused = true;
     if (pauseGamePanel) pauseGamePanel->SetActive(true);
 }
 
 void SongManager::OnResumeGameButton() {
     if (audioSource) audioSource->Play();
+    ClockRuns(true);
     if (pauseGamePanel) pauseGamePanel->SetActive(false);
     GameIsPaused = false;
     StartCoroutine(ProgressBar());
@@ -146,6 +173,7 @@ void SongManager::OnResumeGameButton() {
 
 void SongManager::Resume() {
     if (audioSource) audioSource->Play();
+    ClockRuns(true);
     GameIsPaused = false;
     StartCoroutine(ProgressBar());
 }
@@ -153,6 +181,7 @@ void SongManager::Resume() {
 void SongManager::Update() {
     if (GameIsPaused) {
         if (audioSource) audioSource->Pause();
+        ClockRuns(false);
         if (warningMeter) warningMeter->SetActive(false);
     } else {
         remainingTime -= engine::Time::deltaTime();

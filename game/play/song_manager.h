@@ -81,6 +81,13 @@ class SongManager : public engine::Component {
     // The moment judgement compares with a note's time: the song time with the input delay taken
     // off (just the song time when no song runs).
     static double GetJudgedTime();
+    // The song time at a moment of the input clock (a touch's own moment), not at the frame that
+    // reads it: the song clock now, less the time that has passed since then while the song ran.
+    // A moment from before the song last started running maps to that start; while paused, the
+    // clock stands where it stopped.
+    static double SongTimeAt(double inputSeconds);
+    // What judgement compares with a note's time for a touch made at that moment.
+    static double JudgedTimeAt(double inputSeconds);
 
     void OnStartGameButton();
     void OnPauseGameButton();
@@ -120,8 +127,13 @@ class SongManager : public engine::Component {
     void ScoreTween();
     void LayOutLanes();
     engine::Routine ProgressBar();
+    // The audio starts or stops: remembers when, on the input clock, for SongTimeAt.
+    void ClockRuns(bool runs);
 
-    double timeAtEnd_ = 0;         // song time when the clip was removed
+    double timeAtEnd_ = 0;     // song time when the clip was removed
+    double runningSince_ = 0;  // input clock, seconds: when the audio last started playing
+    std::optional<double> stoppedAt_ =
+        0.0;                       // input clock, seconds: when it last stopped, if it has
     bool downloadFailed_ = false;  // the failure texts are on the loading panel
     std::string loadingTitle_;     // the panel's title before the failure, given back on a retry
 };

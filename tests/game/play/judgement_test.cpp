@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/play/input_control.h"
 #include "game/play/lane.h"
 #include "game/play/long_input_control.h"
@@ -185,6 +187,48 @@ TEST_F(TapJudgement, ATapOnANoteWhileThePauseIsOnStillCounts) {
     EXPECT_TRUE(NoteIn(0).hit);
     EXPECT_EQ(rig.score().totalHits, 1);
     EXPECT_NEAR(rig.score().inaccuracy[0], 0.5, 1e-9);
+}
+
+// A finger comes down between two frames, on a note due at that very moment: it is judged at its
+// own moment, not at the frame that reads it (16.7 ms minus the offset later).
+//
+//  judged time  1.0 (frame)   1.0 + offset (touch, note due)   1.0167 (frame that reads it)
+TEST(TouchMoment, ATouchBetweenFramesIsJudgedAtItsOwnMoment) {
+    for (const double length : {0.0, -0.5})  // a tap note, then a hold note pressed on its tile
+        for (const double offset : {0.001, 0.005, 0.0125}) {
+            PlayRig local({{65, 1.0 + offset, length}});
+            local.song().inputDelayInMilliseconds = 50;  // three frames
+            local.Start();
+            local.StepToSongTime(1.0 + 0.050);
+            const auto holds =
+                local.lane(0).gameObject().GetComponentsInChildren<LongInputControl>();
+            const Vec2 at = holds.empty() ? PlayRig::CanvasOf(*local.TapNotes(0).at(0))
+                                          : HeadlessWorld::CanvasOf(*holds.at(0)->tile);
+            local.hw().BeginTouch(0, {at.x, at.y - 1336.0f / 60}, offset);
+            local.hw().Step();
+            ASSERT_EQ(local.score().inaccuracy.size(), 1u) << length << ", " << offset;
+            EXPECT_LT(std::abs(local.score().inaccuracy[0]), 0.001) << length << ", " << offset;
+            EXPECT_GT(local.SongTime() - 0.050 - (1.0 + offset), 0.004)
+                << "the frame reads the touch later than it happened";
+        }
+}
+
+// A touch that came down before the note's last moment, read by a frame after it, still hits;
+// one that came down after it does not, and the note is missed.
+TEST(TouchMoment, WhetherATouchCameInTimeIsDecidedAtItsMoment) {
+    for (const bool inTime : {true, false}) {
+        // Its last moment is 1.605; the frame at 1.6 is the last one before it.
+        PlayRig local({{65, 1.005}});
+        local.Start();
+        local.StepToSongTime(1.6);
+        InputControl& note = *local.TapNotes(0).at(0);
+        const Vec2 at = PlayRig::CanvasOf(note);
+        local.hw().BeginTouch(0, {at.x, at.y - 1336.0f / 60}, inTime ? 0.002 : 0.010);
+        local.hw().Step();
+        SCOPED_TRACE(inTime ? "in time" : "too late");
+        EXPECT_EQ(local.score().totalHits, inTime ? 1 : 0);
+        EXPECT_EQ(ScoreManager::totalMiss, inTime ? 0 : 1);
+    }
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ LevelsDatabase Catalogue() {
     return db;
 }
 
-TEST(ShippedSongs, TheBotHitsEveryNoteWithinAFrame) {
+TEST(ShippedSongs, TheBotHitsEveryNoteOnItsTime) {
     const LevelsDatabase db = Catalogue();
     for (int id = 0; id < db.levelsCount(); ++id) {
         const Menu::Game game = db.GetLevel(id);
@@ -61,7 +61,7 @@ TEST(ShippedSongs, TheBotHitsEveryNoteWithinAFrame) {
         EXPECT_FALSE(o.lost);
         EXPECT_EQ(o.misses, 0);
         EXPECT_EQ(o.hits, o.count) << "tap and hold notes alike";
-        EXPECT_LT(o.inacurateScore, 1.0 / 60);
+        EXPECT_LT(o.inacurateScore, 0.001) << "the bot's fingers come down at each note's time";
     }
 }
 
