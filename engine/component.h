@@ -18,7 +18,7 @@ class Component;
 
 // Methods a component offers to be called by name after a delay (Invoke("Loading", 0.5)).
 class MethodTable {
-public:
+  public:
     template <class C>
     void Add(std::string name, void (C::*method)()) {
         methods_[std::move(name)] = [method](Component& c) { (static_cast<C&>(c).*method)(); };
@@ -28,7 +28,7 @@ public:
         return it == methods_.end() ? nullptr : &it->second;
     }
 
-private:
+  private:
     std::unordered_map<std::string, std::function<void(Component&)>> methods_;
 };
 
@@ -39,9 +39,10 @@ private:
 // Copying a component (when its object is created from a template) copies its fields and none of
 // its life: the copy wakes, starts and runs routines of its own.
 class Component : public Object {
-public:
+  public:
     Component() : enabled(this) {}
-    Component(const Component& other) : Object(other), enabled(this, other.enabled.value_), cloner_(other.cloner_) {}
+    Component(const Component& other)
+        : Object(other), enabled(this, other.enabled.value_), cloner_(other.cloner_) {}
     ~Component() override;
 
     virtual void Awake() {}
@@ -50,6 +51,12 @@ public:
     virtual void Update() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // The window gained or lost the focus (lost too when it is minimised).
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    // The application went to the background (true) or came back (false).
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    // The audio output the player was hearing went away; the engine reopens one right after.
+    virtual void OnAudioOutputLost() {}
     // Lists the methods that Invoke may call by name.
     virtual void DeclareMethods(MethodTable&) {}
 
@@ -59,13 +66,13 @@ public:
     // `enabled = false` switches the component off as in the engine's usual behaviour: OnDisable
     // runs (when it was running) and its routines stop.
     class EnabledFlag {
-    public:
+      public:
         EnabledFlag& operator=(bool v);
         operator bool() const { return value_; }
         EnabledFlag(const EnabledFlag&) = delete;
         EnabledFlag& operator=(const EnabledFlag& o) { return *this = o.value_; }
 
-    private:
+      private:
         friend class Component;
         explicit EnabledFlag(Component* owner, bool v = true) : owner_(owner), value_(v) {}
         Component* owner_;
@@ -88,7 +95,7 @@ public:
     template <class T>
     T* GetComponent() const;
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     using Cloner = std::shared_ptr<Component> (*)(const Component&);

@@ -52,20 +52,53 @@ void World::Step(double dt) {
     World* outer = current;
     current = this;
     time.Advance(dt);
-    audio_->Advance(dt);     // simulated audio keeps pace with the frame clock
-    input.BeginFrame();      // touches that began since last frame get phase Began
-    events_->Process(*this); // presses and clicks of buttons, toggles, sliders, fields
+    audio_->Advance(dt);      // simulated audio keeps pace with the frame clock
+    input.BeginFrame();       // touches that began since last frame get phase Began
+    events_->Process(*this);  // presses and clicks of buttons, toggles, sliders, fields
     for (auto& hook : beforeUpdate) hook();
-    StartPending();          // components activated last frame get Start before their first Update
-    UpdateComponents();      // over a snapshot: objects created now wait for the next frame
-    StartPending();          // objects activated by an update start now, and update next frame
-    ResumeRoutines(false);   // waits are measured on this world's clock
+    StartPending();         // components activated last frame get Start before their first Update
+    UpdateComponents();     // over a snapshot: objects created now wait for the next frame
+    StartPending();         // objects activated by an update start now, and update next frame
+    ResumeRoutines(false);  // waits are measured on this world's clock
     RunInvokes();
     tweens.Advance(static_cast<float>(time.deltaTime));
-    ResumeRoutines(true);    // end-of-frame routines
+    ResumeRoutines(true);                  // end-of-frame routines
     for (auto& hook : endOfFrame) hook();  // screenshots and drawing see the finished frame
-    FlushDestroyed();        // last: everything above may still touch what was destroyed this frame
+    FlushDestroyed();  // last: everything above may still touch what was destroyed this frame
     ApplyPendingLoad();
+    current = outer;
+}
+
+void World::Tell(const std::function<void(Component&)>& call) {
+    World* outer = current;
+    current = this;
+    std::vector<std::shared_ptr<Component>> list;
+    for (size_t i = 0; i < roots_.size(); ++i) {
+        Collect(*roots_[i], list, true);
+        Collect(*roots_[i], list, false);
+    }
+    for (auto& c : list)
+        if (c->running_ && !c->destroyed()) call(*c);
+    current = outer;
+}
+
+void World::ApplicationFocus(bool hasFocus) {
+    Tell([&](Component& c) { c.OnApplicationFocus(hasFocus); });
+}
+
+void World::ApplicationPause(bool paused) {
+    Tell([&](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void World::AudioOutputLost() {
+    Tell([](Component& c) { c.OnAudioOutputLost(); });
+    std::string error;
+    World* outer = current;
+    current = this;
+    if (!audio_->ReopenOutput(&error))
+        LogError("Audio output not reopened: " + error);
+    else
+        Log("Audio output reopened: " + audio_->OutputName());
     current = outer;
 }
 
@@ -177,7 +210,8 @@ GameObject* World::Find(std::string_view path) const {
     return nullptr;
 }
 
-void World::ForEachObject(const std::function<void(GameObject&)>& visit, bool includeInactive) const {
+void World::ForEachObject(const std::function<void(GameObject&)>& visit,
+                          bool includeInactive) const {
     std::function<void(GameObject&)> walk = [&](GameObject& o) {
         if (o.destroyed() || (!includeInactive && !o.activeSelf())) return;
         visit(o);
@@ -222,7 +256,8 @@ void World::Deactivate(GameObject& obj) {
     for (auto& k : kids) Deactivate(*k);
 }
 
-void World::Collect(GameObject& obj, std::vector<std::shared_ptr<Component>>& out, bool needStarted) {
+void World::Collect(GameObject& obj, std::vector<std::shared_ptr<Component>>& out,
+                    bool needStarted) {
     if (!obj.activeSelf_ || obj.destroyed()) return;
     for (auto& c : obj.components_)
         if (c->running_ && c->started_ == needStarted && !c->destroyed()) out.push_back(c);
@@ -280,7 +315,8 @@ void World::DestroyComponentNow(Component& c) {
     c.destroyed_ = true;
     c.routines_.clear();
     c.invokes_.clear();
-    if (c.gameObject_) std::erase_if(c.gameObject_->components_, [&](auto& p) { return p.get() == &c; });
+    if (c.gameObject_)
+        std::erase_if(c.gameObject_->components_, [&](auto& p) { return p.get() == &c; });
 }
 
 void World::DestroyNow(GameObject& obj) {
@@ -356,7 +392,9 @@ void World::LoadSceneNow(const std::string& name) {
     current = outer;
 }
 
-GameObject& NewObject(std::string name, GameObject* parent) { return World::Current().CreateObject(std::move(name), parent); }
+GameObject& NewObject(std::string name, GameObject* parent) {
+    return World::Current().CreateObject(std::move(name), parent);
+}
 GameObject& Instantiate(const GameObject& original, GameObject* parent) {
     return World::Current().Instantiate(original, parent);
 }
@@ -379,7 +417,9 @@ void SceneManager::LoadScene(const std::string& name) {
 std::string SceneManager::GetActiveSceneName() { return World::Current().scenes.activeScene; }
 
 float Time::deltaTime() { return static_cast<float>(World::Current().time.deltaTime); }
-float Time::unscaledDeltaTime() { return static_cast<float>(World::Current().time.unscaledDeltaTime); }
+float Time::unscaledDeltaTime() {
+    return static_cast<float>(World::Current().time.unscaledDeltaTime);
+}
 double Time::time() { return World::Current().time.time; }
 double Time::realtimeSinceStartup() { return World::Current().time.realtimeSinceStartup; }
 int64_t Time::frameCount() { return World::Current().time.frameCount; }

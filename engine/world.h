@@ -22,7 +22,7 @@ class EventSystem;
 // last is the current one, which the static views (Time, Input, Tween, SceneManager...) read; a
 // test makes a fresh world and the game's singletons go with it.
 class World {
-public:
+  public:
     explicit World(std::unique_ptr<AudioEngine> audio = nullptr);
     ~World();
     World(const World&) = delete;
@@ -33,6 +33,13 @@ public:
 
     // One frame of `dt` seconds.
     void Step(double dt);
+
+    // What happens to the application between frames, told to every running component: the
+    // window's focus (lost when it is minimised too), going to the background and back. A lost
+    // audio output is told first, so a song can stop where the player was, then reopened.
+    void ApplicationFocus(bool hasFocus);
+    void ApplicationPause(bool paused);
+    void AudioOutputLost();
 
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
     // A template lives outside the scene: it never wakes or updates, and Instantiate copies it.
@@ -47,7 +54,8 @@ public:
     // "Canvas/EndGamePopup/ReplayButton", from a root; inactive objects are found too.
     GameObject* Find(std::string_view path) const;
     // Visits every object of the scene in hierarchy order (the drawing order).
-    void ForEachObject(const std::function<void(GameObject&)>& visit, bool includeInactive = false) const;
+    void ForEachObject(const std::function<void(GameObject&)>& visit,
+                       bool includeInactive = false) const;
 
     TimeState time;
     InputState input;
@@ -68,7 +76,7 @@ public:
     // While a scene builder runs, objects do not wake; they all wake together when it is done.
     void LoadSceneNow(const std::string& name);
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
 
@@ -83,6 +91,7 @@ private:
     void DestroyNow(GameObject& obj);
     void DestroyComponentNow(Component& c);
     void Detach(GameObject& obj);
+    void Tell(const std::function<void(Component&)>& call);
     void Collect(GameObject& obj, std::vector<std::shared_ptr<Component>>& out, bool needStarted);
 
     std::unique_ptr<AudioEngine> audio_;

@@ -36,6 +36,19 @@ class AudioEngine {
     virtual void Restarted(const Voice&) {}
     // Headless: simulated time passes.
     virtual void Advance(double /*seconds*/) {}
+    // The output the player hears, by the name the system gives it ("" when it has none).
+    virtual std::string OutputName() const { return outputName_; }
+    // Opens the output again after it was lost, playing voices going on from where the player
+    // last heard them. False, with the reason, when no output can be opened.
+    virtual bool ReopenOutput(std::string* /*error*/) {
+        ++reopened_;
+        return true;
+    }
+    int timesReopened() const { return reopened_; }
+    // Whether a device the system reports gone (by its SDL id) is the one this engine plays on.
+    virtual bool PlaysOn(uint32_t /*deviceId*/) const { return false; }
+    // Headless: the name of the output the simulation stands for.
+    void SetOutputName(std::string name) { outputName_ = std::move(name); }
     // Adds to `out` the latest out.size() frames the listener has heard on `channel` (0 left,
     // 1 right): every playing voice's clip up to its heard position, with volume and group gain.
     void MixHeard(std::vector<float>& out, int channel);
@@ -47,6 +60,8 @@ class AudioEngine {
 
   protected:
     std::vector<std::shared_ptr<Voice>> voices_;
+    std::string outputName_;
+    int reopened_ = 0;
     std::vector<std::pair<std::string, float>> groupGains_;
 
   private:

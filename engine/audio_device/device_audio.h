@@ -43,6 +43,8 @@ class DeviceAudio : public AudioEngine {
     void Render(float* out, int frames);
 
     int64_t HeardPosition(const Voice& v) override;
+    bool ReopenOutput(std::string* error) override;
+    bool PlaysOn(uint32_t deviceId) const override { return device_ != 0 && device_ == deviceId; }
     void Restarted(const Voice& v) override;
     // On the main thread: lets go of finished one-shot sounds (never freed on the audio thread).
     void Advance(double seconds) override;
@@ -70,6 +72,7 @@ class DeviceAudio : public AudioEngine {
         std::weak_ptr<const Voice> owner;  // tells a voice from a later one at the same address
     };
 
+    bool OpenDevice(int askedBufferFrames, int askedLatencyFrames, std::string* error);
     void MixVoice(Voice& v, VoiceClock& c, float* out, int frames);
     VoiceClock& ClockOf(const Voice& v);
     double Now() const;
@@ -80,6 +83,7 @@ class DeviceAudio : public AudioEngine {
     std::string driver_;
     std::vector<float> mixWindow_;  // the audio thread's window of a streamed clip
     uint32_t device_ = 0;           // the SDL device mixing into this engine; 0 when driven by hand
+    int askedBufferFrames_ = 1024, askedLatencyFrames_ = -1;  // as opened, for a reopening
     CallbackClock callbackClock_;
     std::unordered_map<const Voice*, VoiceClock> clocks_;
     std::vector<std::shared_ptr<Voice>> finished_;  // ended one-shots, freed on the main thread

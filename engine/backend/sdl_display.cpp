@@ -188,6 +188,35 @@ void Display::Detach() {
     world_ = nullptr;
 }
 
+namespace {
+// The window's and the system's news that the game reacts to: focus, minimising, the background,
+// a lost audio output.
+void TellApplication(const SDL_Event& e, World& world) {
+    switch (e.type) {
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                world.ApplicationFocus(false);
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                     e.window.event == SDL_WINDOWEVENT_RESTORED)
+                world.ApplicationFocus(true);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            world.ApplicationPause(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            world.ApplicationPause(false);
+            break;
+        case SDL_AUDIODEVICEREMOVED:
+            if (!e.adevice.iscapture && world.audio().PlaysOn(e.adevice.which))
+                world.AudioOutputLost();
+            break;
+        default:
+            break;
+    }
+}
+}  // namespace
+
 bool Display::PollEvents() {
     if (!isWindow()) return true;
     bool open = true;
@@ -202,7 +231,10 @@ bool Display::PollEvents() {
             SDL_GetWindowSize(impl_->window, &ww, &wh);
             impl_->OutputSize(pw, ph);
         }
-        if (world_) impl_->input.Pass(e, world_->input, ww, wh, pw, ph);
+        if (world_) {
+            impl_->input.Pass(e, world_->input, ww, wh, pw, ph);
+            TellApplication(e, *world_);
+        }
     }
     SyncScreen();
     return open;

@@ -163,6 +163,23 @@ void SongManager::OnPauseGameButton() {
     if (pauseGamePanel) pauseGamePanel->SetActive(true);
 }
 
+void SongManager::OnApplicationFocus(bool hasFocus) {
+    if (!hasFocus) AutoPause();
+}
+void SongManager::OnApplicationPause(bool paused) {
+    if (paused) AutoPause();
+}
+// The output is reopened right after; the song waits on the pause panel, where it stopped.
+void SongManager::OnAudioOutputLost() { AutoPause(); }
+
+// Only a running song: before the start, after a loss (its popup stays) or after the end there is
+// nothing to pause.
+void SongManager::AutoPause() {
+    if (GameIsPaused || ended) return;
+    engine::Log("Song paused: the player left the game");
+    OnPauseGameButton();
+}
+
 void SongManager::OnResumeGameButton() {
     if (audioSource) audioSource->Play();
     ClockRuns(true);

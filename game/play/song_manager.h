@@ -118,6 +118,11 @@ class SongManager : public engine::Component {
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    // Leaving the game mid-song pauses it as the pause button does, so nothing is missed while
+    // the player is away; coming back finds the pause panel.
+    void OnApplicationFocus(bool hasFocus) override;
+    void OnApplicationPause(bool paused) override;
+    void OnAudioOutputLost() override;
 
   private:
     void LoadShippedSong();
@@ -129,6 +134,7 @@ class SongManager : public engine::Component {
     engine::Routine ProgressBar();
     // The audio starts or stops: remembers when, on the input clock, for SongTimeAt.
     void ClockRuns(bool runs);
+    void AutoPause();
 
     double timeAtEnd_ = 0;     // song time when the clip was removed
     double runningSince_ = 0;  // input clock, seconds: when the audio last started playing

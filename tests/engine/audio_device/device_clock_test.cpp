@@ -18,7 +18,7 @@ using std::chrono::milliseconds;
 namespace {
 
 class DeviceClock : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);  // never the player's speakers
         std::string error;
@@ -54,7 +54,8 @@ TEST_F(DeviceClock, IsMonotonicSmoothAndNeverAheadOfTheMixedFrames) {
     const int64_t mixed = device->framesRendered() - before;
     const int64_t callbacks = mixed / device->bufferFrames();
     ASSERT_GT(callbacks, 5) << "the dummy device did not run";
-    EXPECT_GE(last, mixed - device->latencyFrames() - 3 * device->bufferFrames()) << "the clock lags the device";
+    EXPECT_GE(last, mixed - device->latencyFrames() - 3 * device->bufferFrames())
+        << "the clock lags the device";
     // A clock that steps by whole buffers shows at most one value per callback.
     EXPECT_GT(static_cast<int64_t>(readings.size()), 2 * (callbacks + 1))
         << "the clock moved in buffer steps instead of smoothly";
@@ -74,6 +75,26 @@ TEST_F(DeviceClock, StandsStillWhilePausedAndGoesOnFromThere) {
     EXPECT_GE(song->timeSamples(), pausedAt);
     std::this_thread::sleep_for(milliseconds(150));
     EXPECT_GT(song->timeSamples(), pausedAt + 2000) << "the song did not go on";
+}
+
+// The output goes away mid-song (headphones pulled out): the device is opened again and the song
+// goes on from where the player last heard it, neither back to the start nor jumping ahead.
+TEST_F(DeviceClock, AReopenedOutputGoesOnFromWhereTheSongWas) {
+    song->Play();
+    std::this_thread::sleep_for(milliseconds(150));
+    const int before = song->timeSamples();
+    std::string error;
+    ASSERT_TRUE(device->ReopenOutput(&error)) << error;
+    EXPECT_EQ(device->timesReopened(), 1);
+    EXPECT_FALSE(device->OutputName().empty());
+    const int after = song->timeSamples();
+    EXPECT_GE(after, before) << "the clock went back";
+    // Closing the old device takes a moment of its own, during which the song was still heard.
+    EXPECT_LE(after, before + device->frequency() / 10) << "the clock jumped ahead";
+    const int64_t rendered = device->framesRendered();
+    std::this_thread::sleep_for(milliseconds(150));
+    EXPECT_GT(device->framesRendered(), rendered) << "the new device does not run";
+    EXPECT_GT(song->timeSamples(), after + 2000) << "the song did not go on";
 }
 
 }  // namespace
