@@ -37,7 +37,11 @@
 #include "game/scoring/tween_end_game.h"
 #include "game/services/initialize_services.h"
 #include "game/services/interstitial_example.h"
+#include "game/ui/audio_spectrum.h"
+#include "game/ui/audio_sync_color.h"
+#include "game/ui/audio_sync_scale.h"
 #include "game/ui/neon.h"
+#include "game/ui/visualizer.h"
 
 namespace scenes {
 namespace {
@@ -196,8 +200,15 @@ void BuildGameScene(engine::World& world) {
     GameObject& canvas = kit::MakeCanvas(world);
     song->CanvasUIElement = &canvas;
     kit::MakeShape(canvas, "Background", Sprite::Shape::Square, {0, 0}, {1080, 1920}, kStage);
-    kit::MakeShape(canvas, "StageGlow", Sprite::Shape::Glow, {0, kHitLineY}, {1500, 900},
-                   Color::Rgb(120, 40, 200, 90));
+    GameObject& stageGlow = kit::MakeShape(canvas, "StageGlow", Sprite::Shape::Glow,
+                                           {0, kHitLineY}, {1500, 900}, Color::Rgb(120, 40, 200, 90));
+    // The glow under the hit line swells with the music's loudness.
+    auto* loudness = stageGlow.AddComponent<Visualizer>();
+    loudness->audioSource = music;
+    loudness->sizeFactor = 5;
+    loudness->minSize = 0.6f;
+    loudness->maxSize = 1.4f;
+    controllerObject.AddComponent<AudioSpectrum>();
 
     // The lanes: the song controller sizes them (a quarter of the canvas each) and places them.
     GameObject& lanes = world.CreateObject("Lanes", &canvas);
@@ -225,8 +236,19 @@ void BuildGameScene(engine::World& world) {
     for (int i = 1; i < 4; ++i)
         kit::MakeShape(canvas, "Divider" + std::to_string(i), Sprite::Shape::Square,
                        {-540.0f + 270 * i, 0}, {3, 1920}, Color::Rgb(255, 255, 255, 40));
-    kit::MakeShape(canvas, "HitLineGlow", Sprite::Shape::Glow, {0, kHitLineY}, {1200, 90},
-                   Color::Rgb(255, 255, 255, 90));
+    GameObject& lineGlow = kit::MakeShape(canvas, "HitLineGlow", Sprite::Shape::Glow,
+                                          {0, kHitLineY}, {1200, 90}, Color::Rgb(255, 255, 255, 90));
+    // On every bass beat the hit line's glow jumps taller and flashes a lane's colour.
+    auto* beatScale = lineGlow.AddComponent<AudioSyncScale>();
+    beatScale->bias = 8;
+    beatScale->restSmoothTime = 6;
+    beatScale->beatScale = {1.1f, 2.2f, 1};
+    beatScale->restScale = {1, 1, 1};
+    auto* beatColor = lineGlow.AddComponent<AudioSyncColor>();
+    beatColor->bias = 8;
+    beatColor->restSmoothTime = 4;
+    for (const Color& c : kLaneBright) beatColor->beatColors.push_back(WithAlpha(c, 0.8f));
+    beatColor->restColor = Color::Rgb(255, 255, 255, 90);
     GameObject& hitLine = kit::MakeShape(canvas, "HitLine", Sprite::Shape::Square, {0, kHitLineY},
                                          {1080, 8}, Color::Rgb(255, 255, 255, 220));
     // The counters' band across the top, in front of everything that falls: notes, holds and
