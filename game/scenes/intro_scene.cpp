@@ -1,6 +1,8 @@
 // The intro scene: the game's logo over a stage of four faint lanes, the play and options buttons,
 // and the quit button at the foot; the first-run tutorial and the options popup wait in front.
 // The music level remembered in the options is applied as the scene wakes.
+#include <string>
+
 #include "engine/resources.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -18,6 +20,7 @@
 #include "game/ui/application_settings.h"
 #include "game/ui/avoid_duplicate_event_sys.h"
 #include "game/ui/intro_panel.h"
+#include "game/ui/animated_branding.h"
 #include "game/ui/options_popup.h"
 
 namespace scenes {
@@ -110,6 +113,40 @@ void BuildIntroScene(engine::World& world) {
     engine::Button& options = MenuButton(panel, *intro, "OptionsButton", "الإعدادات", -470,
                                          {660, 150}, Color::Rgb(255, 255, 255, 40), Color::White());
     options.onClick.AddListener(intro, &IntroPanel::Options);
+
+    // The slogans between the buttons and the quit button: two lines that slide in behind a
+    // coloured shine, with faint echoes trailing them.
+    GameObject& slogan = pieces::MakeHolder(panel, "Slogan", {0, -630});
+    slogan.SetActive(false);
+    GameObject& shine = kit::MakeShape(slogan, "Shine", Sprite::Shape::Glow, {-350, -150}, {520, 220},
+                                       Color::Rgb(255, 64, 160, 150));
+    auto line = [&](const char* name, const char* text, engine::Vec2 at, float size) -> GameObject& {
+        GameObject& obj = kit::MakeLabel(slogan, name, text, at, {1000, 90}, size, Color::White());
+        GameObject* parent = &obj;
+        for (int i = 1; i <= 5; ++i) {  // each echo is the first child of the one before
+            GameObject& echo = kit::MakeLabel(*parent, std::string(name) + "Echo" + std::to_string(i), text,
+                                              {0, 0}, {1000, 90}, size, Color::Rgb(255, 120, 200, 60 - 10 * i));
+            parent = &echo;
+        }
+        return obj;
+    };
+    GameObject& first = line("Line1", "العب على المزيكا", {-800, 50}, 54);
+    GameObject& second = line("Line2", "ودوس على النغمة", {-900, -50}, 42);
+    auto* branding = slogan.AddComponent<AnimatedBranding>();
+    branding->one = {"العب على المزيكا", "اكسب التلات نجوم", "إيدك على الإيقاع", "كل يوم أغنية جديدة"};
+    branding->two = {"ودوس على النغمة", "وافتح أغاني أكتر", "ومتسيبش ولا نوتة", "وجوايز مستنياك"};
+    branding->colors = {Color::Rgb(255, 64, 160, 150), Color::Rgb(60, 200, 255, 150),
+                        Color::Rgb(255, 200, 40, 150), Color::Rgb(90, 230, 130, 150)};
+    branding->text1Obj = &first;
+    branding->text2Obj = &second;
+    branding->shine = &shine;
+    branding->stay = 2.5f;
+    branding->durationUp = 0.5f;
+    branding->durationDown = 0.6f;
+    branding->durationPlanet = 0.7f;
+    branding->downDelay = 0.1f;
+    branding->refresh = 0.3f;
+    slogan.SetActive(true);
 
     engine::Button& quit = kit::MakeButton(panel, "QuitButton", "خروج", {0, -830}, {300, 110},
                                            Color::Rgb(10, 6, 24, 160), pieces::kLabel);
