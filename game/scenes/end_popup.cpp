@@ -16,6 +16,7 @@
 #include "engine/world.h"
 #include "game/catalogue/artists_database.h"
 #include "game/catalogue/levels_database.h"
+#include "game/scenes/palette.h"
 #include "game/scenes/panel_pieces.h"
 #include "game/scenes/scene_kit.h"
 #include "game/scoring/tween_end_game.h"
@@ -30,10 +31,10 @@ using engine::GameObject;
 using engine::Sprite;
 using engine::Vec2;
 
+using palette::kInk;
 using pieces::kCard;
 using pieces::kGold;
 using pieces::kLabel;
-const Color kInk = Color::Rgb(20, 10, 40);
 constexpr int kArtistSlots = 4;
 // The screen's grid, in canvas units: a header row (stars between the favourite and close
 // buttons) at the top, the song's card under it and the results card in the lower half, each

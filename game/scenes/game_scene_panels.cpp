@@ -11,6 +11,7 @@
 #include "engine/world.h"
 #include "game/play/song_manager.h"
 #include "game/scenes/ad_info_popup.h"
+#include "game/scenes/palette.h"
 #include "game/scenes/panel_pieces.h"
 #include "game/scenes/scene_kit.h"
 #include "game/scoring/counter.h"
@@ -30,11 +31,11 @@ using engine::GameObject;
 using engine::Sprite;
 using engine::Vec2;
 
-const Color kInk = Color::Rgb(20, 10, 40);
-const Color kPink = Color::Rgb(255, 64, 160);
-const Color kCyan = Color::Rgb(40, 200, 255);
+using palette::kCyan;
+using palette::kInk;
+using palette::kPink;
 const Color kGold = Color::Rgb(255, 200, 40);
-const Color kGreen = Color::Rgb(80, 230, 120);
+using palette::kGreen;
 const Color kAlarm = Color::Rgb(255, 30, 60, 230);
 
 engine::AudioSource& AddClick(GameObject& obj) {

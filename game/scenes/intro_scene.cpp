@@ -12,15 +12,16 @@
 #include "game/profile/player.h"
 #include "game/profile/progress_manager.h"
 #include "game/scenes/options_panel.h"
+#include "game/scenes/palette.h"
 #include "game/scenes/panel_pieces.h"
 #include "game/scenes/scene_builders.h"
 #include "game/scenes/scene_kit.h"
 #include "game/scenes/tutorial_panel.h"
 #include "game/scenes/update_popup.h"
+#include "game/ui/animated_branding.h"
 #include "game/ui/application_settings.h"
 #include "game/ui/avoid_duplicate_event_sys.h"
 #include "game/ui/intro_panel.h"
-#include "game/ui/animated_branding.h"
 #include "game/ui/options_popup.h"
 
 namespace scenes {
@@ -32,7 +33,7 @@ using engine::Sprite;
 using engine::Vec2;
 
 const Color kNight = Color::Rgb(24, 16, 48);
-const Color kPink = Color::Rgb(255, 64, 160);
+using palette::kPink;
 const Color kLaneColors[4] = {Color::Rgb(255, 64, 160), Color::Rgb(40, 200, 255),
                               Color::Rgb(255, 200, 40), Color::Rgb(80, 230, 120)};
 
@@ -118,14 +119,16 @@ void BuildIntroScene(engine::World& world) {
     // coloured shine, with faint echoes trailing them.
     GameObject& slogan = pieces::MakeHolder(panel, "Slogan", {0, -630});
     slogan.SetActive(false);
-    GameObject& shine = kit::MakeShape(slogan, "Shine", Sprite::Shape::Glow, {-350, -150}, {520, 220},
-                                       Color::Rgb(255, 64, 160, 150));
-    auto line = [&](const char* name, const char* text, engine::Vec2 at, float size) -> GameObject& {
+    GameObject& shine = kit::MakeShape(slogan, "Shine", Sprite::Shape::Glow, {-350, -150},
+                                       {520, 220}, Color::Rgb(255, 64, 160, 150));
+    auto line = [&](const char* name, const char* text, engine::Vec2 at,
+                    float size) -> GameObject& {
         GameObject& obj = kit::MakeLabel(slogan, name, text, at, {1000, 90}, size, Color::White());
         GameObject* parent = &obj;
         for (int i = 1; i <= 5; ++i) {  // each echo is the first child of the one before
-            GameObject& echo = kit::MakeLabel(*parent, std::string(name) + "Echo" + std::to_string(i), text,
-                                              {0, 0}, {1000, 90}, size, Color::Rgb(255, 120, 200, 60 - 10 * i));
+            GameObject& echo =
+                kit::MakeLabel(*parent, std::string(name) + "Echo" + std::to_string(i), text,
+                               {0, 0}, {1000, 90}, size, Color::Rgb(255, 120, 200, 60 - 10 * i));
             parent = &echo;
         }
         return obj;
@@ -133,7 +136,8 @@ void BuildIntroScene(engine::World& world) {
     GameObject& first = line("Line1", "العب على المزيكا", {-800, 50}, 54);
     GameObject& second = line("Line2", "ودوس على النغمة", {-900, -50}, 42);
     auto* branding = slogan.AddComponent<AnimatedBranding>();
-    branding->one = {"العب على المزيكا", "اكسب التلات نجوم", "إيدك على الإيقاع", "كل يوم أغنية جديدة"};
+    branding->one = {"العب على المزيكا", "اكسب التلات نجوم", "إيدك على الإيقاع",
+                     "كل يوم أغنية جديدة"};
     branding->two = {"ودوس على النغمة", "وافتح أغاني أكتر", "ومتسيبش ولا نوتة", "وجوايز مستنياك"};
     branding->colors = {Color::Rgb(255, 64, 160, 150), Color::Rgb(60, 200, 255, 150),
                         Color::Rgb(255, 200, 40, 150), Color::Rgb(90, 230, 130, 150)};

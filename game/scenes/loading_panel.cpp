@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "engine/world.h"
 #include "game/play/song_manager.h"
+#include "game/scenes/palette.h"
 #include "game/scenes/scene_kit.h"
 #include "game/ui/right_to_left_text.h"
 
@@ -20,9 +21,9 @@ using engine::Sprite;
 using engine::Vec2;
 
 const Color kBox = Color::Rgb(20, 14, 40, 240);
-const Color kPink = Color::Rgb(255, 64, 160);
-const Color kCyan = Color::Rgb(40, 200, 255);
-const Color kInk = Color::Rgb(20, 10, 40);
+using palette::kCyan;
+using palette::kInk;
+using palette::kPink;
 const Color kSoft = Color::Rgb(220, 210, 255);
 
 RightToLeftText& Line(GameObject& parent, const std::string& name, const std::string& arabic,

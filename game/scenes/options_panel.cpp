@@ -13,6 +13,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
+#include "game/scenes/palette.h"
 #include "game/scenes/panel_pieces.h"
 #include "game/scenes/scene_kit.h"
 #include "game/ui/options_popup.h"
@@ -30,10 +31,10 @@ using engine::Vec2;
 
 const Color kCardColor = Color::Rgb(36, 24, 72);
 const Color kRim = Color::Rgb(255, 64, 160, 110);
-const Color kInk = Color::Rgb(20, 10, 40);
+using palette::kInk;
 const Color kRowLine = Color::Rgb(255, 255, 255, 28);
 const Color kWell = Color::Rgb(20, 12, 44);
-const Color kCyan = Color::Rgb(40, 200, 255);
+using palette::kCyan;
 const Color kDanger = Color::Rgb(255, 70, 90);
 
 constexpr Vec2 kCardSize = {960, 1480};

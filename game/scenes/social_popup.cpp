@@ -7,6 +7,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/vertical_layout_group.h"
 #include "engine/world.h"
+#include "game/scenes/palette.h"
 #include "game/scenes/panel_pieces.h"
 #include "game/scenes/scene_kit.h"
 #include "game/services/login.h"
@@ -22,7 +23,7 @@ using engine::Sprite;
 using engine::Vec2;
 
 const Color kNetwork = Color::Rgb(24, 119, 242);
-const Color kInk = Color::Rgb(20, 10, 40);
+using palette::kInk;
 
 RightToLeftText& Line(GameObject& parent, const char* name, Vec2 at, Vec2 size, float fontSize,
                       Color color) {

@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
 #include "engine/world.h"
+#include "game/scenes/palette.h"
 #include "game/scenes/panel_pieces.h"
 #include "game/scenes/scene_kit.h"
 #include "game/ui/intro_panel.h"
@@ -26,10 +27,10 @@ using engine::Vec2;
 
 const Color kStage = Color::Rgb(16, 10, 34);
 const Color kCardColor = Color::Rgb(38, 26, 76);
-const Color kInk = Color::Rgb(20, 10, 40);
-const Color kPink = Color::Rgb(255, 64, 160);
-const Color kCyan = Color::Rgb(40, 200, 255);
-const Color kGreen = Color::Rgb(80, 230, 120);
+using palette::kCyan;
+using palette::kGreen;
+using palette::kInk;
+using palette::kPink;
 const Color kRed = Color::Rgb(255, 70, 90);
 const Color kBody = Color::Rgb(225, 215, 245);
 
