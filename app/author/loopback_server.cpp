@@ -19,7 +19,8 @@ sigset_t BlockStopSignals() {
 }
 
 int ServeOnLoopback(httplib::Server& server, long port, const sigset_t& stopSignals,
-                    const std::string& command, const std::function<std::string(int)>& banner) {
+                    const std::string& command, const std::function<std::string(int)>& banner,
+                    const std::string& host) {
     // The library's default lets a second server share a port in use (SO_REUSEPORT), so two
     // servers of different folders would take turns answering. Only a lingering closed socket
     // may be reused: a port another server listens on is refused.
@@ -27,13 +28,13 @@ int ServeOnLoopback(httplib::Server& server, long port, const sigset_t& stopSign
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
-    const int bound = port == 0 ? server.bind_to_any_port("127.0.0.1")
-                                : (server.bind_to_port("127.0.0.1", static_cast<int>(port))
-                                       ? static_cast<int>(port)
-                                       : -1);
+    const int bound =
+        port == 0
+            ? server.bind_to_any_port(host)
+            : (server.bind_to_port(host, static_cast<int>(port)) ? static_cast<int>(port) : -1);
     if (bound <= 0) {
-        std::fprintf(stderr, "zarvello-author %s: cannot listen on 127.0.0.1:%ld (in use?)\n",
-                     command.c_str(), port);
+        std::fprintf(stderr, "zarvello-author %s: cannot listen on %s:%ld (in use?)\n",
+                     command.c_str(), host.c_str(), port);
         return 1;
     }
     std::printf("%s\n", banner(bound).c_str());

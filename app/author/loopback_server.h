@@ -13,10 +13,12 @@ namespace author::serving {
 // so that they inherit the mask and the signals wait for the stopper of ServeOnLoopback.
 sigset_t BlockStopSignals();
 
-// Binds `server` to 127.0.0.1:port (0: a free port), prints banner(port) on its own line and serves
+// Binds `server` to host:port (0: a free port), prints banner(port) on its own line and serves
 // until a stop signal arrives. Returns the exit code: 0 after a stop, 1 when the port cannot be
-// had or serving failed. `command` names the subcommand in messages.
+// had or serving failed. `command` names the subcommand in messages. The host is the loopback
+// unless a command was told otherwise by name.
 int ServeOnLoopback(httplib::Server& server, long port, const sigset_t& stopSignals,
-                    const std::string& command, const std::function<std::string(int)>& banner);
+                    const std::string& command, const std::function<std::string(int)>& banner,
+                    const std::string& host = "127.0.0.1");
 
 }  // namespace author::serving

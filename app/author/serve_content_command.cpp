@@ -1,6 +1,8 @@
 // serve-content: a folder over plain HTTP on 127.0.0.1, the game's content server while
-// developing (songs/audio/<slug>.mp3 and songs/midi/<slug>.json). Real content is the same folder
-// behind any static web server or CDN.
+// developing (songs/audio/<slug>.mp3 and songs/midi/<slug>.json), and with --web the browser build
+// of the game beside it, so that the page and its songs come from one origin. Real content and the
+// real page are the same folders behind any static web server or CDN.
+#include <arpa/inet.h>
 #include <httplib.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -26,12 +28,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A browser compiles a WebAssembly module while it streams in only when it comes as
+// application/wasm; the packed assets (.data) and anything unknown go as plain bytes.
 const char* ContentType(const fs::path& file) {
     const std::string ext = file.extension().string();
     if (ext == ".mp3") return "audio/mpeg";
     if (ext == ".json") return "application/json";
     if (ext == ".png") return "image/png";
     if (ext == ".html") return "text/html; charset=utf-8";
+    if (ext == ".js") return "text/javascript; charset=utf-8";
+    if (ext == ".wasm") return "application/wasm";
+    if (ext == ".css") return "text/css; charset=utf-8";
     if (ext == ".txt") return "text/plain; charset=utf-8";
     return "application/octet-stream";
 }
@@ -60,6 +67,16 @@ std::optional<fs::path> FileUnder(const fs::path& root, std::string_view request
     return real;
 }
 
+// The file to answer with: a folder answers with its index.html, as web servers do, so the
+// browser build opens at "/".
+std::optional<fs::path> Served(const fs::path& root, std::string_view requestPath) {
+    std::optional<fs::path> file = FileUnder(root, requestPath);
+    std::error_code ec;
+    if (file && fs::is_directory(*file, ec))
+        file = FileUnder(root, std::string(requestPath) + "/index.html");
+    return file;
+}
+
 // Bytes per second a throttled answer is sent at, in slices of a tenth of a second, so the game's
 // loading panel can be watched as on a slow network.
 void SendThrottled(httplib::Response& res, std::shared_ptr<const std::string> body,
@@ -74,6 +91,11 @@ void SendThrottled(httplib::Response& res, std::shared_ptr<const std::string> bo
                              });
 }
 
+bool ValidAddress(const std::string& host) {
+    in_addr parsed{};
+    return inet_pton(AF_INET, host.c_str(), &parsed) == 1;
+}
+
 bool ParsePositive(const std::string& text, long max, long& out) {
     try {
         size_t used = 0;
@@ -86,14 +108,15 @@ bool ParsePositive(const std::string& text, long max, long& out) {
 
 int ServeContent(const std::vector<std::string>& args) {
     const char* const usage =
-        "usage: zarvello-author serve-content DIR --port P [--rate KIB_PER_SECOND]\n";
+        "usage: zarvello-author serve-content DIR --port P [--rate KIB_PER_SECOND] [--web "
+        "BUILD_DIR] [--host ADDRESS]\n";
     if (args.empty() || args[0].starts_with("--")) {
         std::fprintf(stderr, "%s", usage);
         return 2;
     }
     author::Options options;
     std::string error;
-    if (!options.Parse({args.begin() + 1, args.end()}, {"port", "rate"}, &error) ||
+    if (!options.Parse({args.begin() + 1, args.end()}, {"port", "rate", "web", "host"}, &error) ||
         !options.Require({"port"}, &error)) {
         std::fprintf(stderr, "zarvello-author serve-content: %s\n%s", error.c_str(), usage);
         return 2;
@@ -112,12 +135,35 @@ int ServeContent(const std::vector<std::string>& args) {
             "zarvello-author serve-content: --rate must be a whole number of KiB per second\n");
         return 2;
     }
-    std::error_code ec;
-    const fs::path root = fs::canonical(args[0], ec);
-    if (ec || !fs::is_directory(root)) {
-        std::fprintf(stderr, "zarvello-author serve-content: %s is not a folder\n",
-                     args[0].c_str());
-        return 1;
+    auto folder = [](const std::string& given) -> std::optional<fs::path> {
+        std::error_code ec;
+        fs::path real = fs::canonical(given, ec);
+        if (ec || !fs::is_directory(real)) {
+            std::fprintf(stderr, "zarvello-author serve-content: %s is not a folder\n",
+                         given.c_str());
+            return std::nullopt;
+        }
+        return real;
+    };
+    const std::optional<fs::path> content = folder(args[0]);
+    if (!content) return 1;
+    // The web build is looked in first, then the content: the two share no names (the page, its
+    // script, module and packed assets; songs/ and the update documents).
+    std::vector<fs::path> roots;
+    if (options.Has("web")) {
+        const std::optional<fs::path> web = folder(options.Get("web"));
+        if (!web) return 1;
+        roots.push_back(*web);
+    }
+    roots.push_back(*content);
+    // Listening anywhere but on the loopback is asked for by name (a phone on the same network
+    // opening the browser build): the address must be one of this machine's, given as numbers.
+    const std::string host = options.Has("host") ? options.Get("host") : "127.0.0.1";
+    if (!ValidAddress(host)) {
+        std::fprintf(stderr,
+                     "zarvello-author serve-content: --host must be an IPv4 address such as "
+                     "127.0.0.1, 0.0.0.0 or this machine's address on the network\n");
+        return 2;
     }
 
     // Ctrl-C and a plain kill stop the server cleanly: the signals wait for a thread of their own,
@@ -126,16 +172,22 @@ int ServeContent(const std::vector<std::string>& args) {
 
     httplib::Server server;
     const size_t bytesPerSecond = static_cast<size_t>(rateKiB) * 1024;
-    server.Get(".*", [&root, bytesPerSecond](const httplib::Request& req, httplib::Response& res) {
-        const std::optional<fs::path> file = FileUnder(root, req.path);
-        if (!file) {
-            res.status = 403;
-            res.set_content("outside the served folder\n", "text/plain");
-            return;
-        }
-        std::error_code notThere;
+    server.Get(".*", [&roots, bytesPerSecond](const httplib::Request& req, httplib::Response& res) {
+        // Songs are public: a page served from elsewhere (another port, a CDN) may fetch them.
+        res.set_header("Access-Control-Allow-Origin", "*");
+        std::optional<fs::path> file;
         std::optional<std::string> body;
-        if (fs::is_regular_file(*file, notThere)) body = engine::ReadFile(file->string());
+        for (const fs::path& root : roots) {
+            file = Served(root, req.path);
+            if (!file) {
+                res.status = 403;
+                res.set_content("outside the served folder\n", "text/plain");
+                return;
+            }
+            std::error_code notThere;
+            if (fs::is_regular_file(*file, notThere)) body = engine::ReadFile(file->string());
+            if (body) break;
+        }
         if (!body) {
             res.status = 404;
             res.set_content("not found\n", "text/plain");
@@ -149,10 +201,13 @@ int ServeContent(const std::vector<std::string>& args) {
     });
 
     return author::serving::ServeOnLoopback(
-        server, port, stopSignals, "serve-content", [&](int bound) {
-            return "serving " + root.string() + " on http://127.0.0.1:" + std::to_string(bound) +
-                   "/";
-        });
+        server, port, stopSignals, "serve-content",
+        [&](int bound) {
+            std::string served = content->string();
+            if (roots.size() > 1) served = roots.front().string() + " and " + served;
+            return "serving " + served + " on http://" + host + ":" + std::to_string(bound) + "/";
+        },
+        host);
 }
 
 }  // namespace
