@@ -2,16 +2,28 @@
 
 #include <simdjson.h>
 
+#include <cstdlib>
+#include <string_view>
+
 namespace chart_reader {
 
-bool Read(std::string_view text, Level& level, BadNote& badNote, std::string& error) {
-    // simdjson's own check of the CPU, made once: "haswell" and "icelake" both have AVX2.
-    static const bool hasAvx2 = [] {
-        const std::string name = simdjson::get_active_implementation()->name();
-        return name == "haswell" || name == "icelake";
+const char* ActiveName() {
+    // Made once: simdjson's own check of the CPU ("haswell" and "icelake" both have AVX2), unless
+    // ZARVELLO_CHART_READER=portable asks for the portable build (a machine or emulator whose
+    // CPU reports more than it runs, and the tests of that build).
+    static const char* const name = [] {
+        const char* asked = std::getenv("ZARVELLO_CHART_READER");
+        if (asked && std::string_view(asked) == "portable") return "portable";
+        const std::string cpu = simdjson::get_active_implementation()->name();
+        return cpu == "haswell" || cpu == "icelake" ? "avx2" : "portable";
     }();
-    return hasAvx2 ? avx2::Read(text, level, badNote, error)
-                   : portable::Read(text, level, badNote, error);
+    return name;
+}
+
+bool Read(std::string_view text, Level& level, BadNote& badNote, std::string& error) {
+    static const bool avx2 = std::string_view(ActiveName()) == "avx2";
+    return avx2 ? avx2::Read(text, level, badNote, error)
+                : portable::Read(text, level, badNote, error);
 }
 
 }  // namespace chart_reader

@@ -11,6 +11,7 @@
 //
 // The on-demand reader is built for the instruction set the compiler targets, so it is built twice
 // and the AVX2 build is taken on machines that have it (nearly every x86-64 of the last decade).
+// The AVX2 build is sealed (game/catalogue/CMakeLists.txt): nothing but avx2::Read leaves it.
 namespace chart_reader {
 
 // The first note number outside 0-127, as its text. The caller reports it after the lists are
@@ -24,6 +25,9 @@ struct BadNote {
 // Reads the fields present in `text` into `level`. On failure returns false with a message in
 // `error` ("not valid JSON", "timeStamps[3]: expected a number").
 bool Read(std::string_view text, Level& level, BadNote& badNote, std::string& error);
+
+// The build Read uses: "avx2" or "portable".
+const char* ActiveName();
 
 namespace portable {
 bool Read(std::string_view text, Level& level, BadNote& badNote, std::string& error);
