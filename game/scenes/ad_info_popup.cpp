@@ -37,6 +37,7 @@ AdInfoPopup BuildAdInfoPopup(engine::GameObject& canvas) {
     engine::GameObject& card = kit::MakeShape(popup, "Box", engine::Sprite::Shape::RoundedRect,
                                               {0, 0}, {860, 620}, pieces::kCard);
     card.GetComponent<engine::Image>()->color.a = 1;
+    kit::PopsIn(card);
     RightToLeftText& title = Line(card, "Title", {0, 190}, {760, 130}, 96, pieces::kGold, true);
     title.SetText(ad_texts::kNotAvailableTitle);
     RightToLeftText& desc = Line(card, "Text", {0, 10}, {740, 220}, 54, Color::White(), false);

@@ -22,6 +22,8 @@
 #include "game/scoring/tween_end_game.h"
 #include "game/ui/fav_button.h"
 #include "game/ui/right_to_left_text.h"
+#include "game/ui/tween_punch.h"
+#include "game/ui/wave_tween.h"
 
 namespace scenes {
 namespace {
@@ -45,6 +47,15 @@ constexpr float kRingSize = 340;  // its outer diameter
 constexpr float kResultsHeight = 800;
 constexpr float kStarRadius = 62;
 constexpr float kCornerButton = 104;
+constexpr float kPunchSeconds = 0.6f;
+
+// A punch that waits, switched off, until the popup's count or star lands on its object.
+void AddLandingPunch(GameObject& obj) {
+    auto* punch = obj.AddComponent<TweenPunch>();
+    punch->tweenTime = kPunchSeconds;
+    punch->destroy = false;
+    punch->enabled = false;
+}
 
 // A statistic row: the label on the right, its number on the left. The row waits off the card to
 // the right.
@@ -124,8 +135,23 @@ TweenEndGame& BuildEndGamePopup(GameObject& canvas, std::shared_ptr<const Levels
         return star;
     };
     for (int k = 0; k < 3; ++k) starPicture("StarBack" + std::to_string(k), starAt[k], "star_off");
+    // Sparkles crowning the row, larger towards the middle: each one's place in the wave sets
+    // its size (a step larger every ten).
+    const struct {
+        Vec2 at;
+        int wave;
+    } sparkles[] = {
+        {{215, 70}, 0}, {{120, 118}, 10}, {{0, 150}, 25}, {{-120, 118}, 10}, {{-215, 70}, 0}};
+    for (const auto& s : sparkles) {
+        GameObject& sparkle = kit::MakeShape(starsHolder, "Sparkle", Sprite::Shape::Square, s.at,
+                                             {26, 26}, Color::Rgb(255, 236, 170));
+        sparkle.GetComponent<engine::Image>()->sprite =
+            engine::Resources::LoadSprite("Sprites/UI/sparkle");
+        sparkle.AddComponent<WaveTween>()->i = s.wave;
+    }
     for (int k = 0; k < 3; ++k) {
         GameObject& star = starPicture("Star" + std::to_string(k), starAt[k], "star_on");
+        AddLandingPunch(star);
         star.SetActive(false);
         end->stars.push_back(&star);
     }
@@ -151,6 +177,7 @@ TweenEndGame& BuildEndGamePopup(GameObject& canvas, std::shared_ptr<const Levels
     engine::Text& total =
         pieces::MakeText(bottom, "TotalScore", {kRadialX, kRingY}, {240, 120}, 76, Color::White());
     total.text = "٠%";
+    AddLandingPunch(total.gameObject());
     end->totalScoreText = &total;
     end->hitsScoreTitle = &StatRow(bottom, "Hits", "الضربات", kRingY + 125, end->hitsScoreText);
     end->comboScoreTitle = &StatRow(bottom, "Combo", "أحسن كومبو", kRingY, end->comboScoreText);

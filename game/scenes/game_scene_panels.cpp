@@ -73,6 +73,7 @@ Backdrop MakeBackdrop(GameObject& panel, Vec2 boxAt, Vec2 boxSize, const std::st
     kit::MakeShape(card, "Rim", Sprite::Shape::RoundedRect, {0, titleY - 72}, {360, 6},
                    Color::Rgb(255, 64, 160, 200));
     kit::MakeLabel(card, "Title", title, {0, titleY}, {760, 160}, 100, Color::White());
+    kit::PopsIn(card);
     return {dim.AddComponent<engine::CanvasGroup>(), &card};
 }
 

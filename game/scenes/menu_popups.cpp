@@ -38,16 +38,19 @@ constexpr int kCoinsOfAdvertisement = 30;
 constexpr int kCoinsOfGem = 250;
 constexpr int kGemsForCoins = 1;
 
+// The card, its offers and its close button pop in together, so the whole popup grows from
+// nothing each time it opens.
 GameObject& Popup(GameObject& canvas, const std::string& name) {
     GameObject& popup = canvas.world().CreateObject(name, &canvas);
     popup.transform.size = {1080, 1920};
+    kit::PopsIn(popup);
     return popup;
 }
 
 // The dim layer over the menu; it takes every touch that misses the card.
 GameObject& Backdrop(GameObject& popup) {
-    GameObject& dim =
-        kit::MakeShape(popup, "Backdrop", Sprite::Shape::Square, {0, 0}, {1080, 1920}, kDim);
+    GameObject& dim = kit::MakeShape(popup, "Backdrop", Sprite::Shape::Square, {0, 0},
+                                     kit::kPoppingDimSize, kDim);
     dim.GetComponent<engine::Image>()->raycastTarget = true;
     return dim;
 }

@@ -55,6 +55,7 @@ engine::GameObject& MakePopup(engine::GameObject& parent, const std::string& nam
     engine::GameObject& face = kit::MakeShape(popup, "Card", engine::Sprite::Shape::RoundedRect,
                                               {0, 0}, cardSize, kCardFace);
     face.GetComponent<engine::Image>()->raycastTarget = true;
+    kit::PopsIn(face);
     if (card) *card = &face;
     popup.SetActive(false);
     return popup;

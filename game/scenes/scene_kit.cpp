@@ -7,6 +7,7 @@
 #include "engine/ui/text.h"
 #include "engine/world.h"
 #include "game/ui/arabic_text.h"
+#include "game/ui/scale_tween.h"
 
 namespace scenes::kit {
 
@@ -19,8 +20,9 @@ engine::GameObject& MakeCanvas(engine::World& world) {
     return canvas;
 }
 
-engine::GameObject& MakeShape(engine::GameObject& parent, const std::string& name, engine::Sprite::Shape shape,
-                              engine::Vec2 position, engine::Vec2 size, engine::Color color) {
+engine::GameObject& MakeShape(engine::GameObject& parent, const std::string& name,
+                              engine::Sprite::Shape shape, engine::Vec2 position, engine::Vec2 size,
+                              engine::Color color) {
     engine::GameObject& obj = parent.world().CreateObject(name, &parent);
     obj.transform.localPosition = {position.x, position.y};
     obj.transform.size = size;
@@ -31,8 +33,9 @@ engine::GameObject& MakeShape(engine::GameObject& parent, const std::string& nam
     return obj;
 }
 
-engine::GameObject& MakeLabel(engine::GameObject& parent, const std::string& name, const std::string& arabic,
-                              engine::Vec2 position, engine::Vec2 size, float fontSize, engine::Color color) {
+engine::GameObject& MakeLabel(engine::GameObject& parent, const std::string& name,
+                              const std::string& arabic, engine::Vec2 position, engine::Vec2 size,
+                              float fontSize, engine::Color color) {
     engine::GameObject& obj = parent.world().CreateObject(name, &parent);
     obj.transform.localPosition = {position.x, position.y};
     obj.transform.size = size;
@@ -45,12 +48,23 @@ engine::GameObject& MakeLabel(engine::GameObject& parent, const std::string& nam
     return obj;
 }
 
-engine::Button& MakeButton(engine::GameObject& parent, const std::string& name, const std::string& arabic,
-                           engine::Vec2 position, engine::Vec2 size, engine::Color color, engine::Color labelColor) {
-    engine::GameObject& obj = MakeShape(parent, name, engine::Sprite::Shape::RoundedRect, position, size, color);
+engine::Button& MakeButton(engine::GameObject& parent, const std::string& name,
+                           const std::string& arabic, engine::Vec2 position, engine::Vec2 size,
+                           engine::Color color, engine::Color labelColor) {
+    engine::GameObject& obj =
+        MakeShape(parent, name, engine::Sprite::Shape::RoundedRect, position, size, color);
     obj.GetComponent<engine::Image>()->raycastTarget = true;
     MakeLabel(obj, "Label", arabic, {0, 0}, size, size.y * 0.45f, labelColor);
     return *obj.AddComponent<engine::Button>();
+}
+
+void PopsIn(engine::GameObject& card) {
+    auto* pop = card.AddComponent<ScaleTween>();
+    pop->inDuration = 0.3f;
+    pop->easeInType = engine::Ease::OutBack;
+    pop->outDuration = 0.2f;
+    pop->easeOutType = engine::Ease::InBack;
+    pop->autoReverse = false;
 }
 
 }  // namespace scenes::kit

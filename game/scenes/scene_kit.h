@@ -18,15 +18,26 @@ namespace scenes::kit {
 engine::GameObject& MakeCanvas(engine::World& world);
 
 // A picture-less image: a built-in shape in a colour.
-engine::GameObject& MakeShape(engine::GameObject& parent, const std::string& name, engine::Sprite::Shape shape,
-                              engine::Vec2 position, engine::Vec2 size, engine::Color color);
+engine::GameObject& MakeShape(engine::GameObject& parent, const std::string& name,
+                              engine::Sprite::Shape shape, engine::Vec2 position, engine::Vec2 size,
+                              engine::Color color);
 
 // A plain text that shows `arabic` shaped (diacritics kept, Arabic-Indic digits).
-engine::GameObject& MakeLabel(engine::GameObject& parent, const std::string& name, const std::string& arabic,
-                              engine::Vec2 position, engine::Vec2 size, float fontSize, engine::Color color);
+engine::GameObject& MakeLabel(engine::GameObject& parent, const std::string& name,
+                              const std::string& arabic, engine::Vec2 position, engine::Vec2 size,
+                              float fontSize, engine::Color color);
 
 // A rounded button with a shaped Arabic label as its child "Label".
-engine::Button& MakeButton(engine::GameObject& parent, const std::string& name, const std::string& arabic,
-                           engine::Vec2 position, engine::Vec2 size, engine::Color color, engine::Color labelColor);
+engine::Button& MakeButton(engine::GameObject& parent, const std::string& name,
+                           const std::string& arabic, engine::Vec2 position, engine::Vec2 size,
+                           engine::Color color, engine::Color labelColor);
+
+// A popup's card grows from nothing, with a little overshoot, every time the popup opens, and stays
+// until the popup closes. On the card only, so the dim behind it covers the stage at once.
+void PopsIn(engine::GameObject& card);
+
+// A dim layer for a popup that pops as a whole: it reaches far past the screen, so that it covers
+// the stage from the first frames of the pop, while the popup is still small.
+inline constexpr engine::Vec2 kPoppingDimSize{1080 * 8, 1920 * 8};
 
 }  // namespace scenes::kit

@@ -59,6 +59,7 @@ Login& BuildSocialPopup(GameObject& canvas) {
     dim.GetComponent<engine::Image>()->raycastTarget = true;
     GameObject& card = kit::MakeShape(popup, "Box", Sprite::Shape::RoundedRect, {0, 0}, {920, 1500},
                                       Color::Rgb(28, 18, 56));
+    kit::PopsIn(card);
     auto* login = popup.AddComponent<Login>();
     login->click = &pieces::AddSound(popup, pieces::BellSound(), 0.5f);
 

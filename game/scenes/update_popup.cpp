@@ -26,6 +26,7 @@ NewUpdatesPopupUI& BuildUpdatePopup(engine::GameObject& canvas) {
     dim.GetComponent<engine::Image>()->raycastTarget = true;
     engine::GameObject& card = kit::MakeShape(popup, "Box", Sprite::Shape::RoundedRect, {0, 0},
                                               {900, 900}, Color::Rgb(28, 18, 56));
+    kit::PopsIn(card);
     kit::MakeShape(card, "Glow", Sprite::Shape::Glow, {0, 330}, {700, 420},
                    Color::Rgb(255, 64, 160, 110));
     kit::MakeLabel(card, "Title", "نسخة جديدة نزلت!", {0, 320}, {820, 140}, 92, pieces::kGold);

@@ -14,6 +14,7 @@
 #include "game/profile/player.h"
 #include "game/scoring/score_manager.h"
 #include "game/ui/fav_button.h"
+#include "game/ui/tween_punch.h"
 #include "platform/arabic/shaper.h"
 
 namespace {
@@ -38,6 +39,13 @@ void Place(const engine::Ref<engine::GameObject>& obj, Vec3 at) {
 
 void PlaySound(engine::GameObject& holder) {
     if (auto* sound = holder.GetComponent<engine::AudioSource>()) sound->Play();
+}
+
+// A figure or a star that has just landed swells and springs back: its object carries a punch,
+// switched off until then.
+void Punch(engine::GameObject* obj) {
+    if (!obj) return;
+    if (auto* punch = obj->GetComponent<TweenPunch>()) punch->enabled = true;
 }
 
 void ShowNumber(const engine::Ref<engine::Text>& widget, int whole, const char* suffix = "") {
@@ -140,9 +148,14 @@ void TweenEndGame::SaveGame() {
 // Times count from the moment it runs.
 void TweenEndGame::TweenStats() {
     engine::GameObject& self = gameObject();
-    Tween::Value(self, 0, totalProgress, 0.5f).SetDelay(0.1f).SetOnUpdate([this](float v) {
-        setScore(v);
-    });
+    // The percentage punches once it has counted up: the punch scales its text, the count
+    // writes it, so neither undoes the other.
+    Tween::Value(self, 0, totalProgress, 0.5f)
+        .SetDelay(0.1f)
+        .SetOnUpdate([this](float v) { setScore(v); })
+        .SetOnComplete([this] {
+            if (totalScoreText) Punch(&totalScoreText->gameObject());
+        });
     Tween::Value(self, 0, totalProgress, 0.8f).SetDelay(0.2f).SetOnUpdate([this](float v) {
         setRadial(v);
     });
@@ -223,7 +236,11 @@ void TweenEndGame::Stars() {
         engine::GameObject* star = stars[k].get();
         if (!star) continue;
         star->SetActive(true);
-        Tween::Scale(*star, {1, 1, 1}, 0.3f).SetDelay(0.2f * k).SetEase(Ease::OutCirc);
+        const engine::Ref<engine::GameObject> ref(star);
+        Tween::Scale(*star, {1, 1, 1}, 0.3f)
+            .SetDelay(0.2f * k)
+            .SetEase(Ease::OutCirc)
+            .SetOnComplete([ref] { Punch(ref.get()); });
     }
 }
 

@@ -187,6 +187,7 @@ TEST_F(EconomyTest, GemsPopupExchangesCoinsAndCountsDownToTheFreeGem) {
     player->coins = 300;
     OpenMenu();
     Click("Canvas/Header/MeterBar/Gems");
+    hw.StepSeconds(0.4);  // the popup pops in
     ASSERT_TRUE(Shown("Canvas/GemsPopup"));
     // A new player's free gem is 30 days (and the countdown's 1200 s) ahead.
     EXPECT_EQ(Text("Canvas/GemsPopup/Content/Card/NextGemWait"), Shaped("30 يوم"));
@@ -211,16 +212,44 @@ TEST_F(EconomyTest, GemsPopupExchangesCoinsAndCountsDownToTheFreeGem) {
     EXPECT_FALSE(Shown("Canvas/GemWinPanel"));
     EXPECT_FALSE(Shown("Canvas/GemsPopup"));
     Click("Canvas/Header/MeterBar/Gems");
+    hw.StepSeconds(0.4);  // the popup pops in
     Click("Canvas/GemsPopup/Buttons/ExchangeOffer");
     EXPECT_EQ(player->coins, 50) << "nothing charged";
     EXPECT_FALSE(Shown("Canvas/GemsPopup"));
     EXPECT_TRUE(Shown("Canvas/CoinsPopup"));
 }
 
+// Each meter's popup grows from nothing every time it opens, the second opening as the first, and
+// its dim covers the whole menu while the popup is still small.
+TEST_F(EconomyTest, MeterPopupsPopFromNothingEachTimeTheyOpen) {
+    OpenMenu();
+    for (const char* meter : {"Lives", "Coins", "Gems"}) {
+        const std::string popup = std::string("Canvas/") + meter + "Popup";
+        for (int opening = 0; opening < 2; ++opening) {
+            SCOPED_TRACE(popup + " opening " + std::to_string(opening));
+            Click(std::string("Canvas/Header/MeterBar/") + meter);
+            hw.Step();
+            engine::GameObject* shown = hw.world().Find(popup);
+            ASSERT_TRUE(shown->activeInHierarchy());
+            const float early = shown->transform.localScale.x;
+            EXPECT_GT(early, 0);
+            EXPECT_LT(early, 0.6f);
+            const engine::Transform& dim = hw.world().Find(popup + "/Backdrop")->transform;
+            EXPECT_GE(dim.size.x * early, 1080) << "the dim already covers the menu";
+            EXPECT_GE(dim.size.y * early, 1920);
+            hw.StepSeconds(0.4);
+            EXPECT_EQ(shown->transform.localScale, engine::Vec3::one());
+            Click(popup + "/CloseButton");
+            EXPECT_FALSE(shown->activeInHierarchy());
+        }
+    }
+}
+
 TEST_F(EconomyTest, CoinsAdvertisementGrantsCoinsWithOneBurstPerEnabling) {
     OpenMenu();
     hw.StepSeconds(0.2);  // the advertisement loads
     Click("Canvas/Header/MeterBar/Coins");
+    hw.StepSeconds(0.4);  // the popup pops in
     ASSERT_TRUE(Shown("Canvas/CoinsPopup"));
     EXPECT_EQ(Text("Canvas/CoinsPopup/Offers/AdOffer/Caption/Label"), Shaped("30 قطعة"));
     auto* burst = hw.world().Find("Canvas/CoinsSpawner")->GetComponent<CoinsSpawner>();

@@ -65,7 +65,7 @@ class MenuPictures : public ::testing::Test {
     }
     void Open(const std::string& path) {
         hw.world().Find(path)->SetActive(true);
-        hw.Step(2);
+        hw.StepSeconds(0.4);  // the popup pops in
     }
     void Close(const std::string& path) {
         hw.world().Find(path)->SetActive(false);

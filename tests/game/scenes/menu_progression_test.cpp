@@ -43,6 +43,7 @@ TEST_F(MenuProgressionTest, TheGiftButtonsMarkLightsWhenTheDailyGiftIsReadyAndIt
     EXPECT_TRUE(Shown(mark));
     Click("Canvas/Header/Buttons/RewardsButton");
     ASSERT_TRUE(Shown("Canvas/RewardsCanvas/Card/RewardsPanel"));
+    hw.StepSeconds(0.4);  // the popup pops in
     Click("Canvas/RewardsCanvas/Card/RewardsPanel/ClaimButton");
     EXPECT_EQ(player->coins, coins + 50);
     EXPECT_EQ(Meter("Coins"), Shaped(std::to_string(coins + 50)));

@@ -359,6 +359,7 @@ TEST_F(ProgressionPanelsTest, TheDailyGiftIsClaimedFromItsPopup) {
     hw.StepSeconds(3);
     ASSERT_TRUE(panels.dailyRewards->isRewardReady);
     panels.dailyRewards->OnOpenButtonClick();
+    hw.StepSeconds(0.4);  // the popup pops in
     ASSERT_TRUE(hw.Click("Canvas/RewardsCanvas/Card/RewardsPanel/ClaimButton"));
     EXPECT_EQ(player->coins, coins + 50);  // our first rung
     EXPECT_TRUE(hw.world().Find("Canvas/RewardsCanvas/Card/NoMoreRewardsPanel")->activeSelf());

@@ -234,6 +234,43 @@ TEST(EndScreen, ButtonsStarsFavouriteAndExitArriveInTurn) {
         EXPECT_NEAR(starShown[k], 2.5 + 0.2 * k + kFrame, 1.5 * kFrame) << "star " << k;
 }
 
+// Once the percentage has counted up it punches: it swells while reading its final figure and
+// settles back at its own size; each star punches the same way after it has grown in. Neither
+// punch changes what the count wrote or stops the stars' entrance.
+TEST(EndScreen, ThePercentageAndTheStarsPunchOnceTheyLandAndSettleBack) {
+    EndOfSong end({.notes = 10, .seconds = 0.5}, 10);
+    TweenEndGame& popup = end.popup();
+    GameObject& total = popup.totalScoreText->gameObject();
+    float totalPeak = 0;
+    std::string readingAtPeak;
+    std::vector<float> starPeak(3, 0);
+    std::vector<bool> starFullBeforePeak(3, false);
+    while (end.Elapsed() < 4.6) {
+        const float s = total.transform.localScale.x;
+        if (s > totalPeak) {
+            totalPeak = s;
+            readingAtPeak = popup.totalScoreText->text;
+        }
+        for (int k = 0; k < 3; ++k) {
+            const float sk = popup.stars[k]->transform.localScale.x;
+            if (sk == 1 && starPeak[k] == 0) starFullBeforePeak[k] = true;
+            if (sk > 1) starPeak[k] = std::max(starPeak[k], sk);
+        }
+        end.rig.hw.Step();
+    }
+    EXPECT_GT(totalPeak, 1.5f);
+    EXPECT_EQ(readingAtPeak, Shaped("100%")) << "the punch comes after the count";
+    EXPECT_EQ(total.transform.localScale, Vec3::one());
+    EXPECT_EQ(popup.totalScoreText->text, Shaped("100%"));
+    EXPECT_FLOAT_EQ(popup.radialFill->fillAmount, 1);
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(starFullBeforePeak[k]) << "the star grows in before it punches";
+        EXPECT_GT(starPeak[k], 1.5f);
+    }
+    EXPECT_EQ(end.StarsShown(), 3) << "every star back at its own size";
+}
+
 // Nine songs already played: this one shifts the histories, and only once however often the
 // results write is asked for.
 TEST(EndScreen, ResultsAreWrittenOncePerSong) {

@@ -40,7 +40,8 @@ TEST(PausePanel, TheButtonsComeInOneAfterAnotherEachWithItsClick) {
     const double shownAt = rig.hw.world().time.time;
     for (int frame = 0; frame < 50; ++frame) {
         for (const char* button : {"ResumeButton", "RestartButton", "MenuButton"})
-            if (!clickedAt.count(button) && rig.Find(At(button)).GetComponent<engine::AudioSource>()->isPlaying())
+            if (!clickedAt.count(button) &&
+                rig.Find(At(button)).GetComponent<engine::AudioSource>()->isPlaying())
                 clickedAt[button] = rig.hw.world().time.time - shownAt;
         rig.hw.Step();
     }
@@ -79,6 +80,27 @@ TEST(PausePanel, ResumeButtonRunsTheSongOnAndASecondPauseNeedsNoEntrance) {
     EXPECT_FLOAT_EQ(rig.Find(At("Background")).GetComponent<engine::CanvasGroup>()->alpha, 1);
     EXPECT_TRUE(rig.hw.Click(At("ResumeButton")));
     EXPECT_FALSE(SongManager::GameIsPaused);
+}
+
+// The panel's card grows from nothing at every pause, the first and a later one alike, and stands
+// at its full size once it has popped; the song stays paused meanwhile.
+TEST(PausePanel, TheCardPopsFromNothingAtEveryPause) {
+    PausedSong paused;
+    GameRig& rig = paused.rig;
+    const std::string card = At("Card");
+    for (int pause = 0; pause < 2; ++pause) {
+        SCOPED_TRACE(pause);
+        rig.hw.Step();
+        const float early = rig.Find(card).transform.localScale.x;
+        EXPECT_GT(early, 0) << "it grows from the first frame";
+        EXPECT_LT(early, 0.5f);
+        rig.hw.StepSeconds(0.4);
+        EXPECT_EQ(rig.Find(card).transform.localScale, Vec3::one());
+        EXPECT_TRUE(SongManager::GameIsPaused);
+        ASSERT_TRUE(rig.hw.Click(At("ResumeButton")));
+        rig.hw.StepSeconds(0.5);
+        rig.song().OnPauseGameButton();
+    }
 }
 
 // Leaving a song that is not lost costs nothing.
