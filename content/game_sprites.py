@@ -1,6 +1,6 @@
 """Draws the game scene's pictures: the note tile with its glow and engraved star, the white star
-mark laid over it, the hit target's frame, the hold bar and its arrow, and the pause, close and
-share icons. The note, bar and arrow are drawn in white and greys so that the lane's colour
+mark laid over it, the hit target's frame, the hold bar and its arrow, the pause, close and
+share icons, and the stage behind the lanes. The note, bar and arrow are drawn in white and greys so that the lane's colour
 tints them; dark strokes stay dark under any tint.
 
 They are drawn four times larger and scaled down, for smooth edges, and saved as RGBA PNG.
@@ -133,6 +133,86 @@ def Share():
     _Save(image, "share", w, h)
 
 
+def Stage():
+    """The stage behind the lanes, opaque and dark enough that no part of it glows: a night sky
+    deepening to violet at the hit line, a few stars, the silhouette of a city of domes and
+    minarets on the horizon under a low moon's haze, and a floor of lines running to the
+    horizon below the hit line. Drawn at half the canvas (540 x 960) and stretched over it."""
+    import random
+
+    w, h = 540, 960
+    image = Image.new("RGB", (w, h))
+    d = ImageDraw.Draw(image)
+    top, horizon, bottom = (8, 6, 24), (46, 14, 58), (14, 6, 26)
+    hy = 650  # the horizon, a little above the hit line (at 680 in this picture)
+    for y in range(h):
+        if y < hy:
+            t = (y / hy) ** 1.6
+            c = [int(top[i] + (horizon[i] - top[i]) * t) for i in range(3)]
+        else:
+            t = min(1.0, (y - hy) / (h - hy))
+            c = [int(horizon[i] + (bottom[i] - horizon[i]) * t) for i in range(3)]
+        d.line([(0, y), (w, y)], fill=tuple(c))
+    # the moon's haze over the city, soft and dim
+    haze = Image.new("RGB", (w, h), (0, 0, 0))
+    ImageDraw.Draw(haze).ellipse([150, 470, 390, 710], fill=(70, 26, 80))
+    haze = haze.filter(ImageFilter.GaussianBlur(60))
+    image = _Add(image, haze)
+    d = ImageDraw.Draw(image)
+    draws = random.Random(19)
+    for _ in range(70):
+        x, y = draws.uniform(0, w), draws.uniform(0, hy - 120)
+        r = draws.choice([0.6, 0.8, 1.0, 1.3])
+        v = draws.randint(70, 130)
+        d.ellipse([x - r, y - r, x + r, y + r], fill=(v, v - 10, v + 20))
+    # the city: domes, minarets and flat roofs, one shade lighter than the sky behind them
+    city = (30, 10, 42)
+    x = -10
+    while x < w + 10:
+        kind = draws.choice(["roof", "roof", "dome", "minaret"])
+        if kind == "roof":
+            bw, bh = draws.randint(28, 60), draws.randint(24, 60)
+            d.rectangle([x, hy - bh, x + bw, hy], fill=city)
+            x += bw
+        elif kind == "dome":
+            bw, bh = draws.randint(50, 80), draws.randint(30, 50)
+            d.rectangle([x, hy - bh, x + bw, hy], fill=city)
+            r = bw * 0.42
+            cx = x + bw / 2
+            d.pieslice([cx - r, hy - bh - r, cx + r, hy - bh + r], 180, 360, fill=city)
+            d.line([(cx, hy - bh - r - 12), (cx, hy - bh - r)], fill=city, width=2)
+            d.ellipse([cx - 3, hy - bh - r - 17, cx + 3, hy - bh - r - 11], fill=city)
+            x += bw
+        else:
+            bw, bh = 14, draws.randint(90, 140)
+            d.rectangle([x, hy - bh, x + bw, hy], fill=city)
+            d.rectangle([x - 3, hy - bh + 18, x + bw + 3, hy - bh + 24], fill=city)
+            d.polygon([(x, hy - bh), (x + bw / 2, hy - bh - 20), (x + bw, hy - bh)], fill=city)
+            x += bw + draws.randint(6, 20)
+    # lit windows, few and faint
+    for _ in range(26):
+        wx, wy = draws.uniform(0, w), draws.uniform(hy - 40, hy - 8)
+        d.rectangle([wx, wy, wx + 2, wy + 3], fill=(90, 50, 70))
+    # the floor: lines running to a vanishing point on the horizon, and crossing lines closing in
+    vx = w / 2
+    for k in range(-9, 10):
+        d.line([(vx, hy), (vx + k * 120, h)], fill=(40, 14, 56), width=1)
+    y, step = hy + 6, 6.0
+    while y < h:
+        d.line([(0, y), (w, y)], fill=(36, 12, 52), width=1)
+        step *= 1.35
+        y += step
+    d.line([(0, hy), (w, hy)], fill=(66, 22, 80), width=1)
+    OUT.mkdir(parents=True, exist_ok=True)
+    image.save(OUT / "stage.png", optimize=True)
+
+
+def _Add(a, b):
+    from PIL import ImageChops
+
+    return ImageChops.add(a, b)
+
+
 def DrawAll():
     NoteTile()
     StarMark()
@@ -142,6 +222,7 @@ def DrawAll():
     Pause()
     Close()
     Share()
+    Stage()
 
 
 if __name__ == "__main__":

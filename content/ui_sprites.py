@@ -1,5 +1,6 @@
 """Draws the menu's small pictures: the lit and unlit star, the favourite heart (on and off), the
-action buttons of coin- and gem-locked songs, and the coin, life and gem icons of the meter bar.
+action buttons of coin- and gem-locked songs, the coin, life, gem and ad-free icons of the meter
+bar, and the sparkle that crowns the end screen's stars.
 
 They are drawn four times larger and scaled down, for smooth edges, and saved as RGBA PNG.
 Run with /usr/bin/python3 (python3-pil); writes assets/Resources/Sprites/UI/.
@@ -88,37 +89,120 @@ def Pill(name, top, bottom, rim):
     _Save(image, name, w, h)
 
 
+def _Radial(size, inner, outer, centre=(0.5, 0.5)):
+    """A disc-sized layer shading from `inner` at the centre to `outer` at the edge."""
+    w, h = size
+    layer = Image.new("RGBA", size)
+    d = ImageDraw.Draw(layer)
+    cx, cy = w * centre[0], h * centre[1]
+    steps = 48
+    for i in range(steps, 0, -1):
+        t = i / steps
+        col = tuple(int(inner[k] + (outer[k] - inner[k]) * t) for k in range(4))
+        r = max(w, h) * 0.75 * t
+        d.ellipse((cx - r, cy - r, cx + r, cy + r), fill=col)
+    return layer
+
+
 def Coin(name):
+    # A thick gold coin: a dark edge, a bevelled rim, a shaded face with a raised star, and a
+    # glint on the upper left.
     s = 128
-    image, d = _Canvas(s, s)
     n = s * K
-    d.ellipse((2 * K, 2 * K, n - 2 * K, n - 2 * K), fill=(196, 120, 10, 255))
-    d.ellipse((10 * K, 8 * K, n - 10 * K, n - 12 * K), fill=(255, 200, 50, 255))
-    d.ellipse((26 * K, 24 * K, n - 26 * K, n - 28 * K), outline=(220, 150, 20, 255), width=5 * K)
-    d.polygon(_StarPoints(n / 2, n / 2 - 2 * K, 22 * K, 10 * K), fill=(230, 160, 25, 255))
+    image, d = _Canvas(s, s)
+    d.ellipse((4 * K, 6 * K, n - 4 * K, n - 2 * K), fill=(150, 80, 5, 255))  # the coin's edge
+    d.ellipse((4 * K, 2 * K, n - 4 * K, n - 8 * K), fill=(235, 150, 20, 255))  # the rim
+    face = (14 * K, 12 * K, n - 14 * K, n - 18 * K)
+    mask = Image.new("L", (n, n), 0)
+    ImageDraw.Draw(mask).ellipse(face, fill=255)
+    image.paste(_Radial((n, n), (255, 236, 130, 255), (242, 166, 30, 255), (0.42, 0.38)), (0, 0), mask)
+    d = ImageDraw.Draw(image)
+    d.ellipse(face, outline=(200, 120, 10, 255), width=3 * K)
+    d.ellipse((24 * K, 22 * K, n - 24 * K, n - 28 * K), outline=(255, 228, 130, 255), width=2 * K)
+    cx, cy = n / 2, n / 2 - 3 * K
+    d.polygon(_StarPoints(cx + 2 * K, cy + 3 * K, 26 * K, 11 * K), fill=(190, 110, 10, 255))
+    d.polygon(_StarPoints(cx, cy, 26 * K, 11 * K), fill=(255, 214, 80, 255))
+    d.polygon(_StarPoints(cx - 2 * K, cy - 2 * K, 12 * K, 5 * K), fill=(255, 246, 200, 255))
+    d.ellipse((28 * K, 22 * K, 44 * K, 33 * K), fill=(255, 250, 225, 255))
     _Save(image, name, s, s)
 
 
 def Gem(name):
+    # A cut diamond: a crown of three facets over a pavilion of four, each facet its own shade of
+    # blue, a light rim and a four-point glint.
     s = 128
     image, d = _Canvas(s, s)
     n = s * K
-    top, mid, bot = 18 * K, 48 * K, n - 10 * K
+    top, mid, bot = 20 * K, 50 * K, n - 8 * K
     left, right = 8 * K, n - 8 * K
-    d.polygon([(30 * K, top), (n - 30 * K, top), (right, mid), (n / 2, bot), (left, mid)], fill=(40, 170, 255, 255))
-    d.polygon([(30 * K, top), (n - 30 * K, top), (n - 42 * K, mid), (42 * K, mid)], fill=(150, 225, 255, 255))
-    d.polygon([(42 * K, mid), (n - 42 * K, mid), (n / 2, bot)], fill=(70, 195, 255, 255))
-    d.polygon([(left, mid), (42 * K, mid), (n / 2, bot)], fill=(20, 120, 220, 255))
+    tl, tr = 34 * K, n - 34 * K
+    a, b = 48 * K, n - 48 * K
+    d.polygon([(tl, top), (tr, top), (right, mid), (n / 2, bot), (left, mid)], fill=(15, 80, 190, 255))
+    d.polygon([(tl, top), (a, mid), (left, mid)], fill=(120, 215, 255, 255))
+    d.polygon([(tl, top), (tr, top), (b, mid), (a, mid)], fill=(190, 240, 255, 255))
+    d.polygon([(tr, top), (right, mid), (b, mid)], fill=(90, 190, 255, 255))
+    d.polygon([(left, mid), (a, mid), (n / 2, bot)], fill=(30, 130, 235, 255))
+    d.polygon([(a, mid), (n / 2, mid), (n / 2, bot)], fill=(60, 170, 255, 255))
+    d.polygon([(n / 2, mid), (b, mid), (n / 2, bot)], fill=(40, 150, 245, 255))
+    d.polygon([(b, mid), (right, mid), (n / 2, bot)], fill=(20, 100, 210, 255))
+    d.line([(tl, top), (tr, top), (right, mid), (n / 2, bot), (left, mid), (tl, top)],
+           fill=(220, 248, 255, 255), width=3 * K, joint="curve")
+    _Glint(d, 40 * K, 30 * K, 14 * K)
     _Save(image, name, s, s)
 
 
+def _Glint(d, cx, cy, r):
+    d.polygon([(cx, cy - r), (cx + r * 0.22, cy - r * 0.22), (cx + r, cy), (cx + r * 0.22, cy + r * 0.22),
+               (cx, cy + r), (cx - r * 0.22, cy + r * 0.22), (cx - r, cy), (cx - r * 0.22, cy - r * 0.22)],
+              fill=(255, 255, 255, 240))
+
+
 def Life(name):
+    # A glossy heart: a dark outline, a body lit from the upper left, a curved shine and a glint.
     s = 128
     image, d = _Canvas(s, s)
-    c = s * K / 2
-    d.polygon(_HeartPoints(c, c + 2 * K, 3.7 * K), fill=(150, 10, 40, 255))
-    d.polygon(_HeartPoints(c, c + 2 * K, 3.1 * K), fill=(240, 50, 80, 255))
-    d.ellipse((c - 36 * K, c - 30 * K, c - 16 * K, c - 12 * K), fill=(255, 255, 255, 120))
+    n = s * K
+    c = n / 2
+    d.polygon(_HeartPoints(c, c + 4 * K, 3.75 * K), fill=(120, 5, 35, 255))
+    mask = Image.new("L", (n, n), 0)
+    ImageDraw.Draw(mask).polygon(_HeartPoints(c, c + 2 * K, 3.25 * K), fill=255)
+    image.paste(_Radial((n, n), (255, 120, 140, 255), (215, 25, 65, 255), (0.36, 0.34)), (0, 0), mask)
+    d = ImageDraw.Draw(image)
+    d.arc((c - 44 * K, c - 40 * K, c - 6 * K, c + 4 * K), 190, 260, fill=(255, 210, 220, 255), width=6 * K)
+    _Glint(d, c + 26 * K, c - 22 * K, 9 * K)
+    _Save(image, name, s, s)
+
+
+def AdFree(name):
+    # A screen with a play mark, struck through: games without advertisements.
+    s = 128
+    image, d = _Canvas(s, s)
+    n = s * K
+    d.rounded_rectangle((10 * K, 22 * K, n - 10 * K, n - 30 * K), 16 * K, fill=(30, 150, 90, 255))
+    d.rounded_rectangle((10 * K, 18 * K, n - 10 * K, n - 34 * K), 16 * K, fill=(90, 230, 150, 255))
+    d.rounded_rectangle((20 * K, 28 * K, n - 20 * K, n - 44 * K), 10 * K, fill=(20, 60, 50, 255))
+    cx, cy = n / 2 + 3 * K, (28 * K + n - 44 * K) / 2
+    d.polygon([(cx - 12 * K, cy - 16 * K), (cx + 16 * K, cy), (cx - 12 * K, cy + 16 * K)], fill=(200, 255, 220, 255))
+    d.rounded_rectangle((40 * K, n - 28 * K, n - 40 * K, n - 20 * K), 4 * K, fill=(90, 230, 150, 255))
+    # the stroke: a white edge under a red bar, corner to corner
+    d.line([(18 * K, n - 26 * K), (n - 18 * K, 14 * K)], fill=(255, 255, 255, 255), width=16 * K)
+    d.line([(18 * K, n - 26 * K), (n - 18 * K, 14 * K)], fill=(235, 40, 70, 255), width=9 * K)
+    _Save(image, name, s, s)
+
+
+def Sparkle(name):
+    # A four-point sparkle with a soft halo, white so a colour can tint it.
+    from PIL import ImageFilter
+
+    s = 64
+    n = s * K
+    halo = Image.new("RGBA", (n, n), (255, 255, 255, 0))
+    ImageDraw.Draw(halo).ellipse((n * 0.3, n * 0.3, n * 0.7, n * 0.7), fill=(255, 255, 255, 150))
+    image = halo.filter(ImageFilter.GaussianBlur(5 * K))
+    d = ImageDraw.Draw(image)
+    c, r, w = n / 2, n * 0.48, n * 0.09
+    d.polygon([(c, c - r), (c + w, c - w), (c + r, c), (c + w, c + w), (c, c + r), (c - w, c + w), (c - r, c),
+               (c - w, c - w)], fill=(255, 255, 255, 255))
     _Save(image, name, s, s)
 
 
@@ -133,3 +217,5 @@ if __name__ == "__main__":
     Coin("coin")
     Gem("gem")
     Life("life")
+    AdFree("ad_free")
+    Sparkle("sparkle")

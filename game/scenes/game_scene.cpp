@@ -199,9 +199,13 @@ void BuildGameScene(engine::World& world) {
 
     GameObject& canvas = kit::MakeCanvas(world);
     song->CanvasUIElement = &canvas;
-    kit::MakeShape(canvas, "Background", Sprite::Shape::Square, {0, 0}, {1080, 1920}, kStage);
-    GameObject& stageGlow = kit::MakeShape(canvas, "StageGlow", Sprite::Shape::Glow,
-                                           {0, kHitLineY}, {1500, 900}, Color::Rgb(120, 40, 200, 90));
+    // A night city under the sky, dark enough that no part of it glows or competes with a note.
+    kit::MakeShape(canvas, "Background", Sprite::Shape::Square, {0, 0}, {1080, 1920},
+                   Color::White())
+        .GetComponent<engine::Image>()
+        ->sprite = Art("stage");
+    GameObject& stageGlow = kit::MakeShape(canvas, "StageGlow", Sprite::Shape::Glow, {0, kHitLineY},
+                                           {1500, 900}, Color::Rgb(120, 40, 200, 90));
     // The glow under the hit line swells with the music's loudness.
     auto* loudness = stageGlow.AddComponent<Visualizer>();
     loudness->audioSource = music;
@@ -236,8 +240,9 @@ void BuildGameScene(engine::World& world) {
     for (int i = 1; i < 4; ++i)
         kit::MakeShape(canvas, "Divider" + std::to_string(i), Sprite::Shape::Square,
                        {-540.0f + 270 * i, 0}, {3, 1920}, Color::Rgb(255, 255, 255, 40));
-    GameObject& lineGlow = kit::MakeShape(canvas, "HitLineGlow", Sprite::Shape::Glow,
-                                          {0, kHitLineY}, {1200, 90}, Color::Rgb(255, 255, 255, 90));
+    GameObject& lineGlow =
+        kit::MakeShape(canvas, "HitLineGlow", Sprite::Shape::Glow, {0, kHitLineY}, {1200, 90},
+                       Color::Rgb(255, 255, 255, 90));
     // On every bass beat the hit line's glow jumps taller and flashes a lane's colour.
     auto* beatScale = lineGlow.AddComponent<AudioSyncScale>();
     beatScale->bias = 8;

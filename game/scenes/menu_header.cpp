@@ -66,10 +66,12 @@ void BuildMenuHeader(MenuSceneParts& parts) {
     const Pill coins = MakePill(bar, "Coins", 265, "coin");
     const Pill lives = MakePill(bar, "Lives", 45, "life");
     const Pill gems = MakePill(bar, "Gems", -175, "gem");
+    // The games left without advertisements: a struck-through screen and their count, like the
+    // other meters.
     GameObject& adFree =
         kit::MakeShape(bar, "AdFree", Sprite::Shape::RoundedRect, {-395, 0}, kPillSize, kPill);
-    kit::MakeLabel(adFree, "Label", "بلا إعلان", {45, 0}, {110, 70}, 28, kLilac);
-    ShadowedText adFreeValue = MakeShadowedText(adFree, "Face", {-50, 0}, {90, 70}, 46, kGreen);
+    MakeIcon(adFree, "Icon", "ad_free", {62, 0}, {70, 70});
+    ShadowedText adFreeValue = MakeShadowedText(adFree, "Face", {-28, 0}, {130, 70}, 46, kGreen);
     adFree.SetActive(false);  // shown while there are games without advertisements
     meters->coinsText = coins.value.value;
     meters->coinsTextFace = coins.value.face;
