@@ -207,6 +207,20 @@ def Stage():
     image.save(OUT / "stage.png", optimize=True)
 
 
+def Fade():
+    """A white strip fading from opaque at the top to clear at the bottom, tinted by the scene:
+    what falls out from under the counters' band comes out of a soft shadow, not from behind a
+    hard edge."""
+    w, h = 8, 128
+    image = Image.new("RGBA", (w, h))
+    d = ImageDraw.Draw(image)
+    for y in range(h):
+        t = y / (h - 1)
+        d.line([(0, y), (w, y)], fill=(255, 255, 255, int(255 * (1 - t) ** 1.8)))
+    OUT.mkdir(parents=True, exist_ok=True)
+    image.save(OUT / "fade.png", optimize=True)
+
+
 def _Add(a, b):
     from PIL import ImageChops
 
@@ -223,6 +237,7 @@ def DrawAll():
     Close()
     Share()
     Stage()
+    Fade()
 
 
 if __name__ == "__main__":

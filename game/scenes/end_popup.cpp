@@ -144,7 +144,7 @@ TweenEndGame& BuildEndGamePopup(GameObject& canvas, std::shared_ptr<const Levels
         {{215, 70}, 0}, {{120, 118}, 10}, {{0, 150}, 25}, {{-120, 118}, 10}, {{-215, 70}, 0}};
     for (const auto& s : sparkles) {
         GameObject& sparkle = kit::MakeShape(starsHolder, "Sparkle", Sprite::Shape::Square, s.at,
-                                             {26, 26}, Color::Rgb(255, 236, 170));
+                                             {34, 34}, Color::Rgb(255, 236, 170));
         sparkle.GetComponent<engine::Image>()->sprite =
             engine::Resources::LoadSprite("Sprites/UI/sparkle");
         sparkle.AddComponent<WaveTween>()->i = s.wave;

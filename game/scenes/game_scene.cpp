@@ -257,11 +257,15 @@ void BuildGameScene(engine::World& world) {
     GameObject& hitLine = kit::MakeShape(canvas, "HitLine", Sprite::Shape::Square, {0, kHitLineY},
                                          {1080, 8}, Color::Rgb(255, 255, 255, 220));
     // The counters' band across the top, in front of everything that falls: notes, holds and
-    // coins dim as they pass under it, so the score and combo stay readable. It hangs from the
-    // hit line so that it is drawn after the lanes and before the counters.
-    GameObject& band =
-        kit::MakeShape(hitLine, "HudBand", Sprite::Shape::Square, {0, kHudBandY - kHitLineY},
-                       {1080, kHudBandHeight}, WithAlpha(kStage, 0.86f));
+    // coins go under it and come out of a soft shadow at its edge, so nothing shows behind the
+    // score and combo. It hangs from the hit line so that it is drawn after the lanes and before
+    // the counters.
+    GameObject& band = kit::MakeShape(hitLine, "HudBand", Sprite::Shape::Square,
+                                      {0, kHudBandY - kHitLineY}, {1080, kHudBandHeight}, kStage);
+    kit::MakeShape(band, "Shadow", Sprite::Shape::Square, {0, -kHudBandHeight / 2 - 60},
+                   {1080, 120}, kStage)
+        .GetComponent<engine::Image>()
+        ->sprite = Art("fade");
     kit::MakeShape(band, "Edge", Sprite::Shape::Square, {0, -kHudBandHeight / 2}, {1080, 4},
                    Color::Rgb(255, 64, 160, 150));
 

@@ -117,7 +117,7 @@ void BuildIntroScene(engine::World& world) {
 
     // The slogans between the buttons and the quit button: two lines that slide in behind a
     // coloured shine, with faint echoes trailing them.
-    GameObject& slogan = pieces::MakeHolder(panel, "Slogan", {0, -630});
+    GameObject& slogan = pieces::MakeHolder(panel, "Slogan", {0, -665});
     slogan.SetActive(false);
     GameObject& shine = kit::MakeShape(slogan, "Shine", Sprite::Shape::Glow, {-350, -150},
                                        {520, 220}, Color::Rgb(255, 64, 160, 150));
@@ -152,7 +152,7 @@ void BuildIntroScene(engine::World& world) {
     branding->refresh = 0.3f;
     slogan.SetActive(true);
 
-    engine::Button& quit = kit::MakeButton(panel, "QuitButton", "خروج", {0, -830}, {300, 110},
+    engine::Button& quit = kit::MakeButton(panel, "QuitButton", "خروج", {0, -865}, {300, 110},
                                            Color::Rgb(10, 6, 24, 160), pieces::kLabel);
     quit.onClick.AddListener(intro, &IntroPanel::QuitGame);
     intro->quitBtn = quit.gameObject().AddComponent<engine::CanvasGroup>();

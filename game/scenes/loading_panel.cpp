@@ -50,6 +50,8 @@ void BuildLoadingPanel(GameObject& canvas, SongManager& song) {
     backdrop.GetComponent<engine::Image>()->raycastTarget =
         true;  // the stage behind takes no touch
     kit::MakeShape(panel, "Box", Sprite::Shape::RoundedRect, {0, 0}, {860, 900}, kBox);
+    kit::MakeShape(panel, "Glow", Sprite::Shape::Glow, {0, 300}, {900, 340},
+                   Color::Rgb(214, 52, 140, 60));
     song.mainText =
         &Line(panel, "Title", "بنحمّل الأغنية", {0, 280}, {800, 140}, 84, Color::White());
 

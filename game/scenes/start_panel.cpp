@@ -50,7 +50,7 @@ StartGame& BuildStartGamePanel(GameObject& canvas, std::shared_ptr<const LevelsD
     backdrop.GetComponent<engine::Image>()->raycastTarget =
         true;  // the stage behind takes no touch
     GameObject& card =
-        kit::MakeShape(panel, "Card", Sprite::Shape::RoundedRect, {0, 40}, {920, 1500}, kCard);
+        kit::MakeShape(panel, "Card", Sprite::Shape::RoundedRect, {0, 10}, {920, 1560}, kCard);
     intro->titleBox = &card;
     kit::MakeShape(panel, "CardGlow", Sprite::Shape::Glow, {0, 520}, {1100, 700},
                    Color::Rgb(255, 64, 160, 70));
@@ -111,7 +111,8 @@ StartGame& BuildStartGamePanel(GameObject& canvas, std::shared_ptr<const LevelsD
                        {860, 80}, 44, kLabel);
     intro->instrct = &instruction;
 
-    engine::Button& back = kit::MakeButton(panel, "BackButton", "رجوع", {-370, 870}, {240, 110},
+    // On the right, where reading starts, as the menu's back button is.
+    engine::Button& back = kit::MakeButton(panel, "BackButton", "رجوع", {370, 870}, {240, 110},
                                            Color::Rgb(255, 255, 255, 50), Color::White());
     back.onClick.AddListener([] { engine::SceneManager::LoadScene("MenuScene"); });
     intro->backButton = back.gameObject().AddComponent<engine::CanvasGroup>();
