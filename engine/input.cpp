@@ -19,6 +19,9 @@ void InputState::QueueText(const std::string& utf8) {
 void InputState::QueueScroll(Vec2 notches) {
     queue_.push_back({true, -3, notches, Kind::Move, {}, {}});
 }
+void InputState::QueueKeyDown(std::optional<double> atSeconds) {
+    queue_.push_back({true, -4, {}, Kind::Down, {}, atSeconds});
+}
 
 void InputState::BeginFrame() {
     // Touches that ended last frame are gone now; the others rest until told otherwise.
@@ -39,6 +42,7 @@ void InputState::BeginFrame() {
     for (int b = 0; b < 3; ++b) down_[b] = up_[b] = false;
     text_.clear();
     scroll_ = {};
+    keyDowns_.clear();
 
     std::deque<Pending> later;
     while (!queue_.empty()) {
@@ -51,6 +55,10 @@ void InputState::BeginFrame() {
             }
             if (e.id == -3) {
                 scroll_ = scroll_ + e.position;
+                continue;
+            }
+            if (e.id == -4) {
+                keyDowns_.push_back(momentOf(e));
                 continue;
             }
             mousePosition_ = e.position;

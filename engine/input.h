@@ -38,6 +38,8 @@ class InputState {
     void QueueText(const std::string& utf8);
     // Mouse wheel turns: y up (away from the player) is positive, in notches.
     void QueueScroll(Vec2 notches);
+    // A key of the keyboard went down (held-key repeats are not presses), at `atSeconds`.
+    void QueueKeyDown(std::optional<double> atSeconds = std::nullopt);
 
     void BeginFrame();
     // A touch that begins in the frame already under way (after BeginFrame), for a bot that
@@ -65,6 +67,8 @@ class InputState {
     Vec2 mouseScrollDelta() const { return scroll_; }
     // Text typed this frame (UTF-8), for the focused input field.
     const std::string& inputString() const { return text_; }
+    // The moments (input clock) of the keys pressed since last frame, any key, earliest first.
+    const std::vector<double>& keyDowns() const { return keyDowns_; }
 
   private:
     struct Pending {
@@ -83,6 +87,7 @@ class InputState {
     Vec2 mousePosition_;
     Vec2 scroll_;
     std::string text_;
+    std::vector<double> keyDowns_;
 };
 
 // The game's view of the current world's input.

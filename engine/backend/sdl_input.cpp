@@ -81,6 +81,7 @@ void SdlInput::Pass(const SDL_Event& e, InputState& input, int windowW, int wind
         }
         case SDL_TEXTINPUT: input.QueueText(e.text.text); break;
         case SDL_KEYDOWN:
+            if (!e.key.repeat) input.QueueKeyDown(at);
             if (e.key.keysym.sym == SDLK_BACKSPACE) input.QueueText("\b");
             else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) input.QueueText("\n");
             break;

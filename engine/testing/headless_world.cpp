@@ -91,6 +91,10 @@ void HeadlessWorld::CancelTouch(int id) {
     world_->input.QueueTouch(id, ToScreen(*world_, touchAt_[id]), InputState::Kind::Cancel);
 }
 
+void HeadlessWorld::PressKey(std::optional<double> afterFrameSeconds) {
+    world_->input.QueueKeyDown(MomentAfterFrame(afterFrameSeconds));
+}
+
 void HeadlessWorld::Tap(Vec2 canvas, int id) {
     BeginTouch(id, canvas);
     Step();

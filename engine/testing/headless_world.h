@@ -47,6 +47,8 @@ class HeadlessWorld {
                    std::optional<double> afterFrameSeconds = std::nullopt);
     void EndTouch(int fingerId, std::optional<double> afterFrameSeconds = std::nullopt);
     void CancelTouch(int fingerId);
+    // A key of the keyboard goes down, in the next frame or that long after the last one.
+    void PressKey(std::optional<double> afterFrameSeconds = std::nullopt);
     // Begins a touch, steps a frame, ends it and steps another.
     void Tap(Vec2 canvas, int fingerId = 0);
     // Taps the centre of an object (a button) found by its path from a root; false if none.

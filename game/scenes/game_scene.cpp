@@ -23,6 +23,7 @@
 #include "game/play/long_input_control.h"
 #include "game/play/long_note.h"
 #include "game/play/note.h"
+#include "game/play/output_latency.h"
 #include "game/play/song_manager.h"
 #include "game/scenes/end_popup.h"
 #include "game/scenes/game_scene_panels.h"
@@ -192,6 +193,7 @@ void BuildGameScene(engine::World& world) {
     music->outputMixerGroup = "Music";
     song->audioSource = music;
     song->levelsDB = catalogue;
+    controllerObject.AddComponent<OutputLatency>()->song = song;
 
     GameObject& keeperObject = world.CreateObject("ScoreManager");
     auto* score = keeperObject.AddComponent<ScoreManager>();

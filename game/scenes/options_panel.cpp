@@ -2,7 +2,7 @@
 // where reading starts, its control on the left), the instructions and the two destructive actions
 // below; the instructions come up as a sheet from the foot of the screen, and the destructive
 // actions ask first in a dialog of their own. A further page of settings goes in as another sheet
-// beside the instructions, opened by another button of the foot row.
+// beside the instructions, opened by another button of the foot row, as the timing page is.
 #include "game/scenes/options_panel.h"
 
 #include <string>
@@ -139,16 +139,17 @@ RightToLeftText& Paragraph(GameObject& parent, const std::string& name, const st
 
 // A sheet that comes up from the foot of the screen over the lower part of the card, with a
 // handle on its top edge and its own close button. It waits, hidden, where it goes back to.
-GameObject& Sheet(GameObject& popup, const std::string& name, const char* title) {
+GameObject& Sheet(GameObject& popup, const std::string& name, const char* title,
+                  Vec2 size = kSheetSize, float parkedY = kParkedY) {
     GameObject& holder = pieces::MakeHolder(popup, name + "Holder", {0, kSheetHolderY});
-    GameObject& sheet = pieces::MakeHolder(holder, name, {0, kParkedY});
-    sheet.transform.size = kSheetSize;
-    kit::MakeShape(sheet, "Rim", Sprite::Shape::RoundedRect, {0, 0},
-                   {kSheetSize.x + 8, kSheetSize.y + 8}, kRim);
-    GameObject& card = kit::MakeShape(sheet, "Card", Sprite::Shape::RoundedRect, {0, 0}, kSheetSize,
+    GameObject& sheet = pieces::MakeHolder(holder, name, {0, parkedY});
+    sheet.transform.size = size;
+    kit::MakeShape(sheet, "Rim", Sprite::Shape::RoundedRect, {0, 0}, {size.x + 8, size.y + 8},
+                   kRim);
+    GameObject& card = kit::MakeShape(sheet, "Card", Sprite::Shape::RoundedRect, {0, 0}, size,
                                       Color::Rgb(46, 32, 92));
     card.GetComponent<engine::Image>()->raycastTarget = true;  // presses on the sheet stay on it
-    const float top = kSheetSize.y / 2;
+    const float top = size.y / 2;
     kit::MakeShape(sheet, "Handle", Sprite::Shape::RoundedRect, {0, top - 20}, {120, 12},
                    Color::Rgb(255, 255, 255, 80));
     kit::MakeLabel(sheet, "Title", title, {0, top - 100}, {700, 110}, 70, Color::White());
@@ -174,6 +175,67 @@ void Instructions(GameObject& popup, OptionsPopup& options) {
     WideButton(sheet, "DoneButton", "تمام، فهمت", {0, -420}, {560, 130}, kCyan, kInk)
         .onClick.AddListener(&options, &OptionsPopup::CloseInstructions);
     options.instructionsPanel = &sheet;
+}
+
+// The timing page: what to do (and then how it went) on top, the output it is for, the delay
+// with its nudges, the bar's four beats lighting with the clicks, the pad to tap and the start.
+void Calibration(GameObject& popup, OptionsPopup& options) {
+    constexpr Vec2 kSize = {1000, 1560};
+    GameObject& sheet =
+        Sheet(popup, "CalibrationPanel", "ظبط التوقيت", kSize, OptionsPopup::kCalibrationParkedY);
+    auto* calibration = sheet.AddComponent<LatencyCalibration>();
+    auto* clicks = sheet.AddComponent<engine::AudioSource>();
+    clicks->outputMixerGroup = "Effects";
+    calibration->clickSource = clicks;
+    const float top = kSize.y / 2;
+    CloseButton(sheet, {-410, top - 100}, Color::Rgb(255, 255, 255, 40))
+        .onClick.AddListener(&options, &OptionsPopup::CloseCalibration);
+
+    calibration->messageText =
+        &Paragraph(sheet, "Message", "", {0, 540}, {860, 170}, 40, Color::Rgb(225, 215, 245));
+    calibration->messageText->alignment = engine::TextAnchor::MiddleCenter;
+    calibration->outputText =
+        &Paragraph(sheet, "Output", "", {0, 420}, {860, 60}, 34, pieces::kLabel);
+    calibration->outputText->alignment = engine::TextAnchor::MiddleCenter;
+
+    GameObject& delay = pieces::MakeHolder(sheet, "Delay", {0, 290});
+    kit::MakeShape(delay, "Well", Sprite::Shape::RoundedRect, {0, 0}, {440, 110}, kWell);
+    calibration->valueText =
+        &pieces::MakeText(delay, "Value", {0, 0}, {420, 90}, 56, pieces::kGold);
+    StepButton(delay, "DecreaseButton", -310, false)
+        .onClick.AddListener(calibration, &LatencyCalibration::NudgeDown);
+    StepButton(delay, "IncreaseButton", 310, true)
+        .onClick.AddListener(calibration, &LatencyCalibration::NudgeUp);
+    kit::MakeLabel(sheet, "NudgeHint", "كل ضغطة على + أو - بتغير ٥ مللي ثانية", {0, 190}, {860, 50},
+                   30, pieces::kLabel);
+
+    GameObject& beats = pieces::MakeHolder(sheet, "Beats", {0, 80});
+    for (int i = 0; i < LatencyCalibration::kBeatsPerBar; ++i) {
+        // The bar reads right to left, as the page does: its first beat is the rightmost dot.
+        GameObject& dot =
+            kit::MakeShape(beats, "Beat" + std::to_string(i), Sprite::Shape::Circle,
+                           {165.0f - 110.0f * i, 0}, {56, 56}, Color::Rgb(255, 255, 255, 40));
+        calibration->beatDots.push_back(dot.GetComponent<engine::Image>());
+    }
+
+    kit::MakeShape(sheet, "PadGlow", Sprite::Shape::Glow, {0, -210}, {640, 640},
+                   Color::Rgb(255, 64, 160, 70));
+    GameObject& pad = kit::MakeShape(sheet, "Pad", Sprite::Shape::Circle, {0, -210}, {440, 440},
+                                     Color::Rgb(255, 64, 160));
+    auto* padLook = pad.GetComponent<engine::Image>();
+    padLook->raycastTarget = true;
+    kit::MakeShape(pad, "Ring", Sprite::Shape::Circle, {0, 0}, {360, 360},
+                   Color::Rgb(200, 40, 130));
+    kit::MakeLabel(pad, "Label", "دوس هنا", {0, 0}, {340, 110}, 64, Color::White());
+    calibration->pad = padLook;
+
+    engine::Button& start =
+        WideButton(sheet, "StartButton", "ابدأ", {0, -620}, {560, 130}, kCyan, kInk);
+    start.onClick.AddListener(calibration, &LatencyCalibration::StartCalibration);
+    calibration->startCaption = start.gameObject().Find("Label")->GetComponent<engine::Text>();
+
+    options.calibrationPanel = &sheet;
+    options.calibration = calibration;
 }
 
 // The dialog before a destructive action: its message says what the action erases.
@@ -249,8 +311,10 @@ OptionsPopup& BuildOptionsPopup(GameObject& canvas, GameObject& levelHolder) {
     options->neonToggle = &Switch(Row(card, "Neon", "إضاءة النيون", -70));
     options->saveToggle = &Switch(Row(card, "KeepSongs", "احتفظ بالأغاني", -210));
 
-    WideButton(card, "InstructionsButton", "طريقة اللعب", {0, -390}, {820, 130}, kCyan, kInk)
+    WideButton(card, "InstructionsButton", "طريقة اللعب", {210, -390}, {400, 130}, kCyan, kInk)
         .onClick.AddListener(options, &OptionsPopup::OpenInstructions);
+    WideButton(card, "CalibrationButton", "ظبط التوقيت", {-210, -390}, {400, 130}, kCyan, kInk)
+        .onClick.AddListener(options, &OptionsPopup::OpenCalibration);
     WideButton(card, "ResetButton", "امسح النتايج", {210, -550}, {400, 130}, kDanger,
                Color::White())
         .onClick.AddListener(options, &OptionsPopup::ResetGameButton);
@@ -263,6 +327,7 @@ OptionsPopup& BuildOptionsPopup(GameObject& canvas, GameObject& levelHolder) {
     options->foreground = cover.AddComponent<engine::CanvasGroup>();
 
     Instructions(popup, *options);
+    Calibration(popup, *options);
     ConfirmDialog(popup, *options);
     popup.SetActive(false);
     return *options;

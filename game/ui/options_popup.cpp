@@ -173,3 +173,16 @@ void OptionsPopup::CloseInstructions() {
     if (!instructionsPanel) return;
     Tween::MoveLocal(*instructionsPanel, {0, -1380, 0}, 0.3f).SetEase(Ease::OutCirc);
 }
+
+void OptionsPopup::OpenCalibration() {
+    if (!calibrationPanel) return;
+    calibrationPanel->SetActive(true);
+    if (calibration) calibration->Refresh();
+    Tween::MoveLocal(*calibrationPanel, {0, kCalibrationOpenY, 0}, 0.3f).SetEase(Ease::OutCirc);
+}
+
+void OptionsPopup::CloseCalibration() {
+    if (!calibrationPanel) return;
+    if (calibration) calibration->StopCalibration();
+    Tween::MoveLocal(*calibrationPanel, {0, kCalibrationParkedY, 0}, 0.3f).SetEase(Ease::OutCirc);
+}

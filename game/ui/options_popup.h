@@ -7,6 +7,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+#include "game/ui/latency_calibration.h"
 #include "game/ui/right_to_left_text.h"
 
 // The options popup of the intro screen. Every switch and step writes the profile and saves it at
@@ -28,6 +29,8 @@ class OptionsPopup : public engine::Component {
     engine::Ref<engine::CanvasGroup> foreground;  // covers the popup; fades out as it opens
     engine::Ref<engine::GameObject> infoPopup;    // the confirmation dialog
     engine::Ref<engine::GameObject> instructionsPanel;
+    engine::Ref<engine::GameObject> calibrationPanel;  // the timing page, a sheet like the above
+    engine::Ref<LatencyCalibration> calibration;
     engine::Ref<engine::Button> approveButton;  // the dialog's confirm button
     engine::Ref<RightToLeftText> desc;          // the dialog's message
 
@@ -58,6 +61,11 @@ class OptionsPopup : public engine::Component {
 
     void OpenInstructions();
     void CloseInstructions();
+    // The timing page is taller than the instructions: open, it reaches from the screen's foot
+    // to the card's title; parked, it is wholly below the screen.
+    static constexpr float kCalibrationOpenY = -50, kCalibrationParkedY = -1900;
+    void OpenCalibration();
+    void CloseCalibration();  // the click stops with it
 
   private:
     void ShowVolume();

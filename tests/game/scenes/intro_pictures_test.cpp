@@ -14,6 +14,8 @@
 #include "engine/ui/image.h"
 #include "game/profile/player.h"
 #include "game/scenes/scenes.h"
+#include "game/ui/latency_calibration.h"
+#include "tests/game/ui/calibration_player.h"
 
 namespace {
 
@@ -128,6 +130,37 @@ TEST_F(IntroPictures, TheOptionsTheirDialogAndTheInstructions) {
     hw.StepSeconds(0.5);
     ExpectColor(Shoot("options_instructions", {0, -900}),
                 ColorOf("Canvas/OptionsPopup/InstructionsPanelHolder/InstructionsPanel/Card"));
+}
+
+// The timing page: ready, mid-run with a beat lit, after a calibration, and after too few taps.
+TEST_F(IntroPictures, TheTimingPage) {
+    hw.world().audio().SetOutputName("Built-in Audio Analog Stereo");
+    ReturningPlayer();
+    hw.StepSeconds(2.5);
+    ASSERT_TRUE(hw.Click("Canvas/IntroPanel/OptionsButtonHolder/OptionsButton"));
+    hw.StepSeconds(0.5);
+    ASSERT_TRUE(hw.Click("Canvas/OptionsPopup/Card/CalibrationButton"));
+    hw.StepSeconds(0.5);
+    const std::string page = "Canvas/OptionsPopup/CalibrationPanelHolder/CalibrationPanel";
+    auto& calibration = *hw.world().Find(page)->GetComponent<LatencyCalibration>();
+    ExpectColor(Shoot("options_calibration", {250, -180 - 620}), ColorOf(page + "/StartButton"));
+
+    calibration.StartCalibration();
+    hw.StepSeconds(LatencyCalibration::ClickSeconds(0) + 0.05);
+    // The bar's first beat is the rightmost dot, lit in the listening colour.
+    ExpectColor(Shoot("options_calibration_listening", {165, -180 + 80}),
+                engine::Color::Rgb(40, 220, 255));
+    calibration.StopCalibration();
+
+    std::vector<std::optional<double>> late(LatencyCalibration::kTappedBeats, 0.045);
+    intro_test::TapAlong(hw, calibration, late);
+    ASSERT_EQ(calibration.delayMs(), 45);
+    Shoot("options_calibration_done", {0, 0});
+
+    std::vector<std::optional<double>> few(LatencyCalibration::kTappedBeats);
+    few[0] = few[1] = few[2] = 0.045;
+    intro_test::TapAlong(hw, calibration, few);
+    Shoot("options_calibration_too_few", {0, 0});
 }
 
 }  // namespace
