@@ -71,6 +71,44 @@ Deviation FromLocalLines(const std::vector<double>& t, const std::vector<double>
     return all;
 }
 
+// Reads the song clock of `song` at 60 Hz for `sampleSeconds` and reports how far it strays.
+void MeasureClock(benchmark::State& state, engine::DeviceAudio& device, engine::AudioSource& song,
+                  double sampleSeconds) {
+    const int64_t renderedAtStart = device.framesRendered();
+    const int startSamples = song.timeSamples();
+    const auto start = Clock::now();
+    std::vector<double> t, interpolated, raw;
+    for (int frame = 1; frame <= static_cast<int>(sampleSeconds * 60); ++frame) {
+        std::this_thread::sleep_until(start + std::chrono::microseconds(frame * 1'000'000 / 60));
+        const double now = std::chrono::duration<double>(Clock::now() - start).count();
+        const int heard = song.timeSamples() - startSamples;
+        const int64_t mixed = device.framesRendered() - renderedAtStart;
+        // Only once both clocks move: before that the song is still in the device's queue.
+        if (heard == 0 || mixed - device.bufferFrames() - device.latencyFrames() <= 0) continue;
+        t.push_back(now);
+        interpolated.push_back(heard);
+        // The raw clock steps by a buffer when one is handed over: at that instant the
+        // device still holds the latency's frames ahead of it.
+        raw.push_back(static_cast<double>(mixed - device.bufferFrames() - device.latencyFrames()));
+    }
+    const auto smooth = FromLine(t, interpolated, device.frequency());
+    const auto steps = FromLine(t, raw, device.frequency());
+    state.counters["interp_rms_ms"] = smooth.rmsMs;
+    state.counters["interp_max_ms"] = smooth.maxMs;
+    state.counters["raw_rms_ms"] = steps.rmsMs;
+    state.counters["raw_max_ms"] = steps.maxMs;
+    const auto smoothLocal = FromLocalLines(t, interpolated, device.frequency(), 60);
+    const auto stepsLocal = FromLocalLines(t, raw, device.frequency(), 60);
+    state.counters["interp_rms_ms_1s"] = smoothLocal.rmsMs;
+    state.counters["interp_max_ms_1s"] = smoothLocal.maxMs;
+    state.counters["raw_rms_ms_1s"] = stepsLocal.rmsMs;
+    state.counters["raw_max_ms_1s"] = stepsLocal.maxMs;
+    state.counters["device_speed"] = smooth.framesPerSecond / device.frequency();
+    state.counters["readings"] = static_cast<double>(t.size());
+    state.counters["buffer_frames"] = device.bufferFrames();
+    state.SetLabel(device.driver());
+}
+
 void BM_SongClockAt60Hz(benchmark::State& state) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);  // a driver named by the caller wins
     const double warmUpSeconds = static_cast<double>(state.range(0));
@@ -87,43 +125,45 @@ void BM_SongClockAt60Hz(benchmark::State& state) {
         auto* song = world.CreateObject("Song").AddComponent<engine::AudioSource>();
         song->SetClip(engine::MakeSilentClip("song", warmUpSeconds + sampleSeconds + 5));
         std::this_thread::sleep_for(std::chrono::duration<double>(warmUpSeconds));  // the device runs, no song yet
-
         song->Play();
-        const int64_t renderedAtPlay = device.framesRendered();
-        const auto start = Clock::now();
-        std::vector<double> t, interpolated, raw;
-        for (int frame = 1; frame <= static_cast<int>(sampleSeconds * 60); ++frame) {
-            std::this_thread::sleep_until(start + std::chrono::microseconds(frame * 1'000'000 / 60));
-            const double now = std::chrono::duration<double>(Clock::now() - start).count();
-            const int heard = song->timeSamples();
-            const int64_t mixed = device.framesRendered() - renderedAtPlay;
-            // Only once both clocks move: before that the song is still in the device's queue.
-            if (heard == 0 || mixed - device.bufferFrames() - device.latencyFrames() <= 0) continue;
-            t.push_back(now);
-            interpolated.push_back(heard);
-            // The raw clock steps by a buffer when one is handed over: at that instant the
-            // device still holds the latency's frames ahead of it.
-            raw.push_back(static_cast<double>(mixed - device.bufferFrames() - device.latencyFrames()));
-        }
-        const auto smooth = FromLine(t, interpolated, device.frequency());
-        const auto steps = FromLine(t, raw, device.frequency());
-        state.counters["interp_rms_ms"] = smooth.rmsMs;
-        state.counters["interp_max_ms"] = smooth.maxMs;
-        state.counters["raw_rms_ms"] = steps.rmsMs;
-        state.counters["raw_max_ms"] = steps.maxMs;
-        const auto smoothLocal = FromLocalLines(t, interpolated, device.frequency(), 60);
-        const auto stepsLocal = FromLocalLines(t, raw, device.frequency(), 60);
-        state.counters["interp_rms_ms_1s"] = smoothLocal.rmsMs;
-        state.counters["interp_max_ms_1s"] = smoothLocal.maxMs;
-        state.counters["raw_rms_ms_1s"] = stepsLocal.rmsMs;
-        state.counters["raw_max_ms_1s"] = stepsLocal.maxMs;
-        state.counters["device_speed"] = smooth.framesPerSecond / device.frequency();
-        state.counters["readings"] = static_cast<double>(t.size());
-        state.counters["buffer_frames"] = device.bufferFrames();
-        state.SetLabel(device.driver());
+        MeasureClock(state, device, *song, sampleSeconds);
     }
 }
 // Arg: seconds the device runs before the song starts (the game opens it at start-up).
 BENCHMARK(BM_SongClockAt60Hz)->Arg(0)->Arg(3)->ArgName("warmup_s")->Iterations(1)->Unit(benchmark::kSecond);
+
+// The same song clock after its output was lost and opened again mid-song: the song plays for a
+// while, the device is closed and reopened (as World::AudioOutputLost does) with the song going
+// on from where it was heard, and the clock is read on the new device from then on. Also
+// reported: how far the song's position moved across the reopening (it should not jump).
+void BM_SongClockAfterReopen(benchmark::State& state) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const double sampleSeconds = 10.0;
+    for (auto _ : state) {
+        std::string error;
+        auto opened = engine::OpenDeviceAudio({}, &error);
+        if (!opened) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        engine::DeviceAudio& device = *opened;
+        engine::World world(std::move(opened));
+        auto* song = world.CreateObject("Song").AddComponent<engine::AudioSource>();
+        song->SetClip(engine::MakeSilentClip("song", sampleSeconds + 10));
+        song->Play();
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        const int before = song->timeSamples();
+        if (!device.ReopenOutput(&error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        const int after = song->timeSamples();
+        state.counters["reopen_jump_ms"] = 1000.0 * (after - before) / device.frequency();
+        state.counters["reopened"] = device.timesReopened();
+        MeasureClock(state, device, *song, sampleSeconds);
+    }
+}
+BENCHMARK(BM_SongClockAfterReopen)->Iterations(1)->Unit(benchmark::kSecond);
+
 
 }  // namespace
