@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game twice (plain, and with the address, leak and
-# undefined-behaviour sanitizers) and runs every test in both builds.
+# undefined-behaviour sanitizers) and runs every test in both builds; then the browser test when
+# the web build is there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -17,3 +18,11 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZARVELLO_SANITIZE=O
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE slow
+
+# The browser test needs the web build, which scripts/build-web.sh makes (a long first build, so
+# neither this script nor CI makes it): without it the test is skipped, and says so.
+if [ -f build-web/index.html ]; then
+  scripts/test-web.sh
+else
+  echo "SKIPPED: the browser test (scripts/test-web.sh): there is no build-web/; scripts/build-web.sh makes it"
+fi

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The browser test: the web build (build-web/, made by scripts/build-web.sh) played by touch in
+# headless Chromium with a phone's screen, served by zarvello-author serve-content. Installs
+# Chromium, Node.js and the test's npm packages when missing; builds nothing.
+# Screens go to build-web/shots/; the figures (download sizes, load to first frame, frame times)
+# are printed at the end.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+web=${ZARVELLO_WEB_BUILD:-build-web}
+author=${ZARVELLO_AUTHOR:-build/app/author/zarvello-author}
+if [ ! -f "$web/index.html" ]; then
+  echo "test-web: no web build in $web/: run scripts/build-web.sh first" >&2
+  exit 2
+fi
+if [ ! -x "$author" ]; then
+  echo "test-web: $author is missing (it serves the build): build it with" >&2
+  echo "  cmake -S . -B build -G Ninja && cmake --build build --target zarvello-author" >&2
+  exit 2
+fi
+
+packages=(chromium)
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo_cmd=""
+  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+  $sudo_cmd apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The npm packages as the lock file names them (into tests/web/node_modules/), again only when the
+# lock file changed.
+stamp=tests/web/node_modules/.installed-from-lock
+if ! cmp -s tests/web/package-lock.json "$stamp" 2>/dev/null; then
+  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+  cp tests/web/package-lock.json "$stamp"
+fi
+
+export ZARVELLO_WEB_BUILD ZARVELLO_AUTHOR
+ZARVELLO_WEB_BUILD=$(cd "$web" && pwd)
+ZARVELLO_AUTHOR=$(cd "$(dirname "$author")" && pwd)/$(basename "$author")
+cd tests/web
+exec node --test --test-reporter=spec phone_test.mjs

@@ -1,0 +1,217 @@
+// What the browser test needs around the page: the content server serving the web build, headless
+// Chromium as a phone, fingers on the game's canvas, and what the page reports back.
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+export const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const webBuild = path.resolve(process.env.ZARVELLO_WEB_BUILD || path.join(repo, 'build-web'));
+export const authorExe = path.resolve(
+  process.env.ZARVELLO_AUTHOR || path.join(repo, 'build/app/author/zarvello-author'));
+const chromiumExe = process.env.CHROMIUM || '/usr/bin/chromium';
+
+// The canvas the game lays its screens out on (canvas units, origin at the centre, y up).
+const kCanvas = { width: 1080, height: 1920 };
+
+// A mid-range Android phone held upright.
+export const kPhone = {
+  viewport: { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true },
+  userAgent:
+    'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
+    'Chrome/124.0.0.0 Mobile Safari/537.36',
+};
+
+// `zarvello-author serve-content content/server --web <build>` on a free loopback port: the page
+// and the online songs from one origin, as a developer serves them to a phone.
+export async function startServer() {
+  const child = spawn(authorExe, ['serve-content', path.join(repo, 'content/server'), '--web',
+    webBuild, '--port', '0'], { stdio: ['ignore', 'pipe', 'pipe'] });
+  let err = '';
+  child.stderr.on('data', (d) => { err += d; });
+  const base = await new Promise((resolve, reject) => {
+    let out = '';
+    const timer = setTimeout(() => reject(new Error(`serve-content said nothing in 5 s: ${err}`)), 5000);
+    child.stdout.on('data', (d) => {
+      out += d;
+      const m = /(http:\/\/127\.0\.0\.1:\d+\/)\n/.exec(out);
+      if (m) { clearTimeout(timer); resolve(m[1]); }
+    });
+    child.on('exit', (code) => { clearTimeout(timer); reject(new Error(`serve-content exited ${code}: ${err}`)); });
+  });
+  return {
+    base,
+    async stop() {
+      if (child.exitCode !== null) return child.exitCode;
+      const ended = new Promise((r) => child.on('exit', (code) => r(code)));
+      child.kill('SIGTERM');
+      return ended;
+    },
+  };
+}
+
+// Headless Chromium with a profile folder of its own, so the game's IndexedDB starts empty and
+// lives until the test ends.
+export async function launchBrowser() {
+  const profileDir = fs.mkdtempSync(path.join(os.tmpdir(), 'zarvello-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: chromiumExe,
+    headless: true,
+    userDataDir: profileDir,
+    args: [
+      '--no-sandbox', // the test may run as root, where Chromium's sandbox refuses to start
+      '--use-angle=swiftshader', '--enable-unsafe-swiftshader', // WebGL without a GPU
+      '--no-first-run', '--no-default-browser-check',
+    ],
+  });
+  return {
+    browser,
+    async close() {
+      await browser.close();
+      fs.rmSync(profileDir, { recursive: true, force: true });
+    },
+  };
+}
+
+// Installed in every page before its own script: when the first frame came (the setter of
+// zarvelloReady) and every animation frame's start and the time its callbacks took, the game's
+// main loop among them.
+function pageRecorder() {
+  let ready = false;
+  Object.defineProperty(window, 'zarvelloReady', {
+    configurable: true,
+    get: () => ready,
+    set: (v) => {
+      if (v && window.__zvReadyAt === undefined) window.__zvReadyAt = performance.now();
+      ready = v;
+    },
+  });
+  window.__zvFrames = []; // [start, work] pairs, milliseconds
+  const original = window.requestAnimationFrame.bind(window);
+  let frameStart = -1;
+  window.requestAnimationFrame = (callback) => original((now) => {
+    const began = performance.now();
+    if (frameStart !== now) {
+      frameStart = now;
+      window.__zvFrames.push([now, 0]);
+      if (window.__zvFrames.length > 100000) window.__zvFrames.splice(0, 50000);
+    }
+    try {
+      callback(now);
+    } finally {
+      window.__zvFrames[window.__zvFrames.length - 1][1] += performance.now() - began;
+    }
+  });
+}
+
+// Lines of the game's standard error (shown as console warnings by the page) that say something
+// went wrong: the engine's errors and the program's own failures.
+const kGameFailure = /^(error: |zarvello: )/;
+
+// A tab as a phone: the viewport and touch, the recorder, and every console error, game failure
+// line, uncaught exception, failed request and error answer it meets, kept in `problems`. What the
+// console says is kept in build-web/shots/console-<name>.txt.
+export async function openPhonePage(browser, name) {
+  const page = await browser.newPage();
+  await page.emulate(kPhone);
+  await page.evaluateOnNewDocument(pageRecorder);
+  const problems = [];
+  const responses = [];
+  const dir = path.join(webBuild, 'shots');
+  fs.mkdirSync(dir, { recursive: true });
+  const consoleFile = path.join(dir, `console-${name}.txt`);
+  fs.writeFileSync(consoleFile, '');
+  page.on('console', (m) => {
+    fs.appendFileSync(consoleFile, `${m.type()}: ${m.text()}\n`);
+    if (m.type() === 'error' || (m.type() === 'warn' && kGameFailure.test(m.text())))
+      problems.push(`console ${m.type()}: ${m.text()}`);
+  });
+  page.on('pageerror', (e) => problems.push(`exception: ${e.message}`));
+  page.on('requestfailed', (r) => problems.push(`failed: ${r.url()} ${r.failure()?.errorText}`));
+  page.on('response', (r) => {
+    responses.push({ url: r.url(), status: r.status(), type: r.headers()['content-type'] });
+    if (r.status() >= 400) problems.push(`answer ${r.status()}: ${r.url()}`);
+  });
+  return { page, problems, responses };
+}
+
+// Loads the game at `base` with the command line's options in the address and waits for its
+// first frame.
+export async function loadGame(page, base, query, timeoutMs = 60000) {
+  await page.goto(`${base}?${query}`, { waitUntil: 'load', timeout: timeoutMs });
+  await page.waitForFunction(() => window.zarvelloReady === true || window.zarvelloError !== undefined,
+    { timeout: timeoutMs, polling: 50 });
+  const error = await page.evaluate(() => window.zarvelloError);
+  if (error !== undefined) throw new Error(`the game did not start: ${error}`);
+}
+
+// The song clock's figures the page keeps (window.zarvelloClockFigures), if it keeps them.
+export const clockFigures = (page) => page.evaluate(() => window.zarvelloClockFigures || []);
+
+export const sceneOf = (page) => page.evaluate(() => window.zarvelloScene);
+
+export async function waitForScene(page, name, timeoutMs = 20000) {
+  await page.waitForFunction((n) => window.zarvelloScene === n, { timeout: timeoutMs, polling: 50 }, name);
+}
+
+export async function waitForReport(page, timeoutMs) {
+  await page.waitForFunction(() => window.zarvelloReport !== undefined, { timeout: timeoutMs, polling: 250 });
+  const report = await page.evaluate(() => window.zarvelloReport);
+  return typeof report === 'string' ? JSON.parse(report) : report;
+}
+
+// Where canvas point (x, y) lies in the viewport: the game scales its canvas uniformly into the
+// canvas element, letterboxed, centred.
+export async function toViewport(page, x, y) {
+  const r = await page.evaluate(() => {
+    const c = document.querySelector('canvas');
+    const b = c.getBoundingClientRect();
+    return { left: b.left, top: b.top, width: b.width, height: b.height };
+  });
+  const s = Math.min(r.width / kCanvas.width, r.height / kCanvas.height);
+  return { x: r.left + r.width / 2 + x * s, y: r.top + r.height / 2 - y * s };
+}
+
+// A finger's tap on canvas point (x, y): down, held for a few frames as a real tap is, up.
+export async function tap(page, x, y) {
+  const at = await toViewport(page, x, y);
+  await page.touchscreen.touchStart(at.x, at.y);
+  await new Promise((r) => setTimeout(r, 80));
+  await page.touchscreen.touchEnd();
+}
+
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// The download of a load: bytes on the wire and unpacked, by the build's four files.
+export async function downloadSizes(page) {
+  return page.evaluate(() => performance.getEntriesByType('navigation').concat(
+    performance.getEntriesByType('resource')).map((e) => ({
+    name: new URL(e.name).pathname, transfer: e.transferSize, body: e.decodedBodySize,
+  })));
+}
+
+// Frame intervals and per-frame work (milliseconds) of the frames that began in [from, to).
+export async function frameFigures(page, from, to) {
+  const frames = await page.evaluate(() => window.__zvFrames);
+  const within = frames.filter(([start]) => start >= from && start < to);
+  const intervals = within.slice(1).map(([start], i) => start - within[i][0]);
+  const work = within.map(([, w]) => w);
+  const stat = (list) => {
+    const sorted = [...list].sort((a, b) => a - b);
+    const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+    return { median: at(0.5), p95: at(0.95), max: sorted[sorted.length - 1] };
+  };
+  return { frames: within.length, interval: stat(intervals), work: stat(work) };
+}
+
+export const pageNow = (page) => page.evaluate(() => performance.now());
+
+export async function shot(page, name) {
+  const dir = path.join(webBuild, 'shots');
+  fs.mkdirSync(dir, { recursive: true });
+  const file = path.join(dir, `${name}.png`);
+  await page.screenshot({ path: file });
+  return file;
+}
