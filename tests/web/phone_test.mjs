@@ -71,8 +71,12 @@ describe('the web build on a phone', { timeout: 15 * 60 * 1000 }, () => {
     assert.deepEqual(problems, [], 'the page loads without an error');
 
     // The first touch also unlocks the page's audio, as browsers require.
+    const audioState = () => page.evaluate(() => window.Module?.SDL2?.audioContext?.state ?? 'none');
+    const audioBefore = await audioState();
     await tap(page, ...kTutorialNext);
     await sleep(900);
+    figure(`audio before the first touch: ${audioBefore}, after it: ${await audioState()}`);
+    assert.equal(await audioState(), 'running', 'the first touch starts the sound');
     shots.push(await shot(page, '02-age-question'));
     await tap(page, ...kYes);
     await sleep(500);
