@@ -55,7 +55,8 @@ Deviation FromLine(const std::vector<double>& t, const std::vector<double>& fram
 }
 
 // The same, with a line through each run of `window` readings.
-Deviation FromLocalLines(const std::vector<double>& t, const std::vector<double>& frames, double rate, size_t window) {
+Deviation FromLocalLines(const std::vector<double>& t, const std::vector<double>& frames,
+                         double rate, size_t window) {
     Deviation all;
     double sum = 0;
     size_t count = 0;
@@ -124,20 +125,29 @@ void BM_SongClockAt60Hz(benchmark::State& state) {
         engine::World world(std::move(opened));
         auto* song = world.CreateObject("Song").AddComponent<engine::AudioSource>();
         song->SetClip(engine::MakeSilentClip("song", warmUpSeconds + sampleSeconds + 5));
-        std::this_thread::sleep_for(std::chrono::duration<double>(warmUpSeconds));  // the device runs, no song yet
+        std::this_thread::sleep_for(
+            std::chrono::duration<double>(warmUpSeconds));  // the device runs, no song yet
         song->Play();
         MeasureClock(state, device, *song, sampleSeconds);
     }
 }
 // Arg: seconds the device runs before the song starts (the game opens it at start-up).
-BENCHMARK(BM_SongClockAt60Hz)->Arg(0)->Arg(3)->ArgName("warmup_s")->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_SongClockAt60Hz)
+    ->Arg(0)
+    ->Arg(3)
+    ->ArgName("warmup_s")
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 // The same song clock after its output was lost and opened again mid-song: the song plays for a
-// while, the device is closed and reopened (as World::AudioOutputLost does) with the song going
-// on from where it was heard, and the clock is read on the new device from then on. Also
-// reported: how far the song's position moved across the reopening (it should not jump).
+// while, the device is closed and reopened (as World::AudioOutputLost does), and the clock is read
+// on the new device from then on. Arg 1: the song is paused across the reopening and then goes
+// on, as the game does (it pauses when the output is lost, and the player resumes); arg 0: it
+// plays straight through. Also reported: how far the song's heard position moved from just before
+// the reopening to just after it (with the pause, it should not move at all).
 void BM_SongClockAfterReopen(benchmark::State& state) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const bool pausedAcross = state.range(0) == 1;
     const double sampleSeconds = 10.0;
     for (auto _ : state) {
         std::string error;
@@ -152,6 +162,7 @@ void BM_SongClockAfterReopen(benchmark::State& state) {
         song->SetClip(engine::MakeSilentClip("song", sampleSeconds + 10));
         song->Play();
         std::this_thread::sleep_for(std::chrono::seconds(2));
+        if (pausedAcross) song->Pause();
         const int before = song->timeSamples();
         if (!device.ReopenOutput(&error)) {
             state.SkipWithError(error.c_str());
@@ -159,11 +170,15 @@ void BM_SongClockAfterReopen(benchmark::State& state) {
         }
         const int after = song->timeSamples();
         state.counters["reopen_jump_ms"] = 1000.0 * (after - before) / device.frequency();
-        state.counters["reopened"] = device.timesReopened();
+        if (pausedAcross) song->UnPause();
         MeasureClock(state, device, *song, sampleSeconds);
     }
 }
-BENCHMARK(BM_SongClockAfterReopen)->Iterations(1)->Unit(benchmark::kSecond);
-
+BENCHMARK(BM_SongClockAfterReopen)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("paused_across")
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
