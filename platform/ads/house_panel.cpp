@@ -3,14 +3,12 @@
 #include <cmath>
 #include <string>
 
-#include "engine/camera.h"
 #include "engine/time.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/selectable.h"
 #include "engine/world.h"
 #include "platform/ads/ad_settings.h"
 #include "platform/ads/advertisement.h"
-#include "platform/arabic/shaper.h"
+#include "platform/panels/panel_pieces.h"
 
 namespace platform::ads {
 
@@ -21,7 +19,9 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::Sprite;
-using engine::Vec2;
+using panels::Label;
+using panels::Pressable;
+using panels::Shape;
 
 const Color kStage = Color::Rgb(12, 6, 30);
 const Color kCard = Color::Rgb(34, 20, 70);
@@ -29,37 +29,6 @@ const Color kGold = Color::Rgb(255, 205, 60);
 const Color kLilac = Color::Rgb(190, 170, 230);
 const Color kPink = Color::Rgb(255, 64, 160);
 const Color kInk = Color::Rgb(20, 10, 40);
-
-GameObject& Shape(GameObject& parent, const std::string& name, Sprite::Shape shape, Vec2 at,
-                  Vec2 size, Color color) {
-    GameObject& obj = parent.world().CreateObject(name, &parent);
-    obj.transform.localPosition = {at.x, at.y};
-    obj.transform.size = size;
-    auto* image = obj.AddComponent<engine::Image>();
-    image->sprite = Sprite::Builtin(shape);
-    image->color = color;
-    image->raycastTarget = false;
-    return obj;
-}
-
-engine::Text& Label(GameObject& parent, const std::string& name, const std::string& arabic, Vec2 at,
-                    Vec2 size, float fontSize, Color color, bool bold = false) {
-    GameObject& obj = parent.world().CreateObject(name, &parent);
-    obj.transform.localPosition = {at.x, at.y};
-    obj.transform.size = size;
-    auto* text = obj.AddComponent<engine::Text>();
-    text->text = platform::arabic::Fix(arabic, true, true);
-    text->fontSize = fontSize;
-    text->color = color;
-    text->bold = bold;
-    text->wrap = false;
-    return *text;
-}
-
-engine::Button& Pressable(GameObject& obj) {
-    obj.GetComponent<engine::Image>()->raycastTarget = true;
-    return *obj.AddComponent<engine::Button>();
-}
 
 std::string SecondsText(double remaining) {
     return std::to_string(static_cast<int>(std::ceil(remaining)));
@@ -69,12 +38,7 @@ std::string SecondsText(double remaining) {
 
 HousePanel& HousePanel::Open(std::weak_ptr<Advertisement> ad,
                              const std::optional<HouseAdContent>& content, bool rewarded) {
-    engine::World& world = engine::World::Current();
-    GameObject& root = world.CreateObject("HouseAd");
-    const float s = 1 / engine::CanvasMetrics::kUnitsPerWorldUnit;
-    root.transform.localScale = {s, s, s};
-    root.transform.size = {engine::CanvasMetrics::kWidth, engine::CanvasMetrics::kHeight};
-    root.AddComponent<engine::Canvas>()->sortingOrder = 1000;
+    GameObject& root = panels::Overlay("HouseAd", 1000);
     auto* panel = root.AddComponent<HousePanel>();
     panel->ad_ = std::move(ad);
     panel->duration_ = panel->remaining_ = AdSettings::CountdownSeconds();

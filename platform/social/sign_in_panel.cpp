@@ -1,12 +1,10 @@
 #include "platform/social/sign_in_panel.h"
 
-#include "engine/camera.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
-#include "platform/arabic/shaper.h"
+#include "platform/panels/panel_pieces.h"
 
 namespace platform::social {
 namespace {
@@ -14,36 +12,13 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::Sprite;
-using engine::Vec2;
+using panels::Label;
+using panels::Pressable;
+using panels::Shape;
 
 const Color kNetwork = Color::Rgb(24, 119, 242);
 const Color kInk = Color::Rgb(28, 30, 33);
 const Color kGrey = Color::Rgb(101, 103, 107);
-
-GameObject& Shape(GameObject& parent, const std::string& name, Sprite::Shape shape, Vec2 at,
-                  Vec2 size, Color color) {
-    GameObject& obj = parent.world().CreateObject(name, &parent);
-    obj.transform.localPosition = {at.x, at.y};
-    obj.transform.size = size;
-    auto* image = obj.AddComponent<engine::Image>();
-    image->sprite = Sprite::Builtin(shape);
-    image->color = color;
-    image->raycastTarget = false;
-    return obj;
-}
-
-void Label(GameObject& parent, const std::string& name, const std::string& arabic, Vec2 at,
-           Vec2 size, float fontSize, Color color, bool bold = false) {
-    GameObject& obj = parent.world().CreateObject(name, &parent);
-    obj.transform.localPosition = {at.x, at.y};
-    obj.transform.size = size;
-    auto* text = obj.AddComponent<engine::Text>();
-    text->text = platform::arabic::Fix(arabic, true, true);
-    text->fontSize = fontSize;
-    text->color = color;
-    text->bold = bold;
-    text->wrap = false;
-}
 
 // What each permission lets the game see, as the dialog tells the player.
 std::string Describe(const std::string& permission) {
@@ -57,11 +32,7 @@ std::string Describe(const std::string& permission) {
 
 SignInPanel& SignInPanel::Open(const std::vector<std::string>& permissions,
                                std::function<void(bool)> onAnswer) {
-    GameObject& root = engine::World::Current().CreateObject("SocialSignIn");
-    const float s = 1 / engine::CanvasMetrics::kUnitsPerWorldUnit;
-    root.transform.localScale = {s, s, s};
-    root.transform.size = {engine::CanvasMetrics::kWidth, engine::CanvasMetrics::kHeight};
-    root.AddComponent<engine::Canvas>();
+    GameObject& root = panels::Overlay("SocialSignIn", 0);
     auto* panel = root.AddComponent<SignInPanel>();
     panel->onAnswer_ = std::move(onAnswer);
 
@@ -91,9 +62,8 @@ SignInPanel& SignInPanel::Open(const std::vector<std::string>& permissions,
                       Color ink, void (SignInPanel::*answer)()) {
         GameObject& b =
             Shape(card, name, Sprite::Shape::RoundedRect, {x, -height / 2 + 120}, {370, 130}, fill);
-        b.GetComponent<engine::Image>()->raycastTarget = true;
         Label(b, "Label", caption, {0, 0}, {370, 130}, 56, ink, true);
-        b.AddComponent<engine::Button>()->onClick.AddListener(panel, answer);
+        Pressable(b).onClick.AddListener(panel, answer);
     };
     // Reading right to left: the answer that goes on first, on the right.
     button("AllowButton", "سماح", 200, kNetwork, Color::White(), &SignInPanel::OnAllow);
