@@ -237,6 +237,13 @@ void BuildGameScene(engine::World& world) {
             kit::MakeShape(laneObject, "Target", Sprite::Shape::RoundedRect, {0, kHitLineY},
                            {262, 96}, WithAlpha(kLaneBright[i], 0.8f));
         target.GetComponent<engine::Image>()->sprite = Art("target");
+        // The frames swell a little on each bass beat, as the hit line's glow does, so the
+        // player sees the beat where the notes land.
+        auto* pulse = target.AddComponent<AudioSyncScale>();
+        pulse->bias = 8;
+        pulse->restSmoothTime = 8;
+        pulse->beatScale = {1.06f, 1.18f, 1};
+        pulse->restScale = {1, 1, 1};
         song->lanes.push_back(lane);
     }
     for (int i = 1; i < 4; ++i)

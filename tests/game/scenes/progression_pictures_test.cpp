@@ -116,7 +116,7 @@ TEST_F(ProgressionPictures, QuestRewardAndDailyGift) {
     Picture("quest_reward");
     ASSERT_TRUE(hw.Click("Canvas/QuestRewardCanvas/Card/CloseButton"));
     panels.dailyRewards->OnOpenButtonClick();
-    hw.Step();
+    hw.StepSeconds(0.4);  // the card pops in
     Picture("daily_gift");
 }
 
@@ -131,7 +131,7 @@ TEST_F(ProgressionPictures, MakersMoreAndAnExplanation) {
     hw.StepSeconds(0.6);
     Picture("more");
     ASSERT_TRUE(hw.Click("Canvas/StatsScreen/MorePanel/Info1"));
-    hw.Step();
+    hw.StepSeconds(0.4);  // the card pops in
     Picture("explanation");
     EXPECT_TRUE(hw.world().Find("Canvas/InfoPopup")->activeSelf());
 }
@@ -139,7 +139,7 @@ TEST_F(ProgressionPictures, MakersMoreAndAnExplanation) {
 TEST_F(ProgressionPictures, DailyGiftTaken) {
     Build();
     panels.dailyRewards->OnOpenButtonClick();
-    hw.Step();
+    hw.StepSeconds(0.4);  // the card pops in
     Picture("daily_gift_taken");
 }
 
