@@ -7,25 +7,12 @@
 #include <memory>
 #include <vector>
 
+#include "bench/common/playing_scene.h"
 #include "engine/backend/bloom_pass.h"
 #include "engine/backend/display.h"
-#include "engine/game_object.h"
 #include "engine/mp3/mp3_decoder.h"
-#include "engine/post_processing.h"
-#include "engine/resources.h"
-#include "engine/testing/headless_world.h"
-#include "engine/world.h"
-#include "game/catalogue/level.h"
-#include "game/catalogue/levels_database.h"
-#include "game/play/autoplay.h"
-#include "game/play/song_manager.h"
-#include "game/profile/player.h"
-#include "game/profile/progress_manager.h"
-#include "game/scenes/scenes.h"
 
 namespace {
-
-constexpr double kSkipSeconds = 10;
 
 // A frame like the game's: a dark stage, and a bright tile in every eighth of it.
 std::vector<uint32_t> StageFrame(int w, int h) {
@@ -49,74 +36,32 @@ void BM_BloomPass(benchmark::State& state) {
 }
 BENCHMARK(BM_BloomPass)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
-int DensestSong(const LevelsDatabase& db) {
-    int best = -1;
-    double bestDensity = 0;
-    for (int id = 0; id < db.levelsCount(); ++id) {
-        const Menu::Game g = db.GetLevel(id);
-        auto text = engine::Resources::LoadText("Levels/" + g.slug);
-        Level level;
-        if (g.online || !text || !ReadLevelJson(*text, level) || g.duration <= 0) continue;
-        int notes = 0;
-        for (int n : level.noteNumbers) notes += n == 65 || n == 67 || n == 69 || n == 71;
-        if (notes / g.duration > bestDensity) {
-            bestDensity = notes / g.duration;
-            best = id;
-        }
-    }
-    return best;
-}
-
 // The game scene with the bot playing, stepped into the song, drawn on a picture each frame.
-struct DrawnScene {
-    DrawnScene(int levelId, bool neon, int w, int h) {
-        hw.world().CreateObject("Player").AddComponent<Player>()->neon = neon;
-        Player::instance->lastSelectedLevel = levelId;
-        hw.world().CreateObject("ProgressManager").AddComponent<ProgressManager>();
-        scenes::RegisterScenes(hw.world().scenes);
+struct DrawnScene : bench::PlayingScene {
+    DrawnScene(int levelId, bool neon, int w, int h) : PlayingScene(levelId) {
+        Player::instance->neon = neon;
         display = engine::backend::Display::OpenOffscreen(w, h, nullptr);
-        display->Attach(hw.world());
-        hw.LoadScene("GameScene");
-        Autoplay::Attach(hw.world(), {}, false);
-        hw.StepUntil([] { return SongManager::GetAudioSourceTime() >= kSkipSeconds; }, 60);
+        if (display) display->Attach(hw().world());
+        Start();
     }
-    bool NearTheEnd() const {
-        const SongManager* s = SongManager::Instance;
-        return !s || s->ended || s->remainingTime < kSkipSeconds;
-    }
-    engine::testing::HeadlessWorld hw;
     std::unique_ptr<engine::backend::Display> display;
 };
 
 void BM_GameSceneFrameDrawn(benchmark::State& state) {
     const bool neon = state.range(0) != 0;
     const int w = static_cast<int>(state.range(1)), h = static_cast<int>(state.range(2));
-    int id = -1;
-    {
-        engine::testing::HeadlessWorld hw;
-        LevelsDatabase db;
-        if (LevelsDatabase::LoadShipped(db, nullptr)) id = DensestSong(db);
-        if (id >= 0) state.SetLabel(db.GetLevel(id).slug + (neon ? ", neon on" : ", neon off"));
-    }
-    if (id < 0) {
-        state.SkipWithError("no shipped song");
-        return;
-    }
-    auto scene = std::make_unique<DrawnScene>(id, neon, w, h);
-    if (!scene->display) {
+    const int id = bench::DensestShippedSong(state, neon ? ", neon on" : ", neon off");
+    if (id < 0) return;
+    if (!engine::backend::Display::OpenOffscreen(w, h, nullptr)) {
         state.SkipWithError("no offscreen picture");
         return;
     }
-    for (auto _ : state) {
-        if (scene->NearTheEnd()) {
-            state.PauseTiming();
-            scene.reset();
-            scene = std::make_unique<DrawnScene>(id, neon, w, h);
-            state.ResumeTiming();
-        }
-        scene->hw.Step();
-        scene->display->Draw();
-    }
+    bench::RunMidSong(
+        state, [&] { return std::make_unique<DrawnScene>(id, neon, w, h); },
+        [](DrawnScene& scene) {
+            scene.hw().Step();
+            scene.display->Draw();
+        });
 }
 BENCHMARK(BM_GameSceneFrameDrawn)
     ->Args({0, 540, 960})

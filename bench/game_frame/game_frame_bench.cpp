@@ -9,44 +9,13 @@
 #include <memory>
 #include <vector>
 
+#include "bench/common/playing_scene.h"
 #include "engine/mp3/mp3_decoder.h"
-#include "engine/resources.h"
-#include "engine/storage/paths.h"
-#include "engine/testing/headless_world.h"
-#include "engine/world.h"
-#include "game/catalogue/level.h"
-#include "game/catalogue/levels_database.h"
-#include "game/play/autoplay.h"
-#include "game/play/song_manager.h"
-#include "game/profile/player.h"
-#include "game/profile/progress_manager.h"
-#include "game/scenes/scenes.h"
 #include "tests/game/play/song_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr double kSkipSeconds = 10;
-
-// The catalogue entry with the most playable notes per second of audio.
-int DensestSong(const LevelsDatabase& db) {
-    int best = -1;
-    double bestDensity = 0;
-    for (int id = 0; id < db.levelsCount(); ++id) {
-        const Menu::Game g = db.GetLevel(id);
-        auto text = engine::Resources::LoadText("Levels/" + g.slug);
-        Level level;
-        if (g.online || !text || !ReadLevelJson(*text, level) || g.duration <= 0) continue;
-        int notes = 0;
-        for (int n : level.noteNumbers) notes += n == 65 || n == 67 || n == 69 || n == 71;
-        if (notes / g.duration > bestDensity) {
-            bestDensity = notes / g.duration;
-            best = id;
-        }
-    }
-    return best;
-}
 
 // A 60-second song whose chart cycles through the four lanes at 16 notes per second.
 void WriteSyntheticSong(const std::string& dataDir) {
@@ -61,55 +30,21 @@ void WriteSyntheticSong(const std::string& dataDir) {
     WriteSong(dataDir, level, 60);
 }
 
-// A game scene with the bot playing `levelId`, stepped to kSkipSeconds of song time.
-class PlayingScene {
-  public:
-    PlayingScene(const std::string& dataDir, int levelId) {
-        if (!dataDir.empty()) engine::Paths::SetDataPath(dataDir);
-        hw_.world().CreateObject("Player").AddComponent<Player>()->lastSelectedLevel = levelId;
-        hw_.world().CreateObject("ProgressManager").AddComponent<ProgressManager>();
-        scenes::RegisterScenes(hw_.world().scenes);
-        hw_.LoadScene("GameScene");
-        Autoplay::Attach(hw_.world(), {}, false);
-        hw_.StepUntil([] { return SongManager::GetAudioSourceTime() >= kSkipSeconds; }, 60);
-    }
-    bool NearTheEnd() const {
-        const SongManager* s = SongManager::Instance;
-        return !s || s->ended || s->remainingTime < kSkipSeconds;
-    }
-    void Frame() { hw_.Step(); }
-
-  private:
-    engine::testing::HeadlessWorld hw_;
-};
-
 void RunFrames(benchmark::State& state, const std::string& dataDir, int levelId) {
-    auto scene = std::make_unique<PlayingScene>(dataDir, levelId);
-    for (auto _ : state) {
-        if (scene->NearTheEnd()) {
-            state.PauseTiming();
-            scene.reset();
-            scene = std::make_unique<PlayingScene>(dataDir, levelId);
-            state.ResumeTiming();
-        }
-        scene->Frame();
-    }
+    bench::RunMidSong(
+        state,
+        [&] {
+            auto scene = std::make_unique<bench::PlayingScene>(levelId, dataDir);
+            scene->Start();
+            return scene;
+        },
+        [](bench::PlayingScene& scene) { scene.hw().Step(); });
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_GameFrame_DensestCatalogueSong(benchmark::State& state) {
-    int id = -1;
-    {
-        engine::testing::HeadlessWorld hw;
-        LevelsDatabase db;
-        if (LevelsDatabase::LoadShipped(db, nullptr)) id = DensestSong(db);
-        if (id >= 0) state.SetLabel(db.GetLevel(id).slug);
-    }
-    if (id < 0) {
-        state.SkipWithError("no shipped song");
-        return;
-    }
-    RunFrames(state, "", id);
+    const int id = bench::DensestShippedSong(state);
+    if (id >= 0) RunFrames(state, "", id);
 }
 
 void BM_GameFrame_Synthetic16NotesPerSecond(benchmark::State& state) {
@@ -133,10 +68,8 @@ void BM_WholeSong_Longest(benchmark::State& state) {
     int64_t frames = 0;
     double songSeconds = 0;
     for (auto _ : state) {
-        engine::testing::HeadlessWorld hw;
-        hw.world().CreateObject("Player").AddComponent<Player>()->lastSelectedLevel = id;
-        hw.world().CreateObject("ProgressManager").AddComponent<ProgressManager>();
-        scenes::RegisterScenes(hw.world().scenes);
+        bench::PlayingScene scene(id);
+        engine::testing::HeadlessWorld& hw = scene.hw();
         hw.LoadScene("GameScene");
         Autoplay::Attach(hw.world(), {}, true);
         const int64_t before = hw.world().time.frameCount;
