@@ -7,32 +7,14 @@ They are drawn four times larger and scaled down, for smooth edges, and saved as
 Run with /usr/bin/python3 (python3-pil); writes assets/Resources/Sprites/Game/.
 """
 
-import math
 import pathlib
 
 from PIL import Image, ImageDraw, ImageFilter
 
+from sprite_kit import K, Canvas as _Canvas, Saver, StarPoints as _Star
+
 OUT = pathlib.Path(__file__).resolve().parent.parent / "assets" / "Resources" / "Sprites" / "Game"
-K = 4  # drawing scale
-
-
-def _Canvas(w, h):
-    image = Image.new("RGBA", (w * K, h * K), (0, 0, 0, 0))
-    return image, ImageDraw.Draw(image)
-
-
-def _Save(image, name, w, h):
-    OUT.mkdir(parents=True, exist_ok=True)
-    image.resize((w, h), Image.LANCZOS).save(OUT / (name + ".png"), optimize=True)
-
-
-def _Star(cx, cy, outer, inner, turn=-math.pi / 2):
-    pts = []
-    for i in range(10):
-        r = outer if i % 2 == 0 else inner
-        a = turn + math.pi * i / 5
-        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
-    return pts
+_Save = Saver(OUT)
 
 
 def _Glow(size, box, radius, blur, alpha):
