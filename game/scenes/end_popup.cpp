@@ -90,8 +90,11 @@ TweenEndGame& BuildEndGamePopup(GameObject& canvas, std::shared_ptr<const Levels
                    Color::Rgb(80, 230, 120)};
     end->sound = &pieces::AddSound(popup, pieces::BellSound());
 
+    // The stage's night city, darkened, behind the cards: opaque, so nothing of the song shows.
     GameObject& backdrop = kit::MakeShape(popup, "Background", Sprite::Shape::Square, {0, 0},
-                                          {1080, 1920}, Color::Rgb(6, 4, 16));
+                                          {1080, 1920}, Color::Rgb(120, 110, 150));
+    backdrop.GetComponent<engine::Image>()->sprite =
+        engine::Resources::LoadSprite("Sprites/Game/stage");
     backdrop.GetComponent<engine::Image>()->raycastTarget =
         true;  // the stage behind takes no touch
     end->bgImage = backdrop.AddComponent<engine::CanvasGroup>();
