@@ -46,19 +46,52 @@ bool Usable(const Component* c) { return c && !c->destroyed() && c->enabled; }
 
 }  // namespace
 
-SdlPainter::SdlPainter(SDL_Renderer* renderer, SDL_Surface* target)
+SdlPainter::SdlPainter(SDL_Renderer* renderer, SDL_Surface* target, bool ownBlending)
     : renderer_(renderer), target_(target) {
     SDL_RendererInfo info;
     software_ =
         SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    own_ = ownBlending && software_ && target_ &&
+           target_->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(target_);
 }
 
 SdlPainter::~SdlPainter() {
-    for (auto& [shape, t] : shapes_) SDL_DestroyTexture(t);
-    for (auto& [path, t] : pictures_) SDL_DestroyTexture(t);
-    for (auto& [key, line] : lines_) SDL_DestroyTexture(line.texture);
-    for (auto& [key, shape] : exactShapes_) SDL_DestroyTexture(shape.texture);
+    for (auto& [shape, t] : shapes_) DestroyTexture(t);
+    for (auto& [path, t] : pictures_) DestroyTexture(t);
+    for (auto& [key, line] : lines_) DestroyTexture(line.texture);
+    for (auto& [key, shape] : exactShapes_) DestroyTexture(shape.texture);
+    for (auto& [key, s] : stretched_) SDL_FreeSurface(s.surface);
     if (glowTexture_) SDL_DestroyTexture(glowTexture_);
+}
+
+SDL_Texture* SdlPainter::MakeTexture(SDL_Surface* surface) {
+    if (!surface) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_Surface* argb =
+        texture && own_ ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    SDL_FreeSurface(surface);
+    if (argb) sources_[texture] = argb;
+    return texture;
+}
+
+void SdlPainter::DestroyTexture(SDL_Texture* texture) {
+    if (!texture) return;
+    if (auto it = sources_.find(texture); it != sources_.end()) {
+        SDL_FreeSurface(it->second);
+        sources_.erase(it);
+    }
+    std::erase_if(stretched_, [texture](auto& entry) {
+        if (std::get<0>(entry.first) != texture) return false;
+        SDL_FreeSurface(entry.second.surface);
+        return true;
+    });
+    SDL_DestroyTexture(texture);
+}
+
+void SdlPainter::FlushSdl() {
+    if (!sdlPending_) return;
+    SDL_RenderFlush(renderer_);
+    sdlPending_ = false;
 }
 
 SDL_FPoint SdlPainter::ToPixels(Vec2 world) const {
@@ -90,10 +123,18 @@ void SdlPainter::Draw(const World& world, int width, int height) {
     carets_.clear();
     bloomDrawn_ = false;
 
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    if (own_) {
+        FlushSdl();
+        compositor_.SetTarget(
+            {static_cast<uint32_t*>(target_->pixels), target_->pitch / 4, target_->w, target_->h});
+        compositor_.SetClip({0, 0, target_->w, target_->h});
+        compositor_.Fill({0, 0, target_->w, target_->h}, {0, 0, 0, 255});
+    } else {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     // Nothing is drawn into the bars beside the canvas.
     const Vec2 origin = screen.canvasOrigin();
     const SDL_Rect canvas{
@@ -101,6 +142,7 @@ void SdlPainter::Draw(const World& world, int width, int height) {
         static_cast<int>(std::lround(CanvasMetrics::kWidth * pixelsPerCanvasUnit_)),
         static_cast<int>(std::lround(CanvasMetrics::kHeight * pixelsPerCanvasUnit_))};
     SDL_RenderSetClipRect(renderer_, &canvas);
+    compositor_.SetClip(canvas);
     clip_ = canvas;
     canvas_ = canvas;
     masked_ = false;
@@ -109,6 +151,7 @@ void SdlPainter::Draw(const World& world, int width, int height) {
     // Carets last: the typed text is a child of its field and is drawn after it.
     for (const Caret& c : carets_) DrawCaret(c);
     SDL_RenderSetClipRect(renderer_, nullptr);
+    FlushSdl();  // the next frame's own drawing must not come before this one's
 
     ForgetUnused();
 }
@@ -121,6 +164,7 @@ void SdlPainter::DrawBloom(const BloomSettings& bloom) {
     if (target_ && target_->format->format == SDL_PIXELFORMAT_ARGB8888) {
         // The software renderer draws straight into the picture: the halo is added in place.
         SDL_RenderFlush(renderer_);
+        sdlPending_ = false;
         if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return;
         const int pitch = target_->pitch / 4;
         uint32_t* at =
@@ -155,6 +199,7 @@ void SdlPainter::DrawBloom(const BloomSettings& bloom) {
                         glowH_ * f};
     SDL_RenderSetClipRect(renderer_, &area);
     SDL_RenderCopyF(renderer_, glowTexture_, &src, &dst);
+    sdlPending_ = true;
     SDL_RenderSetClipRect(renderer_, &clip_);
 }
 
@@ -206,10 +251,12 @@ void SdlPainter::Visit(const GameObject& obj, float alpha) {
     clip_ = inner;
     masked_ = true;
     SDL_RenderSetClipRect(renderer_, &clip_);
+    compositor_.SetClip(clip_);
     for (const auto& child : obj.children()) Visit(*child, alpha);
     clip_ = outer;
     masked_ = outerMasked;
     SDL_RenderSetClipRect(renderer_, &clip_);
+    compositor_.SetClip(clip_);
 }
 
 bool SdlPainter::OutsideClip(const Element& e, float overhang) const {
@@ -304,6 +351,14 @@ void SdlPainter::FillUprightRect(const Element& e, const std::vector<Vec2>* fill
     }
     const SDL_FRect r{e.centre.x + u0 * e.w, e.centre.y - v1 * e.h, (u1 - u0) * e.w,
                       (v1 - v0) * e.h};
+    if (own_) {
+        // Whole pixels as SDL's software renderer takes them: corner and size truncated.
+        FlushSdl();
+        compositor_.Fill({static_cast<int>(r.x), static_cast<int>(r.y),
+                          std::max(1, static_cast<int>(r.w)), std::max(1, static_cast<int>(r.h))},
+                         color);
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_,
                                color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
@@ -323,7 +378,15 @@ void SdlPainter::Blit(SDL_Texture* texture, SDL_FRect src, SDL_FRect local, cons
                      std::max(1, static_cast<int>(std::lround(src.w))),
                      std::max(1, static_cast<int>(std::lround(src.h)))};
     const SDL_FRect d{e.centre.x + local.x, e.centre.y + local.y, local.w, local.h};
-    if (std::fabs(e.angle) < 1e-3f) {
+    const bool upright = std::fabs(e.angle) < 1e-3f;
+    if (upright && own_ &&
+        OwnCopy(texture, s,
+                {static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w),
+                 static_cast<int>(d.h)},
+                color))
+        return;
+    sdlPending_ = true;
+    if (upright) {
         SDL_RenderCopyF(renderer_, texture, &s, &d);
     } else {
         const SDL_FPoint pivot{-local.x, -local.y};  // the element's centre, from the copy's corner
@@ -352,6 +415,7 @@ void SdlPainter::DrawPolygon(SDL_Texture* texture, SDL_FRect src, const std::vec
         indices.insert(indices.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
+    sdlPending_ = true;
     SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
                        indices.data(), static_cast<int>(indices.size()));
 }
@@ -380,7 +444,56 @@ void SdlPainter::DrawGradientLine(SDL_Texture* texture, SDL_FRect local, const E
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
+    sdlPending_ = true;
     SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
+}
+
+bool SdlPainter::OwnCopy(SDL_Texture* texture, const SDL_Rect& s, const SDL_Rect& d,
+                         SDL_Color color) {
+    auto it = sources_.find(texture);
+    if (it == sources_.end()) return false;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_ScaleMode scale = SDL_ScaleModeNearest;
+    SDL_GetTextureBlendMode(texture, &mode);
+    SDL_GetTextureScaleMode(texture, &scale);
+    if (mode != SDL_BLENDMODE_BLEND && mode != SDL_BLENDMODE_NONE) return false;
+    if (d.w <= 0 || d.h <= 0) return true;  // nothing to draw, as SDL would draw nothing
+    const SDL_Surface* surface = it->second;
+    ArgbPixels picture{static_cast<uint32_t*>(surface->pixels), surface->pitch / 4, surface->w,
+                       surface->h};
+    SDL_Rect from{};
+    const SDL_Rect whole{0, 0, surface->w, surface->h};
+    if (!SDL_IntersectRect(&s, &whole, &from) || from.w != s.w || from.h != s.h) return false;
+    if ((from.w != d.w || from.h != d.h) && scale != SDL_ScaleModeNearest) {
+        if (!Stretched(texture, from, d.w, d.h, picture)) return false;
+        from = {0, 0, d.w, d.h};
+    }
+    FlushSdl();
+    compositor_.Copy(picture, from, d, color, mode == SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+bool SdlPainter::Stretched(SDL_Texture* texture, const SDL_Rect& s, int w, int h,
+                           ArgbPixels& picture) {
+    const auto key = std::make_tuple(texture, s.x, s.y, s.w, s.h, w, h);
+    auto it = stretched_.find(key);
+    if (it == stretched_.end()) {
+        SDL_Surface* from =
+            SDL_CreateRGBSurfaceWithFormatFrom(picture.pixels, picture.width, picture.height, 32,
+                                               picture.pitch * 4, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        const bool ok = from && to && SDL_SoftStretchLinear(from, &s, to, nullptr) == 0;
+        if (from) SDL_FreeSurface(from);
+        if (!ok) {
+            if (to) SDL_FreeSurface(to);
+            return false;
+        }
+        it = stretched_.emplace(key, CachedStretch{to, 0}).first;
+    }
+    it->second.lastUsed = frame_;
+    SDL_Surface* surface = it->second.surface;
+    picture = {static_cast<uint32_t*>(surface->pixels), surface->pitch / 4, surface->w, surface->h};
+    return true;
 }
 
 float SdlPainter::CornerRadius(const Element& e) const {
@@ -405,6 +518,8 @@ bool SdlPainter::DrawOpaqueRoundedRect(SDL_Texture* exact, int tw, int th, const
     SDL_SetTextureAlphaMod(exact, 255);
     const auto part = [&](int px, int py, int pw, int ph) {
         const SDL_Rect s{px, py, pw, ph}, d{x0 + px, y0 + py, pw, ph};
+        if (own_ && OwnCopy(exact, s, d, color)) return;
+        sdlPending_ = true;
         SDL_RenderCopy(renderer_, exact, &s, &d);
     };
     part(0, 0, tw, rim);
@@ -412,9 +527,14 @@ bool SdlPainter::DrawOpaqueRoundedRect(SDL_Texture* exact, int tw, int th, const
     part(0, rim, rim, th - 2 * rim);
     part(tw - rim, rim, rim, th - 2 * rim);
     // The inside is opaque: a plain fill, not a blend.
+    const SDL_Rect inside{x0 + rim, y0 + rim, tw - 2 * rim, th - 2 * rim};
+    if (own_) {
+        FlushSdl();
+        compositor_.Fill(inside, {color.r, color.g, color.b, 255});
+        return true;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, 255);
-    const SDL_Rect inside{x0 + rim, y0 + rim, tw - 2 * rim, th - 2 * rim};
     SDL_RenderFillRect(renderer_, &inside);
     return true;
 }
@@ -456,6 +576,7 @@ void SdlPainter::DrawRoundedRect(const Element& e, SDL_Color color) {
                                  static_cast<int>(src.w), static_cast<int>(src.h)};
                 const SDL_Rect d{static_cast<int>(local.x), static_cast<int>(local.y),
                                  static_cast<int>(local.w), static_cast<int>(local.h)};
+                sdlPending_ = true;
                 SDL_RenderCopy(renderer_, texture, &s, &d);
             } else {
                 Blit(texture, src, local, e, color);
@@ -466,11 +587,7 @@ void SdlPainter::DrawRoundedRect(const Element& e, SDL_Color color) {
 
 SDL_Texture* SdlPainter::ShapeTexture(Sprite::Shape shape) {
     if (auto it = shapes_.find(shape); it != shapes_.end()) return it->second;
-    SDL_Texture* texture = nullptr;
-    if (SDL_Surface* surface = MakeShapeSurface(shape)) {
-        texture = SDL_CreateTextureFromSurface(renderer_, surface);
-        SDL_FreeSurface(surface);
-    }
+    SDL_Texture* texture = MakeTexture(MakeShapeSurface(shape));
     if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
@@ -489,10 +606,7 @@ SDL_Texture* SdlPainter::ExactShapeTexture(Sprite::Shape shape, const Element& e
     auto it = exactShapes_.find(key);
     if (it == exactShapes_.end()) {
         CachedTexture entry;
-        if (SDL_Surface* surface = MakeShapeSurface(shape, w, h, static_cast<float>(corner))) {
-            entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-            SDL_FreeSurface(surface);
-        }
+        entry.texture = MakeTexture(MakeShapeSurface(shape, w, h, static_cast<float>(corner)));
         if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
         it = exactShapes_.emplace(key, entry).first;
     }
@@ -524,13 +638,13 @@ bool Opaque(SDL_Surface* surface) {
 SDL_Texture* SdlPainter::PictureTexture(const Sprite& sprite) {
     if (auto it = pictures_.find(sprite.path); it != pictures_.end()) return it->second;
     SDL_Surface* surface = sprite.path.empty() ? nullptr : IMG_Load(sprite.path.c_str());
-    SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+    const bool opaque = surface && Opaque(surface);
+    SDL_Texture* texture = MakeTexture(surface);
     if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        if (Opaque(surface)) opaquePictures_.insert(texture);
+        if (opaque) opaquePictures_.insert(texture);
     }
-    if (surface) SDL_FreeSurface(surface);
     if (!texture) {
         LogError("Picture not drawable: " + (sprite.path.empty() ? sprite.name : sprite.path) +
                  ": " + IMG_GetError());
@@ -548,10 +662,9 @@ const SdlPainter::CachedTexture* SdlPainter::LineTexture(const std::string& line
         CachedTexture entry;
         if (SDL_Surface* surface =
                 TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255})) {
-            entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
             entry.w = surface->w;
             entry.h = surface->h;
-            SDL_FreeSurface(surface);
+            entry.texture = MakeTexture(surface);
         }
         if (entry.texture) {
             SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
@@ -568,12 +681,19 @@ void SdlPainter::ForgetUnused() {
         if (cache.size() <= kMaxCachedTextures) return;
         std::erase_if(cache, [this](auto& entry) {
             if (frame_ - entry.second.lastUsed < kCachedTextureFrames) return false;
-            SDL_DestroyTexture(entry.second.texture);
+            DestroyTexture(entry.second.texture);
             return true;
         });
     };
     forget(lines_);
     forget(exactShapes_);
+    // A stretched copy drawn this frame is likely drawn the same next frame; one that grows in a
+    // tween is not, and holds as many pixels as it covers.
+    std::erase_if(stretched_, [this](auto& entry) {
+        if (entry.second.lastUsed == frame_) return false;
+        SDL_FreeSurface(entry.second.surface);
+        return true;
+    });
     if (layouts_.size() > kMaxCachedTextures)
         std::erase_if(layouts_, [this](auto& entry) {
             return frame_ - entry.second.lastUsed >= kCachedTextureFrames;

@@ -5,9 +5,11 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/backend/bloom_pass.h"
+#include "engine/backend/pixel_compositor.h"
 #include "engine/math.h"
 #include "engine/post_processing.h"
 #include "engine/sprite.h"
@@ -34,8 +36,10 @@ namespace engine::backend {
 class SdlPainter {
   public:
     // `target`: the picture a software renderer draws into, whose pixels the bloom works on in
-    // place; null for a window, whose frame is read back instead.
-    explicit SdlPainter(SDL_Renderer* renderer, SDL_Surface* target = nullptr);
+    // place; null for a window, whose frame is read back instead. On a 32-bit ARGB target, fills
+    // and upright copies are blended straight into its pixels (`ownBlending`), the rest by SDL.
+    explicit SdlPainter(SDL_Renderer* renderer, SDL_Surface* target = nullptr,
+                        bool ownBlending = true);
     ~SdlPainter();
     SdlPainter(const SdlPainter&) = delete;
     SdlPainter& operator=(const SdlPainter&) = delete;
@@ -104,6 +108,17 @@ class SdlPainter {
     void DrawGradientLine(SDL_Texture* texture, SDL_FRect local, const Element& e,
                           const ColorGradient& gradient, Color color, float alpha);
 
+    // A texture made from `surface`, whose pixels are kept (as 32-bit ARGB) where this painter
+    // blends them itself. Frees the surface.
+    SDL_Texture* MakeTexture(SDL_Surface* surface);
+    void DestroyTexture(SDL_Texture* texture);
+    // Before drawing on the target's pixels: what SDL still has queued is drawn first.
+    void FlushSdl();
+    // The texture's `s` rectangle onto the target's `d`, blended here; false where SDL must do it.
+    bool OwnCopy(SDL_Texture* texture, const SDL_Rect& s, const SDL_Rect& d, SDL_Color color);
+    // `picture` (the texture's pixels): its `s` rectangle smoothly stretched to w x h pixels, as
+    // SDL's renderer stretches it, kept while it is drawn every frame.
+    bool Stretched(SDL_Texture* texture, const SDL_Rect& s, int w, int h, ArgbPixels& picture);
     SDL_Texture* ShapeTexture(Sprite::Shape shape);
     // The shape painted at the element's own size (software renderer).
     SDL_Texture* ExactShapeTexture(Sprite::Shape shape, const Element& e);
@@ -139,6 +154,16 @@ class SdlPainter {
     std::map<std::tuple<int, int, int, int>, CachedTexture>
         exactShapes_;  // shape, width, height, corner
     bool software_ = false;
+    bool own_ = false;         // fills and upright copies are blended by `compositor_`
+    bool sdlPending_ = false;  // SDL has drawing queued that is not yet on the target
+    PixelCompositor compositor_;
+    std::unordered_map<SDL_Texture*, SDL_Surface*> sources_;  // pixels of textures, as ARGB
+    struct CachedStretch {
+        SDL_Surface* surface = nullptr;
+        uint64_t lastUsed = 0;  // frame
+    };
+    std::map<std::tuple<SDL_Texture*, int, int, int, int, int, int>, CachedStretch>
+        stretched_;                                // texture, source rectangle, size
     std::map<const Text*, SDL_FRect> lastLineOf_;  // this frame's last drawn line of each text
     std::vector<Caret> carets_;
     SDL_Rect clip_{};  // what may be drawn on now: the canvas, or the masks' rectangle within it
