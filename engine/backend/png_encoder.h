@@ -11,5 +11,8 @@ namespace engine::backend {
 // gradients shrinks almost as well this way as at the default level, in a fraction of the time.
 // Empty when zlib fails.
 std::string EncodeOpaquePng(int width, int height, const std::vector<uint8_t>& rgba);
+// The same from 32-bit ARGB pixels (SDL_PIXELFORMAT_ARGB8888) whose rows lie `pitch` pixels
+// apart, such as the software picture itself: no copy of the frame is made on the way.
+std::string EncodeOpaqueArgbPng(int width, int height, const uint32_t* argb, int pitch);
 
 }  // namespace engine::backend

@@ -275,6 +275,15 @@ Pixels Display::ReadPixels() const {
 
 // A frame is opaque, so its picture is 24-bit RGB: an alpha channel would say nothing.
 std::string Display::EncodePng(std::string* error) const {
+    if (SDL_Surface* picture = impl_->surface) {
+        // The software picture is encoded from its own pixels, with no copy of the frame.
+        SDL_RenderFlush(impl_->renderer);
+        std::string png =
+            EncodeOpaqueArgbPng(picture->w, picture->h,
+                                static_cast<const uint32_t*>(picture->pixels), picture->pitch / 4);
+        if (png.empty() && error) *error = "cannot encode the frame as PNG";
+        return png;
+    }
     Pixels p = ReadPixels();
     if (p.rgba.empty()) {
         if (error) *error = std::string("cannot read the drawn frame: ") + SDL_GetError();
@@ -287,7 +296,8 @@ std::string Display::EncodePng(std::string* error) const {
 
 bool Display::SavePng(const std::string& path, std::string* error) const {
     const std::string png = EncodePng(error);
-    return !png.empty() && WriteFileAtomic(path, png, error);
+    // A screenshot is no player data: in place whole, without waiting for the disk.
+    return !png.empty() && WriteFileAtomic(path, png, error, FileFlush::IntoPlace);
 }
 
 }  // namespace engine::backend

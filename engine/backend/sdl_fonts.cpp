@@ -1,12 +1,16 @@
 #include "engine/backend/sdl_fonts.h"
 
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "engine/log.h"
 #include "engine/storage/paths.h"
 
 namespace engine::backend {
+namespace {
+constexpr std::uintmax_t kMostFontBytes = 64 << 20;  // Amiri's files are under 1 MiB
+}  // namespace
 
 FontLibrary& FontLibrary::Get() {
     static FontLibrary library;
@@ -14,7 +18,8 @@ FontLibrary& FontLibrary::Get() {
 }
 
 FontLibrary::FontLibrary() {
-    if (!TTF_WasInit() && TTF_Init() != 0) LogError(std::string("SDL_ttf cannot start: ") + TTF_GetError());
+    if (!TTF_WasInit() && TTF_Init() != 0)
+        LogError(std::string("SDL_ttf cannot start: ") + TTF_GetError());
 }
 
 FontLibrary::~FontLibrary() {
@@ -37,17 +42,41 @@ std::string FontLibrary::FindFontFile(bool bold) {
     return {};
 }
 
+const std::string* FontLibrary::FileBytes(const std::string& path) {
+    if (auto it = files_.find(path); it != files_.end()) return &it->second;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMostFontBytes) {
+        LogError("Font not readable: " + path +
+                 (ec ? ": " + ec.message()
+                     : ": larger than " + std::to_string(kMostFontBytes) + " bytes"));
+        return nullptr;
+    }
+    std::string bytes(static_cast<size_t>(size), '\0');
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) {
+        LogError("Font not readable: " + path);
+        return nullptr;
+    }
+    return &(files_[path] = std::move(bytes));
+}
+
 TTF_Font* FontLibrary::Font(int pixelSize, bool bold) {
     if (pixelSize < 1) pixelSize = 1;
     const auto key = std::make_pair(pixelSize, bold);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     std::string path = FindFontFile(bold);
     if (path.empty() && bold) path = FindFontFile(false);
-    TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixelSize);
+    const std::string* bytes = path.empty() ? nullptr : FileBytes(path);
+    SDL_RWops* in =
+        bytes ? SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())) : nullptr;
+    TTF_Font* font = in ? TTF_OpenFontRW(in, 1, pixelSize) : nullptr;
     if (!font) {
         if (!reportedMissing_)
-            LogError(path.empty() ? std::string("No font for texts: install fonts-hosny-amiri (Amiri-Regular.ttf)")
-                                  : "Font not readable: " + path + ": " + TTF_GetError());
+            LogError(path.empty()
+                         ? std::string(
+                               "No font for texts: install fonts-hosny-amiri (Amiri-Regular.ttf)")
+                         : "Font not readable: " + path + ": " + TTF_GetError());
         reportedMissing_ = true;
         return fonts_[key] = nullptr;
     }

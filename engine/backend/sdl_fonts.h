@@ -1,10 +1,10 @@
 #pragma once
+#include <SDL_ttf.h>
+
 #include <map>
 #include <string>
 #include <string_view>
 #include <utility>
-
-#include <SDL_ttf.h>
 
 namespace engine::backend {
 
@@ -13,7 +13,7 @@ namespace engine::backend {
 // left to right with the Arabic script: diacritics then sit on their letters, and nothing is
 // reversed a second time. One library per process; fonts stay open until it ends.
 class FontLibrary {
-public:
+  public:
     static FontLibrary& Get();
     // Null (logged once) when no font file is found.
     TTF_Font* Font(int pixelSize, bool bold);
@@ -24,8 +24,12 @@ public:
 
     ~FontLibrary();
 
-private:
+  private:
     FontLibrary();
+    // The bytes of a font file, read once: every size opens from memory, and glyphs are loaded
+    // without a seek and a read of the file each.
+    const std::string* FileBytes(const std::string& path);
+    std::map<std::string, std::string> files_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     bool reportedMissing_ = false;
 };

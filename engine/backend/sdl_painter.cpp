@@ -67,8 +67,15 @@ SdlPainter::~SdlPainter() {
 SDL_Texture* SdlPainter::MakeTexture(SDL_Surface* surface) {
     if (!surface) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    SDL_Surface* argb =
-        texture && own_ ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (!texture || !own_) {
+        SDL_FreeSurface(surface);
+        return texture;
+    }
+    if (surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        sources_[texture] = surface;  // shapes, text lines and pictures come as ARGB already
+        return texture;
+    }
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(surface);
     if (argb) sources_[texture] = argb;
     return texture;
@@ -615,29 +622,29 @@ SDL_Texture* SdlPainter::ExactShapeTexture(Sprite::Shape shape, const Element& e
 }
 
 namespace {
-// Whether every pixel of a picture is fully opaque.
-bool Opaque(SDL_Surface* surface) {
-    if (!surface->format->Amask) return true;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!rgba) return false;
-    bool opaque = true;
-    for (int y = 0; y < rgba->h && opaque; ++y) {
+// Whether every pixel of a 32-bit ARGB picture is fully opaque.
+bool Opaque(const SDL_Surface* surface) {
+    for (int y = 0; y < surface->h; ++y) {
         const auto* row =
-            static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
-        for (int x = 0; x < rgba->w; ++x)
-            if (row[4 * x + 3] != 255) {
-                opaque = false;
-                break;
-            }
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                              static_cast<ptrdiff_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if (row[x] >> 24 != 255) return false;
     }
-    SDL_FreeSurface(rgba);
-    return opaque;
+    return true;
 }
 }  // namespace
 
 SDL_Texture* SdlPainter::PictureTexture(const Sprite& sprite) {
     if (auto it = pictures_.find(sprite.path); it != pictures_.end()) return it->second;
+    // Kept as 32-bit ARGB: one conversion serves the opacity check, the texture and the pixels
+    // this painter blends itself.
     SDL_Surface* surface = sprite.path.empty() ? nullptr : IMG_Load(sprite.path.c_str());
+    if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        surface = argb;
+    }
     const bool opaque = surface && Opaque(surface);
     SDL_Texture* texture = MakeTexture(surface);
     if (texture) {

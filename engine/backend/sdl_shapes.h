@@ -12,7 +12,8 @@ namespace engine::backend {
 inline constexpr int kShapeSize = 256;
 inline constexpr int kRoundedCornerPixels = 96;  // of the rounded rectangle's kShapeSize picture
 
-// A new surface of width x height pixels (the caller frees it), or null for Shape::Picture.
+// A new 32-bit ARGB surface of width x height pixels (the caller frees it), or null for
+// Shape::Picture.
 // `cornerPixels` is the rounded rectangle's corner radius.
 SDL_Surface* MakeShapeSurface(Sprite::Shape shape, int width = kShapeSize, int height = kShapeSize,
                               float cornerPixels = kRoundedCornerPixels);

@@ -47,7 +47,8 @@ void RemoveStaleTemporaries(const fs::path& folder) {
 
 }  // namespace
 
-bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error,
+                     FileFlush flush) {
     auto fail = [&](const std::string& what) {
         if (error) *error = what + " (" + path + "): " + std::strerror(errno);
         return false;
@@ -69,7 +70,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
         }
         written += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    if ((flush == FileFlush::ToDisk && ::fsync(fd) != 0) || ::close(fd) != 0) {
         ::unlink(temp.c_str());
         return fail("cannot flush");
     }
@@ -80,7 +81,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
     }
     // The rename itself is only durable once the folder is flushed.
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    int dir = ::open(folder.c_str(), O_RDONLY);
+    int dir = flush == FileFlush::ToDisk ? ::open(folder.c_str(), O_RDONLY) : -1;
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);

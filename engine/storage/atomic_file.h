@@ -6,11 +6,17 @@
 
 namespace engine {
 
+// How far a write goes before it returns: to the disk (the player's data, which must outlive a
+// power cut), or only into place (a picture a run leaves behind: whole or absent, but perhaps lost
+// in a power cut, and saved without waiting for a busy disk).
+enum class FileFlush { ToDisk, IntoPlace };
+
 // Replaces `path` with `bytes` so that a crash or a full disk at any moment leaves either the old
 // file or the new one, never half of one: a temporary file in the same folder, flushed to disk,
 // then renamed over the original. Creates missing parent folders. On failure the original is
 // untouched.
-bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr,
+                     FileFlush flush = FileFlush::ToDisk);
 
 std::optional<std::string> ReadFile(const std::string& path);
 // Reads the whole file when it holds at most `maxBytes`; nothing otherwise, with the reason (too

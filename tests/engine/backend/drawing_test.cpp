@@ -1,10 +1,12 @@
 // Frames drawn on the offscreen picture, read back pixel by pixel.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "engine/backend/display.h"
+#include "engine/backend/png_encoder.h"
 #include "engine/camera.h"
 #include "engine/screen_capture.h"
 #include "engine/sprite_renderer.h"
@@ -38,7 +40,8 @@ class DrawingTest : public ::testing::Test {
         canvas->AddComponent<engine::Canvas>();
     }
 
-    engine::Image& AddImage(engine::GameObject& parent, engine::Vec2 at, engine::Vec2 size, Color color) {
+    engine::Image& AddImage(engine::GameObject& parent, engine::Vec2 at, engine::Vec2 size,
+                            Color color) {
         engine::GameObject& obj = headless.world().CreateObject("Image", &parent);
         obj.transform.localPosition = {at.x, at.y};
         obj.transform.size = size;
@@ -70,8 +73,8 @@ TEST_F(DrawingTest, ImageIsDrawnAtItsCanvasPlaceInItsColour) {
     ASSERT_EQ(p.height, 960);
     EXPECT_EQ(At(p, 200, 300), (Rgba{255, 0, 0, 255}));
     EXPECT_EQ(At(p, 240, 340), (Rgba{255, 0, 0, 255}));  // inside, near a corner
-    EXPECT_EQ(At(p, 200, 370), kBlack);                    // above it
-    EXPECT_EQ(At(p, -200, -300), kBlack);                  // mirrored place: nothing there
+    EXPECT_EQ(At(p, 200, 370), kBlack);                  // above it
+    EXPECT_EQ(At(p, -200, -300), kBlack);                // mirrored place: nothing there
 }
 
 TEST_F(DrawingTest, LaterSiblingsAndChildrenDrawOverEarlierOnes) {
@@ -92,7 +95,9 @@ TEST_F(DrawingTest, WorldSpritesAndTurnedImagesLieWhereTheirTransformsSay) {
     sr->sprite = engine::Sprite::Builtin(engine::Sprite::Shape::Square);
     sr->color = Color::Rgb(0, 0, 255);
     // A bar 400 wide and 40 high, turned a quarter: it stands upright.
-    AddImage(*canvas, {-200, -300}, {400, 40}, Color::White()).gameObject().transform.localRotation = 90;
+    AddImage(*canvas, {-200, -300}, {400, 40}, Color::White())
+        .gameObject()
+        .transform.localRotation = 90;
     const Pixels p = Frame();
     EXPECT_EQ(At(p, 192, 192), (Rgba{0, 0, 255, 255}));
     EXPECT_EQ(At(p, 192 + 80, 192 - 80), (Rgba{0, 0, 255, 255}));
@@ -127,11 +132,16 @@ TEST_F(DrawingTest, FillsShowTheirPartOfTheImage) {
         {"vertical from the bottom, half", M::Vertical, 0.5f, 0, true, false, false, true, true},
         {"vertical from the top, half", M::Vertical, 0.5f, 1, true, true, true, false, false},
         // Clockwise from the bottom, the hand sweeps past the left first.
-        {"radial from the bottom, clockwise, quarter", M::Radial360, 0.25f, 0, true, false, false, true, false},
-        {"radial from the bottom, clockwise, half", M::Radial360, 0.5f, 0, true, true, false, true, false},
-        {"radial from the bottom, clockwise, three quarters", M::Radial360, 0.75f, 0, true, true, true, true, false},
-        {"radial from the bottom, counter-clockwise, quarter", M::Radial360, 0.25f, 0, false, false, false, false, true},
-        {"radial from the top, clockwise, quarter", M::Radial360, 0.25f, 2, true, false, true, false, false},
+        {"radial from the bottom, clockwise, quarter", M::Radial360, 0.25f, 0, true, false, false,
+         true, false},
+        {"radial from the bottom, clockwise, half", M::Radial360, 0.5f, 0, true, true, false, true,
+         false},
+        {"radial from the bottom, clockwise, three quarters", M::Radial360, 0.75f, 0, true, true,
+         true, true, false},
+        {"radial from the bottom, counter-clockwise, quarter", M::Radial360, 0.25f, 0, false, false,
+         false, false, true},
+        {"radial from the top, clockwise, quarter", M::Radial360, 0.25f, 2, true, false, true,
+         false, false},
         {"radial, nothing", M::Radial360, 0.0f, 0, true, false, false, false, false},
         {"radial, whole", M::Radial360, 1.0f, 0, true, true, true, true, true},
     };
@@ -201,7 +211,8 @@ TEST_F(DrawingTest, ShapedArabicTextIsDrawnInsideItsBox) {
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
             if (p.At(x, y).r < 128) continue;
-            const bool inside = std::abs(x - 270) <= 200 && std::abs(y - 480) <= 50 + 30;  // the box, and the font's descent
+            const bool inside = std::abs(x - 270) <= 200 &&
+                                std::abs(y - 480) <= 50 + 30;  // the box, and the font's descent
             ++(inside ? lit : litOutside);
         }
     EXPECT_GT(lit, 200);
@@ -214,12 +225,14 @@ TEST_F(DrawingTest, ColourGradientRunsFromTheTopOfTheTextToItsBottom) {
     auto* text = obj.AddComponent<engine::Text>();
     text->text = "HHH";
     text->fontSize = 300;
-    text->colorGradientPreset = engine::ColorGradient::Vertical(Color::Rgb(255, 0, 0), Color::Rgb(0, 0, 255));
+    text->colorGradientPreset =
+        engine::ColorGradient::Vertical(Color::Rgb(255, 0, 0), Color::Rgb(0, 0, 255));
     const Pixels p = Frame();
     int top = p.height, bottom = 0;
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x)
-            if (p.At(x, y).r + p.At(x, y).b > 200) top = std::min(top, y), bottom = std::max(bottom, y);
+            if (p.At(x, y).r + p.At(x, y).b > 200)
+                top = std::min(top, y), bottom = std::max(bottom, y);
     ASSERT_LT(top, bottom);
     // Redder than blue near the top of the letters, bluer near their bottom.
     auto redness = [&](int y) {
@@ -271,8 +284,37 @@ TEST_F(DrawingTest, ScreenCaptureGivesThePngOfTheDrawnFrame) {
     display->Detach();
     EXPECT_TRUE(engine::ScreenCapture::CaptureScreenshotAsPNG().empty());
     std::string error;
-    EXPECT_FALSE(engine::ScreenCapture::CaptureScreenshot(headless.tempDir() + "/shot.png", &error));
+    EXPECT_FALSE(
+        engine::ScreenCapture::CaptureScreenshot(headless.tempDir() + "/shot.png", &error));
     EXPECT_FALSE(error.empty());
+}
+
+// The picture's own pixels are encoded without a copy; the file must hold exactly the frame, as
+// the encoder of read-back pixels writes it (a row of several colours and a translucent one).
+TEST_F(DrawingTest, SavedPngHoldsExactlyTheDrawnPixels) {
+    AddImage(*canvas, {-300, 200}, {300, 500}, Color{0.9f, 0.2f, 0.4f, 1});
+    AddImage(*canvas, {100, 0}, {700, 300}, Color{0.1f, 0.8f, 1, 0.6f});
+    const Pixels p = Frame();
+    const std::string path = headless.tempDir() + "/shot.png";
+    std::string error;
+    ASSERT_TRUE(display->SavePng(path, &error)) << error;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_TRUE(loaded) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_TRUE(rgba);
+    ASSERT_EQ(rgba->w, p.width);
+    ASSERT_EQ(rgba->h, p.height);
+    int wrong = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const auto* q = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + 4 * x;
+            wrong += p.At(x, y) != Rgba{q[0], q[1], q[2], q[3]};
+        }
+    SDL_FreeSurface(rgba);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(display->EncodePng(nullptr),
+              engine::backend::EncodeOpaquePng(p.width, p.height, p.rgba));
 }
 
 }  // namespace

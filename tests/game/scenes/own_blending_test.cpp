@@ -44,16 +44,10 @@ struct Picture {
         return static_cast<const uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x];
     }
     void Save(const std::string& path) const {
-        std::vector<uint8_t> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                const uint32_t p = At(x, y);
-                uint8_t* out = &rgba[(static_cast<size_t>(y) * kWidth + x) * 4];
-                out[0] = p >> 16 & 0xff, out[1] = p >> 8 & 0xff, out[2] = p & 0xff, out[3] = 255;
-            }
         std::FILE* f = std::fopen(path.c_str(), "wb");
         ASSERT_TRUE(f) << path;
-        const std::string png = engine::backend::EncodeOpaquePng(kWidth, kHeight, rgba);
+        const std::string png = engine::backend::EncodeOpaqueArgbPng(
+            kWidth, kHeight, static_cast<const uint32_t*>(surface->pixels), surface->pitch / 4);
         std::fwrite(png.data(), 1, png.size(), f);
         std::fclose(f);
     }
