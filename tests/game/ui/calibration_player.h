@@ -7,12 +7,15 @@
 
 namespace intro_test {
 
-// A player on the timing page: presses start, then taps the pad (or a key, where asked) at each
-// tapped beat's click plus the offset given for it, between frames as a real finger does. A beat
-// given no offset is left untapped. Steps until the page has judged the taps.
+// How the player taps: on the pad, on a key every third tap, or only on keys.
+enum class TapBy { Pad, SomeKeys, Keys };
+
+// A player on the timing page: presses start, then taps at each tapped beat's click plus the
+// offset given for it, between frames as a real finger does. A beat given no offset is left
+// untapped. Steps until the page has judged the taps.
 inline void TapAlong(engine::testing::HeadlessWorld& hw, LatencyCalibration& page,
                      const std::vector<std::optional<double>>& offsetsSeconds,
-                     bool everyThirdByKey = false) {
+                     TapBy by = TapBy::Pad) {
     page.StartCalibration();
     hw.Step();
     const engine::Vec2 pad = engine::testing::HeadlessWorld::CanvasOf(page.pad->gameObject());
@@ -32,7 +35,7 @@ inline void TapAlong(engine::testing::HeadlessWorld& hw, LatencyCalibration& pag
         const double now = heard();
         if (next < due.size() && due[next] <= now + engine::testing::HeadlessWorld::kFrame) {
             const double after = std::max(0.0, due[next] - now);
-            if (everyThirdByKey && next % 3 == 2) {
+            if (by == TapBy::Keys || (by == TapBy::SomeKeys && next % 3 == 2)) {
                 hw.PressKey(after);
             } else {
                 hw.BeginTouch(7, pad, after);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <random>
 #include <string>
@@ -58,17 +59,21 @@ class CalibrationTest : public IntroTest {
     }
 };
 
+// On the pad, with a key now and then, or on the keyboard alone: each tap counts at its own moment.
 TEST_F(CalibrationTest, APlayerTappingLateCalibratesToTheirDelayOnTheirOutput) {
-    LatencyCalibration& page = OpenPage("Headphones");
-    EXPECT_EQ(page.delayMs(), 0);
-    EXPECT_NE(Message(), "");
-    TapAlong(hw, page, LatePlayer(0.040), /*everyThirdByKey=*/true);
-    EXPECT_FALSE(page.running());
-    EXPECT_NEAR(page.delayMs(), 40, 2);
-    EXPECT_EQ(Stored("Headphones"), page.delayMs());
-    EXPECT_EQ(Value(), platform::arabic::Fix("+" + std::to_string(page.delayMs()) + " مللي ثانية",
-                                             true, true));
-    EXPECT_NE(Message().find("تمام"), std::string::npos) << Message();
+    for (const TapBy by : {TapBy::SomeKeys, TapBy::Keys}) {
+        SCOPED_TRACE(by == TapBy::Keys ? "keys" : "pad and keys");
+        LatencyCalibration& page = OpenPage("Headphones");
+        EXPECT_NE(Message(), "");
+        TapAlong(hw, page, LatePlayer(0.040), by);
+        EXPECT_FALSE(page.running());
+        EXPECT_NEAR(page.delayMs(), 40, 2);
+        EXPECT_EQ(Stored("Headphones"), page.delayMs());
+        EXPECT_EQ(Value(), platform::arabic::Fix(
+                               "+" + std::to_string(page.delayMs()) + " مللي ثانية", true, true));
+        EXPECT_NE(Message().find("تمام"), std::string::npos) << Message();
+        std::filesystem::remove(OutputLatencyStore::Path());
+    }
 }
 
 // Too few taps near the clicks (five, and a bar of taps all over the place) keep the old value.
