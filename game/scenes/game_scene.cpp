@@ -330,8 +330,9 @@ void BuildGameScene(engine::World& world) {
     // between it and the pause button, fading out.
     GameObject& plusOneHolder = world.CreateObject("PlusOneHolder", &canvas);
     plusOneHolder.transform.localPosition = {60, 250, 0};
-    GameObject& plusOne = kit::MakeLabel(plusOneHolder, "PlusOne", "+١", {200, 830}, {160, 100}, 70,
-                                         Color::Rgb(255, 205, 60));
+    GameObject& plusOne = kit::MakeLabel(plusOneHolder, "PlusOne", "+١", {200, 830}, {200, 110}, 88,
+                                         Color::Rgb(255, 214, 80));
+    plusOne.GetComponent<engine::Text>()->bold = true;
     score->plusOne = &plusOne;
     score->plusOneAlpha = plusOne.AddComponent<engine::CanvasGroup>();
 

@@ -16,7 +16,8 @@ using engine::Vec3;
 // button slides in from the left.
 void loseGamePopup::Awake() {
     assert(Player::instance && "the profile comes from the intro scene");
-    // Gold status plays without advertisements: the resume button carries no advertisement mark.
+    // With gold status the resume button carries no advertisement mark. Resuming still goes
+    // through the rewarded advertisement: gold status opens every song, it does not end the ads.
     if (Player::instance->VIP) {
         if (adPic) adPic->SetActive(false);
         if (resumeText) resumeText->transform.localPosition = Vec3::zero();

@@ -158,8 +158,10 @@ void ScoreManager::ComboOut() {
             .SetEase(Ease::InOutCubic);
 }
 
+// The move is nearly done in its first quarter, so a linear fade would leave the "+1" sitting
+// half faded beside the score for most of its time; it stays clear and fades at the end instead.
 void ScoreManager::PlusOne() {
-    if (plusOneAlpha) Tween::AlphaCanvas(*plusOneAlpha, 0, 0.8f);
+    if (plusOneAlpha) Tween::AlphaCanvas(*plusOneAlpha, 0, 0.8f).SetEase(Ease::InCubic);
     if (plusOne)
         Tween::MoveLocal(*plusOne, {200, 600, 0}, 0.8f)
             .SetEase(Ease::OutCubic)

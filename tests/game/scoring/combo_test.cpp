@@ -134,6 +134,8 @@ TEST(Coins, ACoinCountsShowsPlusOneAndBuzzesForHalfASecond) {
     EXPECT_LT(plusOne.transform.localPosition.y, 830);
     EXPECT_GT(plusOne.transform.localPosition.y, 600);
     EXPECT_LT(plusOne.GetComponent<engine::CanvasGroup>()->alpha, 1);
+    EXPECT_GT(plusOne.GetComponent<engine::CanvasGroup>()->alpha, 0.8f)
+        << "still clear beside the score halfway through its fade";
     rig.hw.StepSeconds(0.45);
     EXPECT_EQ(plusOne.transform.localPosition, Vec3(200, 830, 0)) << "back for the next coin";
     EXPECT_EQ(plusOne.GetComponent<engine::CanvasGroup>()->alpha, 1);
