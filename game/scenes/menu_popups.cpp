@@ -20,6 +20,7 @@
 #include "game/scenes/scene_kit.h"
 #include "game/services/rewarded_coins.h"
 #include "game/services/rewarded_health.h"
+#include "game/ui/scale_tween.h"
 
 namespace scenes {
 namespace {
@@ -67,12 +68,11 @@ GameObject& Card(GameObject& parent, Vec2 at, Vec2 size, const char* title) {
     return card;
 }
 
+// The close button shrinks the popup away, as it popped in, and then hides it.
 void CloseButton(GameObject& popup, Vec2 at) {
     engine::Button& close = kit::MakeButton(popup, "CloseButton", "×", at, {96, 96},
                                             Color::Rgb(255, 255, 255, 50), Color::White());
-    close.onClick.AddListener([ref = engine::Ref<GameObject>(&popup)] {
-        if (GameObject* p = ref.get()) p->SetActive(false);
-    });
+    close.onClick.AddListener(popup.GetComponent<ScaleTween>(), &ScaleTween::Close);
 }
 
 // An offer: a coloured button with its label first, then what it gives (an icon and a count).

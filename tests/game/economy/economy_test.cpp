@@ -220,7 +220,7 @@ TEST_F(EconomyTest, GemsPopupExchangesCoinsAndCountsDownToTheFreeGem) {
 }
 
 // Each meter's popup grows from nothing every time it opens, the second opening as the first, and
-// its dim covers the whole menu while the popup is still small.
+// its dim covers the whole menu while the popup is still small; its close button shrinks it away.
 TEST_F(EconomyTest, MeterPopupsPopFromNothingEachTimeTheyOpen) {
     OpenMenu();
     for (const char* meter : {"Lives", "Coins", "Gems"}) {
@@ -240,6 +240,9 @@ TEST_F(EconomyTest, MeterPopupsPopFromNothingEachTimeTheyOpen) {
             hw.StepSeconds(0.4);
             EXPECT_EQ(shown->transform.localScale, engine::Vec3::one());
             Click(popup + "/CloseButton");
+            hw.StepSeconds(0.17);  // past the little swell it takes before shrinking
+            EXPECT_LT(shown->transform.localScale.x, 0.8f);
+            hw.StepSeconds(0.15);
             EXPECT_FALSE(shown->activeInHierarchy());
         }
     }
