@@ -66,6 +66,10 @@ class World {
     AudioEngine& audio() { return *audio_; }
     EventSystem& events() { return *events_; }
 
+    // Called in each frame before its input is read, with the clock and the audio already moved
+    // on to the frame's moment: touches queued here (a replay's) are read in this very frame, by
+    // the interface and the game alike.
+    std::vector<std::function<void()>> beforeInput;
     // Called in each frame after input and before the components' updates (the autoplay bot), and
     // at the end of the frame (screenshots, drawing).
     std::vector<std::function<void()>> beforeUpdate;

@@ -96,6 +96,12 @@ std::vector<OptionSpec> MakeTable() {
              ScriptedTap tap;
              return ParseTap(*v, tap, e) && (o.taps.push_back(tap), true);
          }},
+        {"replay", Takes::Value, "FILE",
+         "play a replay (Replays/ in the data folder keeps the last of each song): its song, "
+         "started, and its touches at their times",
+         [](AppOptions& o, const Value& v, std::string* e) {
+             return NonEmpty(*v, e) && (o.replayPath = *v, true);
+         }},
         {"headless", Takes::Nothing, "",
          "no window and no sound: 60 frames per simulated second, as fast as possible",
          [](AppOptions& o, const Value&, std::string*) { return o.headless = true; }},
@@ -154,6 +160,20 @@ bool CheckTogether(const AppOptions& o, std::string* error) {
         if (error) *error = "--at is after the end of the run (--seconds)";
         return false;
     }
+    // A replay plays its own song in the game scene, and no one else touches it.
+    if (!o.replayPath.empty()) {
+        const char* other = o.autoplay                                            ? "--autoplay"
+                            : !o.taps.empty()                                     ? "--tap"
+                            : o.choose                                            ? "--choose"
+                            : o.song                                              ? "--song"
+                            : (o.scene != "IntroScene" && o.scene != "GameScene") ? "--scene"
+                                                                                  : nullptr;
+        if (other) {
+            if (error)
+                *error = std::string("--replay plays its own song alone: leave out ") + other;
+            return false;
+        }
+    }
     return true;
 }
 
@@ -200,7 +220,9 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& options,
             return false;
         }
     }
-    return CheckTogether(options, error);
+    if (!CheckTogether(options, error)) return false;
+    if (!options.replayPath.empty()) options.scene = "GameScene";
+    return true;
 }
 
 std::string Usage() {

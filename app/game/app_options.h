@@ -30,6 +30,7 @@ struct AppOptions {
     std::string reportPath;         // --report: the run's JSON report, written on exit
     std::optional<int> choose;      // --choose: the level id whose menu row is pressed
     std::vector<ScriptedTap> taps;  // --tap X,Y@S, in the order given
+    std::string replayPath;         // --replay: a recorded replay to play, in the game scene
     bool help = false;              // --help
 };
 

@@ -76,6 +76,11 @@ int RunGame(const AppOptions& o) {
         Fail(error);
         return kExitBadInput;
     }
+    if (engine::Settings::Has("replays.maxFolderBytes") &&
+        engine::Settings::GetNumber("replays.maxFolderBytes") < 0) {
+        Fail("setting \"replays.maxFolderBytes\" must be 0 or more bytes");
+        return kExitBadInput;
+    }
     if (engine::Settings::Has("log.enabled"))
         engine::LogSettings::enabled = engine::Settings::GetBool("log.enabled");
 
@@ -122,6 +127,10 @@ int RunGame(const AppOptions& o) {
     loop.screenshotPath = o.screenshotPath;
     loop.screenshotAtSeconds = o.screenshotAtSeconds;
     const auto result = engine::backend::RunFrameLoop(world, *display, loop);
+    if (const std::string refusal = ReplayRefusal(o); !refusal.empty()) {
+        Fail(refusal);
+        return kExitBadInput;
+    }
     if (!WriteSongPlayReport(o, &error)) {
         Fail(error);
         return kExitFailed;

@@ -6,6 +6,7 @@
 #include "game/catalogue/levels_database.h"
 #include "game/play/autoplay.h"
 #include "game/play/play_report.h"
+#include "game/play/replay_player.h"
 #include "game/profile/player.h"
 #include "game/profile/progress_manager.h"
 #include "game/ui/menu_chooser.h"
@@ -31,6 +32,9 @@ bool CheckLevelId(const char* option, int id, std::string* error) {
     return true;
 }
 
+// The replay being played, for what it says after the run.
+std::shared_ptr<const ReplayPlayer::Stats> replayPlayed;
+
 }  // namespace
 
 bool PrepareSongPlay(engine::World& world, const AppOptions& o, std::string* error) {
@@ -38,6 +42,18 @@ bool PrepareSongPlay(engine::World& world, const AppOptions& o, std::string* err
     if (o.choose && !CheckLevelId("--choose", *o.choose, error)) return false;
     std::optional<AutoplayMode> mode;
     if (o.autoplay && !(mode = AutoplayMode::Parse(*o.autoplay, error))) return false;
+    std::optional<Replay> replay;
+    std::optional<int> song = o.song;
+    if (!o.replayPath.empty()) {
+        std::string why;
+        if (!(replay = ReadReplayFile(o.replayPath, &why))) {
+            *error = "--replay " + o.replayPath + ": " + why;
+            return false;
+        }
+        const std::string option = "--replay " + o.replayPath + ": levelId";
+        if (!CheckLevelId(option.c_str(), replay->levelId, error)) return false;
+        song = replay->levelId;
+    }
 
     // The intro scene's Loader makes the profile; a run that starts elsewhere gets it here, as if
     // the intro had been passed through.
@@ -45,12 +61,11 @@ bool PrepareSongPlay(engine::World& world, const AppOptions& o, std::string* err
         world.CreateObject("Player").AddComponent<Player>();
         world.CreateObject("ProgressManager").AddComponent<ProgressManager>();
     }
-    if (o.song) {
-        const int song = *o.song;
+    if (song) {
         if (Player* p = Player::instance.get())
-            p->lastSelectedLevel = song;
+            p->lastSelectedLevel = *song;
         else  // the intro scene makes the profile in its first frame
-            world.beforeUpdate.push_back([song, applied = false]() mutable {
+            world.beforeUpdate.push_back([song = *song, applied = false]() mutable {
                 if (applied || !Player::instance) return;
                 Player::instance->lastSelectedLevel = song;
                 applied = true;
@@ -59,9 +74,17 @@ bool PrepareSongPlay(engine::World& world, const AppOptions& o, std::string* err
     // Given --seconds, the run lasts that long (the end screen can be shot); otherwise a headless
     // bot run ends soon after the song does.
     if (mode) Autoplay::Attach(world, *mode, o.headless && !o.secondsGiven);
+    if (replay)
+        replayPlayed =
+            ReplayPlayer::Attach(world, std::move(*replay), o.headless && !o.secondsGiven);
     if (o.choose) MenuChooser::Attach(world, *o.choose);
     ScheduleTaps(world, o.taps);
     return true;
+}
+
+std::string ReplayRefusal(const AppOptions& o) {
+    if (!replayPlayed || replayPlayed->error.empty()) return {};
+    return "--replay " + o.replayPath + ": " + replayPlayed->error;
 }
 
 bool WriteSongPlayReport(const AppOptions& o, std::string* error) {

@@ -18,6 +18,7 @@
 #include "game/play/note.h"
 #include "game/play/play_report.h"
 #include "game/play/song_manager.h"
+#include "game/play/start_press.h"
 
 namespace {
 
@@ -63,16 +64,7 @@ class Bot {
         LongInputControl* hold;
     };
 
-    void PressStart(SongManager& song) {
-        engine::GameObject* panel = song.startGamePanel.get();
-        if (!song.loaded || !panel || !panel->activeInHierarchy()) return;
-        engine::Button* button = nullptr;
-        for (engine::Button* b : panel->GetComponentsInChildren<engine::Button>())
-            if (!button || b->gameObject().name == "StartButton") button = b;
-        if (!button || !button->IsInteractable()) return;
-        pressedStart_ = true;
-        button->onClick.Invoke();
-    }
+    void PressStart(SongManager& song) { pressedStart_ = PressStartButton(song); }
 
     bool TapDue(const InputControl& note, double time) const {
         return !note.hit && time >= note.timeStamp + mode_.offsetSeconds;

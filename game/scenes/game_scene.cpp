@@ -24,6 +24,7 @@
 #include "game/play/long_note.h"
 #include "game/play/note.h"
 #include "game/play/output_latency.h"
+#include "game/play/replay_recorder.h"
 #include "game/play/song_manager.h"
 #include "game/scenes/end_popup.h"
 #include "game/scenes/game_scene_panels.h"
@@ -194,6 +195,7 @@ void BuildGameScene(engine::World& world) {
     song->audioSource = music;
     song->levelsDB = catalogue;
     controllerObject.AddComponent<OutputLatency>()->song = song;
+    controllerObject.AddComponent<ReplayRecorder>();  // beside the controller, where a replay finds it
 
     GameObject& keeperObject = world.CreateObject("ScoreManager");
     auto* score = keeperObject.AddComponent<ScoreManager>();

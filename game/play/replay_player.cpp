@@ -1,0 +1,161 @@
+#include "game/play/replay_player.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "engine/camera.h"
+#include "engine/world.h"
+#include "game/play/play_report.h"
+#include "game/play/replay_recorder.h"
+#include "game/play/song_manager.h"
+#include "game/play/start_press.h"
+
+namespace {
+
+class Playback {
+  public:
+    Playback(Replay replay, bool quitWhenOver, std::shared_ptr<ReplayPlayer::Stats> stats)
+        : replay_(std::move(replay)), quitWhenOver_(quitWhenOver), stats_(std::move(stats)) {}
+
+    // Before the frame's input is read: the song time is already the frame's.
+    void Frame(engine::World& world) {
+        if (stats_->over) {
+            if (quitWhenOver_ && world.time.time - overAt_ >= 1.0) world.quitRequested = true;
+            return;
+        }
+        SongManager* song = SongManager::Instance;
+        if (!started_) {
+            if (song) Start(world, *song);
+            if (!started_ && !stats_->over && world.time.time > kStartWaitSeconds)
+                Refuse(world, "the song could not be started");
+            return;
+        }
+        ++frame_;
+        if (!song || song->ended || SongLost()) {
+            stats_->over = true;
+            overAt_ = world.time.time;
+            return;
+        }
+        // The run's own delay, whatever the audio output in use would give.
+        song->inputDelayInMilliseconds = replay_.inputDelayInMilliseconds;
+        Deliver(world);
+    }
+
+    // At the end of the frame, where the recorded song paused by itself between two frames.
+    void EndOfFrame(engine::World& world) {
+        if (!started_ || stats_->over || nextPause_ >= replay_.autoPauses.size()) return;
+        if (SongManager::GameIsPaused ||
+            SongManager::GetAudioSourceTime() + kEpsilon < replay_.autoPauses[nextPause_])
+            return;
+        ++nextPause_;
+        world.ApplicationFocus(false);
+        world.ApplicationFocus(true);
+    }
+
+  private:
+    void Start(engine::World& world, SongManager& song) {
+        if (!song.loaded || !song.startGamePanel || !song.startGamePanel->activeInHierarchy())
+            return;
+        if (song.levelId != replay_.levelId) {
+            Refuse(world, "the replay is of song " + std::to_string(replay_.levelId) +
+                              ", not of song " + std::to_string(song.levelId));
+            return;
+        }
+        // A touch past the end of the song cannot be of this song (the song ends by its clip).
+        constexpr double kEndLeeway = 0.5;  // seconds
+        for (size_t k = 0; k < replay_.touches.size(); ++k) {
+            if (replay_.touches[k].t <= song.duration + kEndLeeway) continue;
+            Refuse(world,
+                   "touch " + std::to_string(k) + ": t " + std::to_string(replay_.touches[k].t) +
+                       " s is past the end of the song (" + std::to_string(song.duration) + " s)");
+            return;
+        }
+        if (auto* recorder = song.gameObject().GetComponent<ReplayRecorder>())
+            recorder->keep = false;
+        song.inputDelayInMilliseconds = replay_.inputDelayInMilliseconds;
+        started_ = PressStartButton(song);
+        frame_ = 0;
+        if (started_) Deliver(world);
+    }
+
+    void Refuse(engine::World& world, const std::string& why) {
+        stats_->error = why;
+        stats_->over = true;
+        world.quitRequested = true;
+    }
+
+    // Every touch whose time the song has reached, one recorded frame at a time.
+    void Deliver(engine::World& world) {
+        const double now = SongManager::GetAudioSourceTime();
+        const double inputNow = world.input.Now();
+        const bool standsStill = SongManager::GameIsPaused;
+        const bool framed = !replay_.frames.empty();
+        std::optional<int64_t> group;
+        while (next_ < replay_.touches.size()) {
+            const ReplayTouch& touch = replay_.touches[next_];
+            if (touch.t > now + kEpsilon) break;
+            if (framed) {
+                const int64_t recorded = replay_.frames[next_];
+                if (group && recorded != *group) break;
+                // On the pause panel the interface moves by frames, not by song time.
+                if (!group && lastGroup_ && standsStill &&
+                    frame_ - lastGroupFrame_ < recorded - *lastGroup_)
+                    break;
+                group = recorded;
+            }
+            // Its own moment: as long before the frame as the song time has passed it.
+            Give(world, touch, inputNow - std::max(0.0, now - touch.t));
+            ++next_;
+        }
+        if (group) {
+            lastGroup_ = group;
+            lastGroupFrame_ = frame_;
+        }
+    }
+
+    void Give(engine::World& world, const ReplayTouch& touch, double moment) {
+        using Kind = engine::InputState::Kind;
+        Kind kind = Kind::Down;
+        switch (touch.phase) {
+            case ReplayPhase::Began:
+                kind = Kind::Down;
+                break;
+            case ReplayPhase::Moved:
+                kind = Kind::Move;
+                break;
+            case ReplayPhase::Stationary:
+                return;  // a finger down rests by itself
+            case ReplayPhase::Ended:
+                kind = Kind::Up;
+                break;
+        }
+        const engine::Vec2 screen = engine::Camera::CanvasToScreen({touch.x, touch.y});
+        world.input.QueueTouch(ReplayPlayer::kFirstFinger + touch.finger, screen, kind, moment);
+        ++stats_->played;
+    }
+
+    static constexpr double kStartWaitSeconds = 60;
+    static constexpr double kEpsilon = 1e-7;  // seconds, far below a sample
+
+    Replay replay_;
+    bool quitWhenOver_;
+    std::shared_ptr<ReplayPlayer::Stats> stats_;
+    bool started_ = false;
+    double overAt_ = 0;
+    int64_t frame_ = 0;  // frames since the start press
+    size_t next_ = 0;    // the next touch to give
+    size_t nextPause_ = 0;
+    std::optional<int64_t> lastGroup_;  // the recorded frame of the touches given last
+    int64_t lastGroupFrame_ = 0;        // and the frame they were given in
+};
+
+}  // namespace
+
+std::shared_ptr<const ReplayPlayer::Stats> ReplayPlayer::Attach(engine::World& world, Replay replay,
+                                                                bool quitWhenOver) {
+    auto stats = std::make_shared<Stats>();
+    auto player = std::make_shared<Playback>(std::move(replay), quitWhenOver, stats);
+    world.beforeInput.push_back([player, &world] { player->Frame(world); });
+    world.endOfFrame.push_back([player, &world] { player->EndOfFrame(world); });
+    return stats;
+}
