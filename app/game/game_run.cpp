@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/game/assets_dir.h"
+#include "app/game/scratch_data.h"
 #include "app/game/song_play.h"
 #include "engine/backend/display.h"
 #include "engine/backend/frame_loop.h"
@@ -31,7 +32,7 @@ constexpr int kWindowHeight = 960;
 
 void Fail(const std::string& message) { std::fprintf(stderr, "zarvello: %s\n", message.c_str()); }
 
-bool SetUpFolders(const AppOptions& o) {
+bool SetUpFolders(const AppOptions& o, std::unique_ptr<ScratchData>& scratch) {
     engine::Paths::SetDesktopDefaults(FindAssetsDir());
     if (!o.dataDir.empty()) engine::Paths::SetPersistentDataPath(o.dataDir);
     if (!o.cacheDir.empty()) engine::Paths::SetTemporaryCachePath(o.cacheDir);
@@ -52,6 +53,17 @@ bool SetUpFolders(const AppOptions& o) {
         while (path.size() > 1 && path.back() == '/') path.pop_back();  // the game appends "/name"
         set(std::move(path));
     }
+    // A replay plays on a copy: the player's profile, coins and stars stay as they were.
+    if (!o.replayPath.empty()) {
+        std::string error;
+        scratch = ScratchData::Make(engine::Paths::persistentDataPath(),
+                                    engine::Paths::temporaryCachePath(), &error);
+        if (!scratch) {
+            Fail("--replay: " + error);
+            return false;
+        }
+        engine::Paths::SetPersistentDataPath(scratch->path());
+    }
     engine::PlayerPrefs::Reload();
     return true;
 }
@@ -69,7 +81,8 @@ std::unique_ptr<engine::AudioEngine> OpenAudio(bool headless) {
 }  // namespace
 
 int RunGame(const AppOptions& o) {
-    if (!SetUpFolders(o)) return kExitFailed;
+    std::unique_ptr<ScratchData> scratch;
+    if (!SetUpFolders(o, scratch)) return kExitFailed;
     std::string error;
     const std::string settingsFile = engine::Paths::dataPath() + "/settings.json";
     if (!engine::Settings::Load(settingsFile, o.settings, &error)) {

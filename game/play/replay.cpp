@@ -172,14 +172,17 @@ class Reader {
     bool ReadAutoPauses(const Json& j, Replay& r) {
         auto it = j.find("autoPauses");
         if (it == j.end()) return true;
-        if (!it->is_array() || it->size() > Replay::kMostTouches)
-            return Refuse("\"autoPauses\" must be a list of song times");
+        const char* why = "\"autoPauses\" must be a list of [t, frame], neither going back";
+        if (!it->is_array() || it->size() > Replay::kMostTouches) return Refuse(why);
         for (const Json& v : *it) {
-            const auto t = FiniteNumber(v);
-            if (!t || *t < 0 || *t > Replay::kMostSeconds ||
-                (!r.autoPauses.empty() && *t < r.autoPauses.back()))
-                return Refuse("\"autoPauses\" must be song times from 0 that never go back");
-            r.autoPauses.push_back(*t);
+            if (!v.is_array() || v.size() != 2) return Refuse(why);
+            const auto t = FiniteNumber(v[0]);
+            const auto frame = WholeNumber(v[1], 0, std::numeric_limits<int32_t>::max());
+            if (!t || *t < 0 || *t > Replay::kMostSeconds || !frame) return Refuse(why);
+            if (!r.autoPauses.empty() &&
+                (*t < r.autoPauses.back().t || *frame < r.autoPauses.back().frame))
+                return Refuse(why);
+            r.autoPauses.push_back({*t, *frame});
         }
         return true;
     }
@@ -239,7 +242,8 @@ std::string ReplayToJson(const Replay& r) {
         j["ended"] = s.ended;
         j["lost"] = s.lost;
     }
-    j["autoPauses"] = r.autoPauses;
+    auto& pauses = j["autoPauses"] = nlohmann::ordered_json::array();
+    for (const Replay::AutoPause& p : r.autoPauses) pauses.push_back({p.t, p.frame});
     if (!r.frames.empty()) j["frames"] = r.frames;
     auto& touches = j["touches"] = nlohmann::ordered_json::array();
     for (const ReplayTouch& t : r.touches)

@@ -49,9 +49,14 @@ struct Replay {
     // different frames are never played in one frame, and while the song stands still (paused)
     // the frames between them are waited for, as the player's pause panel took them.
     std::vector<int64_t> frames;
-    // Song times at which the song paused by itself (the game lost the focus or went to the
-    // background), not by a touch.
-    std::vector<double> autoPauses;
+    // Where the song paused by itself (the game lost the focus or went to the background), not
+    // by a touch: between the frame given (counted as `frames` are) and the next.
+    struct AutoPause {
+        double t = 0;       // song time, seconds
+        int64_t frame = 0;  // the last frame before the pause
+        bool operator==(const AutoPause&) const = default;
+    };
+    std::vector<AutoPause> autoPauses;
     std::optional<ReplayResult> result;
     std::string recordedAt;  // UTC, ISO 8601; empty when not known
 };

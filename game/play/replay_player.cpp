@@ -1,6 +1,7 @@
 #include "game/play/replay_player.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 #include "engine/camera.h"
@@ -11,6 +12,12 @@
 #include "game/play/start_press.h"
 
 namespace {
+
+std::string Seconds(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", s);
+    return text;
+}
 
 class Playback {
   public:
@@ -45,7 +52,7 @@ class Playback {
     void EndOfFrame(engine::World& world) {
         if (!started_ || stats_->over || nextPause_ >= replay_.autoPauses.size()) return;
         if (SongManager::GameIsPaused ||
-            SongManager::GetAudioSourceTime() + kEpsilon < replay_.autoPauses[nextPause_])
+            SongManager::GetAudioSourceTime() + kEpsilon < replay_.autoPauses[nextPause_].t)
             return;
         ++nextPause_;
         world.ApplicationFocus(false);
@@ -65,9 +72,8 @@ class Playback {
         constexpr double kEndLeeway = 0.5;  // seconds
         for (size_t k = 0; k < replay_.touches.size(); ++k) {
             if (replay_.touches[k].t <= song.duration + kEndLeeway) continue;
-            Refuse(world,
-                   "touch " + std::to_string(k) + ": t " + std::to_string(replay_.touches[k].t) +
-                       " s is past the end of the song (" + std::to_string(song.duration) + " s)");
+            Refuse(world, "touch " + std::to_string(k) + ": t " + Seconds(replay_.touches[k].t) +
+                              " s is past the end of the song (" + Seconds(song.duration) + " s)");
             return;
         }
         if (auto* recorder = song.gameObject().GetComponent<ReplayRecorder>())
@@ -97,6 +103,10 @@ class Playback {
             if (framed) {
                 const int64_t recorded = replay_.frames[next_];
                 if (group && recorded != *group) break;
+                // A touch from after the song paused by itself waits for that pause.
+                if (nextPause_ < replay_.autoPauses.size() &&
+                    recorded > replay_.autoPauses[nextPause_].frame)
+                    break;
                 // On the pause panel the interface moves by frames, not by song time.
                 if (!group && lastGroup_ && standsStill &&
                     frame_ - lastGroupFrame_ < recorded - *lastGroup_)

@@ -119,7 +119,7 @@ void ReplayRecorder::NoteAutoPause() {
     const SongManager* song = SongManager::Instance;
     if (!keep || !recording_ || done_ || !running_ || !song || song->ended || SongLost()) return;
     running_ = false;  // one leave, one pause, however many calls tell of it
-    replay_.autoPauses.push_back(SongManager::GetAudioSourceTime());
+    replay_.autoPauses.push_back({SongManager::GetAudioSourceTime(), frame_});
 }
 
 void ReplayRecorder::OnApplicationFocus(bool hasFocus) {
