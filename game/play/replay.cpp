@@ -118,10 +118,11 @@ class Reader {
     }
     static std::string Where(size_t k) { return "touch " + std::to_string(k) + ": "; }
 
-    std::optional<Json> Key(const Json& j, const char* key) {
+    const Json* Key(const Json& j, const char* key) {
         auto it = j.find(key);
-        if (it == j.end()) return Fail(std::string("no \"") + key + "\"");
-        return *it;
+        if (it != j.end()) return &*it;
+        Fail(std::string("no \"") + key + "\"");
+        return nullptr;
     }
 
     std::optional<ReplayTouch> ReadTouch(const Json& e, size_t k) {

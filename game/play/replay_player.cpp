@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/camera.h"
+#include "engine/log.h"
 #include "engine/world.h"
 #include "game/play/play_report.h"
 #include "game/play/replay_recorder.h"
@@ -33,8 +34,13 @@ class Playback {
         SongManager* song = SongManager::Instance;
         if (!started_) {
             if (song) Start(world, *song);
-            if (!started_ && !stats_->over && world.time.time > kStartWaitSeconds)
-                Refuse(world, "the song could not be started");
+            // A song that cannot start (a packaging fault, or an online song that never
+            // arrives) ends the run as it would the bot's.
+            if (!started_ && !stats_->over && world.time.time > kStartWaitSeconds) {
+                engine::LogError("Replay: the song could not be started");
+                stats_->over = true;
+                overAt_ = world.time.time;
+            }
             return;
         }
         ++frame_;
