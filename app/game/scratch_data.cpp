@@ -21,7 +21,8 @@ std::unique_ptr<ScratchData> ScratchData::Make(const std::string& dataDir,
     for (fs::directory_iterator it(dataDir, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::path target = fs::path(pattern) / it->path().filename();
         if (it->is_directory(ec)) {
-            if (it->path().filename() != "Replays") fs::create_directory_symlink(it->path(), target, ec);
+            if (it->path().filename() != "Replays")
+                fs::create_directory_symlink(it->path(), target, ec);
         } else if (it->is_regular_file(ec)) {
             fs::copy_file(it->path(), target, ec);
         }
