@@ -1,5 +1,8 @@
 #pragma once
 #include <atomic>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -15,6 +18,23 @@ class BackgroundWork {
 
   private:
     static inline std::atomic<int> pending_{0};
+};
+
+// Where there are no threads (a browser page), work a desktop gives a thread runs on the main
+// thread instead, between two frames, so that it never lands in the middle of one (or in the
+// audio callback, which a page runs on the main thread too). Each job runs once, after the frame
+// in which it was posted; a job may post another for the next frame. Only the main thread posts.
+class BetweenFrames {
+  public:
+    static void Post(std::function<void()> job) { jobs_.push_back(std::move(job)); }
+    static void Run() {
+        std::vector<std::function<void()>> due;
+        due.swap(jobs_);
+        for (auto& job : due) job();
+    }
+
+  private:
+    static inline std::vector<std::function<void()>> jobs_;
 };
 
 }  // namespace engine

@@ -30,43 +30,43 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
-std::suspend_always Routine::promise_type::await_transform(WaitForSeconds w) {
+suspend_always Routine::promise_type::await_transform(WaitForSeconds w) {
     Clock c = Now();
     wait = Wait::Seconds;
     resumeAt = c.time + w.seconds;
     suspendedFrame = c.frame;
     return {};
 }
-std::suspend_always Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
+suspend_always Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
     Clock c = Now();
     wait = Wait::Realtime;
     resumeAt = c.realTime + w.seconds;
     suspendedFrame = c.frame;
     return {};
 }
-std::suspend_always Routine::promise_type::await_transform(NextFrame) {
+suspend_always Routine::promise_type::await_transform(NextFrame) {
     wait = Wait::NextFrame;
     suspendedFrame = Now().frame;
     return {};
 }
-std::suspend_always Routine::promise_type::await_transform(EndOfFrame) {
+suspend_always Routine::promise_type::await_transform(EndOfFrame) {
     wait = Wait::EndOfFrame;
     suspendedFrame = Now().frame;
     return {};
 }
-std::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
+suspend_always Routine::promise_type::await_transform(WaitUntil w) {
     wait = Wait::Until;
     until = std::move(w.predicate);
     suspendedFrame = Now().frame;
     return {};
 }
-std::suspend_always Routine::promise_type::await_transform(WaitWhile w) {
+suspend_always Routine::promise_type::await_transform(WaitWhile w) {
     wait = Wait::Until;
     until = [p = std::move(w.predicate)] { return !p(); };
     suspendedFrame = Now().frame;
     return {};
 }
-std::suspend_always Routine::promise_type::await_transform(Routine&& nested) {
+suspend_always Routine::promise_type::await_transform(Routine&& nested) {
     wait = Wait::Child;
     child = std::exchange(nested.handle_, {});
     Clock c = Now();
@@ -96,12 +96,18 @@ bool Routine::Due(promise_type& p, double time, double realTime, int64_t frame, 
     if (frame <= p.suspendedFrame) return false;
     switch (p.wait) {
         case Wait::None:
-        case Wait::NextFrame: return true;
-        case Wait::Seconds: return time >= p.resumeAt - 1e-9;  // the fixed step adds up in binary
-        case Wait::Realtime: return realTime >= p.resumeAt - 1e-9;
-        case Wait::Until: return !p.until || p.until();
-        case Wait::Child: return true;  // handled by the caller
-        case Wait::EndOfFrame: return false;
+        case Wait::NextFrame:
+            return true;
+        case Wait::Seconds:
+            return time >= p.resumeAt - 1e-9;  // the fixed step adds up in binary
+        case Wait::Realtime:
+            return realTime >= p.resumeAt - 1e-9;
+        case Wait::Until:
+            return !p.until || p.until();
+        case Wait::Child:
+            return true;  // handled by the caller
+        case Wait::EndOfFrame:
+            return false;
     }
     return false;
 }

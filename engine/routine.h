@@ -1,8 +1,9 @@
 #pragma once
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <utility>
+
+#include "engine/compat/coroutine.h"
 
 namespace engine {
 
@@ -33,31 +34,33 @@ struct WaitWhile {
 };
 
 class Routine {
-public:
+  public:
     enum class Wait { None, Seconds, Realtime, NextFrame, EndOfFrame, Until, Child };
 
     struct promise_type {
         Wait wait = Wait::None;
-        double resumeAt = 0;        // seconds on the world clock (scaled or real as the wait says)
-        int64_t suspendedFrame = 0; // the frame in which it last suspended
+        double resumeAt = 0;         // seconds on the world clock (scaled or real as the wait says)
+        int64_t suspendedFrame = 0;  // the frame in which it last suspended
         std::function<bool()> until;
-        std::coroutine_handle<promise_type> child;
-        std::coroutine_handle<> continuation;
+        coroutine_handle<promise_type> child;
+        coroutine_handle<> continuation;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Routine get_return_object() {
+            return Routine(coroutine_handle<promise_type>::from_promise(*this));
+        }
+        suspend_always initial_suspend() noexcept { return {}; }
+        suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
 
-        std::suspend_always await_transform(WaitForSeconds w);
-        std::suspend_always await_transform(WaitForSecondsRealtime w);
-        std::suspend_always await_transform(NextFrame);
-        std::suspend_always await_transform(EndOfFrame);
-        std::suspend_always await_transform(WaitUntil w);
-        std::suspend_always await_transform(WaitWhile w);
+        suspend_always await_transform(WaitForSeconds w);
+        suspend_always await_transform(WaitForSecondsRealtime w);
+        suspend_always await_transform(NextFrame);
+        suspend_always await_transform(EndOfFrame);
+        suspend_always await_transform(WaitUntil w);
+        suspend_always await_transform(WaitWhile w);
         // Waiting for another routine runs it to its end first, as a nested routine.
-        std::suspend_always await_transform(Routine&& nested);
+        suspend_always await_transform(Routine&& nested);
     };
 
     Routine() = default;
@@ -82,11 +85,11 @@ public:
     // Runs it up to its first wait.
     void Begin(double time, double realTime, int64_t frame);
 
-private:
-    explicit Routine(std::coroutine_handle<promise_type> h) : handle_(h) {}
+  private:
+    explicit Routine(coroutine_handle<promise_type> h) : handle_(h) {}
     void Reset();
     static bool Due(promise_type& p, double time, double realTime, int64_t frame, bool endOfFrame);
-    std::coroutine_handle<promise_type> handle_;
+    coroutine_handle<promise_type> handle_;
 };
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #include "engine/settings.h"
 
 #include <cassert>
-#include <charconv>
+#include "engine/compat/charconv.h"
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -121,7 +121,7 @@ bool Settings::Set(const std::string& key, const std::string& value, std::string
         settings[key] = value == "true";
     } else if (current->is_number()) {
         double d = 0;
-        auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), d);
+        auto [end, ec] = engine::from_chars(value.data(), value.data() + value.size(), d);
         if (ec != std::errc() || end != value.data() + value.size() || !std::isfinite(d)) {
             if (error) *error = "setting \"" + key + "\" takes a number";
             return false;

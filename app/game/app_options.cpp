@@ -1,6 +1,6 @@
 #include "app/game/app_options.h"
 
-#include <charconv>
+#include "engine/compat/charconv.h"
 #include <cmath>
 #include <string_view>
 
@@ -11,7 +11,7 @@ using Value = std::optional<std::string>;
 
 bool ParseSeconds(const std::string& text, double& out, std::string* error) {
     double v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    auto [end, ec] = engine::from_chars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || v < 0) {
         if (error) *error = "expected a number of seconds, not \"" + text + "\"";
         return false;
@@ -22,7 +22,7 @@ bool ParseSeconds(const std::string& text, double& out, std::string* error) {
 
 bool ParseLevelId(const std::string& text, int& out, std::string* error) {
     int id = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
+    auto [end, ec] = engine::from_chars(text.data(), text.data() + text.size(), id);
     if (ec != std::errc() || end != text.data() + text.size() || id < 0) {
         if (error) *error = "expected a level id (0, 1, 2...), not \"" + text + "\"";
         return false;
@@ -32,7 +32,7 @@ bool ParseLevelId(const std::string& text, int& out, std::string* error) {
 }
 
 bool ParseCoordinate(std::string_view text, float& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    auto [end, ec] = engine::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
 }
 
@@ -222,6 +222,39 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& options,
     }
     if (!CheckTogether(options, error)) return false;
     if (!options.replayPath.empty()) options.scene = "GameScene";
+    return true;
+}
+
+bool AddressArguments(std::string_view query, std::vector<std::string>& args,
+                      std::string* error) {
+    if (query.starts_with('?')) query.remove_prefix(1);
+    auto hex = [](char c) {
+        return c >= '0' && c <= '9'   ? c - '0'
+               : c >= 'a' && c <= 'f' ? c - 'a' + 10
+               : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                      : -1;
+    };
+    while (!query.empty()) {
+        const size_t amp = query.find('&');
+        const std::string_view part = query.substr(0, amp);
+        query.remove_prefix(amp == std::string_view::npos ? query.size() : amp + 1);
+        if (part.empty()) continue;
+        std::string arg = "--";
+        for (size_t i = 0; i < part.size(); ++i) {
+            if (part[i] == '+') {
+                arg.push_back(' ');
+            } else if (part[i] != '%') {
+                arg.push_back(part[i]);
+            } else if (i + 2 < part.size() && hex(part[i + 1]) >= 0 && hex(part[i + 2]) >= 0) {
+                arg.push_back(static_cast<char>(hex(part[i + 1]) * 16 + hex(part[i + 2])));
+                i += 2;
+            } else {
+                if (error) *error = "broken %-escape in the address: \"" + std::string(part) + "\"";
+                return false;
+            }
+        }
+        args.push_back(std::move(arg));
+    }
     return true;
 }
 

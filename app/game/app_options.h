@@ -2,6 +2,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app {
@@ -57,6 +58,13 @@ const std::vector<OptionSpec>& OptionTable();
 // Reads the arguments after the program's name: "--name value" or "--name=value". False with a
 // message for an unknown option, a missing or bad value, or options that do not go together.
 bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& options, std::string* error);
+
+// The options of a page's address in the browser: "?scene=GameScene&song=3&autoplay" gives
+// "--scene=GameScene", "--song=3", "--autoplay", each part percent-decoded ('+' a space) and
+// handed to ParseAppOptions as it stands, so the page and the command line are one parser. The
+// query may come with or without its '?'; empty parts are skipped. False with a message for a
+// broken percent escape.
+bool AddressArguments(std::string_view query, std::vector<std::string>& args, std::string* error);
 
 // The usage text, one line per option.
 std::string Usage();

@@ -1,5 +1,6 @@
 #include "app/game/game_run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -23,12 +24,28 @@
 #if ZARVELLO_DEVICE_AUDIO
 #include "engine/audio_device/device_audio.h"
 #endif
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace app {
 namespace {
 
 constexpr int kWindowWidth = 540;  // pixels; portrait, a quarter of the canvas's area
 constexpr int kWindowHeight = 960;
+#ifdef __EMSCRIPTEN__
+constexpr bool kPacedByCaller = true;  // the browser's animation frames
+
+// A page's canvas takes the shape of the screen it opens on (a phone's is often taller than
+// 9:16), as wide as a window, within the shapes the game's screens are laid out for.
+int WindowHeight() {
+    const double tall = EM_ASM_DOUBLE({ return window.innerHeight / Math.max(1, window.innerWidth); });
+    return static_cast<int>(kWindowWidth * std::clamp(tall, 4.0 / 3.0, 2.4));
+}
+#else
+constexpr bool kPacedByCaller = false;
+int WindowHeight() { return kWindowHeight; }
+#endif
 
 void Fail(const std::string& message) { std::fprintf(stderr, "zarvello: %s\n", message.c_str()); }
 
@@ -80,9 +97,15 @@ std::unique_ptr<engine::AudioEngine> OpenAudio(bool headless) {
 
 }  // namespace
 
-int RunGame(const AppOptions& o) {
-    std::unique_ptr<ScratchData> scratch;
-    if (!SetUpFolders(o, scratch)) return kExitFailed;
+GameRun::GameRun() = default;
+GameRun::~GameRun() {
+    loop_.reset();  // detaches from the world and the display before they go
+    world_.reset();
+}
+
+int GameRun::Open(const AppOptions& o) {
+    options_ = o;
+    if (!SetUpFolders(o, scratch_)) return kExitFailed;
     std::string error;
     const std::string settingsFile = engine::Paths::dataPath() + "/settings.json";
     if (!engine::Settings::Load(settingsFile, o.settings, &error)) {
@@ -112,11 +135,11 @@ int RunGame(const AppOptions& o) {
         return kExitBadInput;
     }
 
-    auto display =
+    display_ =
         o.headless
             ? engine::backend::Display::OpenOffscreen(kWindowWidth, kWindowHeight, &error)
-            : engine::backend::Display::OpenWindow("Zarvello", kWindowWidth, kWindowHeight, &error);
-    if (!display) {
+            : engine::backend::Display::OpenWindow("Zarvello", kWindowWidth, WindowHeight(), &error);
+    if (!display_) {
         Fail(error);
         if (!o.headless)
             Fail(
@@ -125,9 +148,10 @@ int RunGame(const AppOptions& o) {
         return kExitFailed;
     }
 
-    engine::World world(OpenAudio(o.headless));
+    world_ = std::make_unique<engine::World>(OpenAudio(o.headless));
+    engine::World& world = *world_;
     scenes::RegisterScenes(world.scenes);
-    display->Attach(world);  // the first scene is built for the real screen size
+    display_->Attach(world);  // the first scene is built for the real screen size
     if (!PrepareSongPlay(world, o, &error)) {
         Fail(error);
         return kExitBadInput;
@@ -139,24 +163,42 @@ int RunGame(const AppOptions& o) {
     if (o.secondsGiven) loop.seconds = o.seconds;
     loop.screenshotPath = o.screenshotPath;
     loop.screenshotAtSeconds = o.screenshotAtSeconds;
-    const auto result = engine::backend::RunFrameLoop(world, *display, loop);
-    if (const std::string refusal = ReplayRefusal(o); !refusal.empty()) {
+    loop.pacedByCaller = kPacedByCaller;
+    loop_ = std::make_unique<engine::backend::FrameLoop>(world, *display_, loop);
+    return kExitOk;
+}
+
+bool GameRun::Step() { return loop_ && loop_->Step(); }
+
+int GameRun::Close() {
+    if (!loop_) return kExitFailed;
+    if (const std::string refusal = ReplayRefusal(options_); !refusal.empty()) {
         Fail(refusal);
         return kExitBadInput;
     }
-    if (!WriteSongPlayReport(o, &error)) {
+    std::string error;
+    if (!WriteSongPlayReport(options_, &error)) {
         Fail(error);
         return kExitFailed;
     }
+    const auto& result = loop_->result();
     if (!result.ok) {
         Fail(result.error);
         return kExitFailed;
     }
-    if (!o.screenshotPath.empty() && !result.screenshotTaken) {
+    if (!options_.screenshotPath.empty() && !result.screenshotTaken) {
         Fail("the run ended before the screenshot's time (--at)");
         return kExitFailed;
     }
     return kExitOk;
+}
+
+int RunGame(const AppOptions& o) {
+    GameRun run;
+    if (const int failed = run.Open(o); failed != kExitOk) return failed;
+    while (run.Step()) {
+    }
+    return run.Close();
 }
 
 }  // namespace app

@@ -73,10 +73,16 @@ bool PrepareSongPlay(engine::World& world, const AppOptions& o, std::string* err
     }
     // Given --seconds, the run lasts that long (the end screen can be shot); otherwise a headless
     // bot run ends soon after the song does.
-    if (mode) Autoplay::Attach(world, *mode, o.headless && !o.secondsGiven);
+    // A page's bot run ends as a headless one does, so its report is ready soon after the song.
+#ifdef __EMSCRIPTEN__
+    const bool endsWithTheSong = true;
+#else
+    const bool endsWithTheSong = o.headless;
+#endif
+    if (mode) Autoplay::Attach(world, *mode, endsWithTheSong && !o.secondsGiven);
     if (replay)
         replayPlayed =
-            ReplayPlayer::Attach(world, std::move(*replay), o.headless && !o.secondsGiven);
+            ReplayPlayer::Attach(world, std::move(*replay), endsWithTheSong && !o.secondsGiven);
     if (o.choose) MenuChooser::Attach(world, *o.choose);
     ScheduleTaps(world, o.taps);
     return true;

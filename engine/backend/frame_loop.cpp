@@ -1,7 +1,6 @@
 #include "engine/backend/frame_loop.h"
 
 #include <algorithm>
-#include <chrono>
 #include <thread>
 
 #include "engine/backend/display.h"
@@ -16,64 +15,82 @@ constexpr double kLongestFrame =
 constexpr double kEpsilon = 1e-9;
 }  // namespace
 
-FrameLoopResult RunFrameLoop(World& world, Display& display, const FrameLoopOptions& options) {
-    FrameLoopResult result;
-    display.Attach(world);
-    const bool wantShot = !options.screenshotPath.empty();
-    const double start = world.time.realtimeSinceStartup;
-    auto elapsed = [&] { return world.time.realtimeSinceStartup - start; };
+FrameLoop::FrameLoop(World& world, Display& display, FrameLoopOptions options)
+    : world_(world),
+      display_(display),
+      options_(std::move(options)),
+      wantShot_(!options_.screenshotPath.empty()) {
+    display_.Attach(world_);
+    start_ = world_.time.realtimeSinceStartup;
+    world_.endOfFrame.push_back([this] { EndOfFrame(); });
+    hook_ = world_.endOfFrame.size() - 1;
+    last_ = due_ = Clock::now();
+    if (options_.seconds && *options_.seconds <= 0) over_ = true;
+}
 
-    world.endOfFrame.push_back([&] {
-        const bool shotDue = wantShot && !result.screenshotTaken &&
-                             elapsed() >= options.screenshotAtSeconds - kEpsilon;
-        if (display.isWindow() || shotDue) display.Draw();
-        if (!shotDue) return;
-        result.screenshotTaken = true;
-        std::string error;
-        if (!display.SavePng(options.screenshotPath, &error)) {
-            result.ok = false;
-            result.error = options.screenshotPath + ": " + error;
-        }
-    });
-    const size_t hook = world.endOfFrame.size() - 1;
+FrameLoop::~FrameLoop() {
+    if (hook_ < world_.endOfFrame.size())
+        world_.endOfFrame.erase(world_.endOfFrame.begin() + static_cast<long>(hook_));
+    display_.Detach();
+}
 
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    auto due = last;  // when the next frame should start
-    for (;;) {
-        if (options.seconds && *options.seconds <= 0) break;
-        if (!display.PollEvents()) break;
-        double dt = kFixedStep;
-        if (!options.fixedStep) {
-            // Hold the frame rate the game asked for (vsync, where there is one, paces us as
-            // well). Frames are due on a fixed schedule, so a late wake-up is not carried into
-            // every later frame; after a stall the schedule starts again from now.
-            const int fps = world.time.targetFrameRate > 0 ? world.time.targetFrameRate : 60;
-            const auto period = std::chrono::duration_cast<Clock::duration>(
-                std::chrono::duration<double>(1.0 / fps));
-            due += period;
-            if (Clock::now() < due) std::this_thread::sleep_until(due);
-            const auto now = Clock::now();
-            if (now - due > period) due = now;
-            dt = std::min(kLongestFrame, std::chrono::duration<double>(now - last).count());
-            last = now;
-        } else if (BackgroundWork::Pending()) {
-            // A headless run waiting for a download keeps to real time, so the wait lasts as long
-            // on the game's clock as it does on the network's.
-            std::this_thread::sleep_for(std::chrono::duration<double>(kFixedStep));
-        }
-        world.Step(dt);
-        ++result.frames;
-        if (display.isWindow()) display.Present();
-        if (!result.ok || world.quitRequested) break;
-        if (options.seconds && elapsed() >= *options.seconds - kEpsilon) break;
-        // A headless run with nothing else to wait for ends with its screenshot.
-        if (options.fixedStep && !options.seconds && wantShot && result.screenshotTaken) break;
+double FrameLoop::Elapsed() const { return world_.time.realtimeSinceStartup - start_; }
+
+void FrameLoop::EndOfFrame() {
+    const bool shotDue = wantShot_ && !result_.screenshotTaken &&
+                         Elapsed() >= options_.screenshotAtSeconds - kEpsilon;
+    if (display_.isWindow() || shotDue) display_.Draw();
+    if (!shotDue) return;
+    result_.screenshotTaken = true;
+    std::string error;
+    if (!display_.SavePng(options_.screenshotPath, &error)) {
+        result_.ok = false;
+        result_.error = options_.screenshotPath + ": " + error;
     }
-    if (hook < world.endOfFrame.size())
-        world.endOfFrame.erase(world.endOfFrame.begin() + static_cast<long>(hook));
-    display.Detach();
-    return result;
+}
+
+bool FrameLoop::Step() {
+    if (over_) return false;
+    if (!display_.PollEvents()) {
+        over_ = true;
+        return false;
+    }
+    double dt = kFixedStep;
+    if (!options_.fixedStep) {
+        // Hold the frame rate the game asked for (vsync, where there is one, paces us as well).
+        // Frames are due on a fixed schedule, so a late wake-up is not carried into every later
+        // frame; after a stall the schedule starts again from now.
+        const int fps = world_.time.targetFrameRate > 0 ? world_.time.targetFrameRate : 60;
+        const auto period = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(1.0 / fps));
+        due_ += period;
+        if (!options_.pacedByCaller && Clock::now() < due_) std::this_thread::sleep_until(due_);
+        const auto now = Clock::now();
+        if (now - due_ > period) due_ = now;
+        dt = std::min(kLongestFrame, std::chrono::duration<double>(now - last_).count());
+        last_ = now;
+    } else if (BackgroundWork::Pending() && !options_.pacedByCaller) {
+        // A headless run waiting for a download keeps to real time, so the wait lasts as long on
+        // the game's clock as it does on the network's.
+        std::this_thread::sleep_for(std::chrono::duration<double>(kFixedStep));
+    }
+    world_.Step(dt);
+    ++result_.frames;
+    if (display_.isWindow()) display_.Present();
+    BetweenFrames::Run();
+    if (!result_.ok || world_.quitRequested) over_ = true;
+    if (options_.seconds && Elapsed() >= *options_.seconds - kEpsilon) over_ = true;
+    // A headless run with nothing else to wait for ends with its screenshot.
+    if (options_.fixedStep && !options_.seconds && wantShot_ && result_.screenshotTaken)
+        over_ = true;
+    return !over_;
+}
+
+FrameLoopResult RunFrameLoop(World& world, Display& display, const FrameLoopOptions& options) {
+    FrameLoop loop(world, display, options);
+    while (loop.Step()) {
+    }
+    return loop.result();
 }
 
 }  // namespace engine::backend

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,9 @@ struct FrameLoopOptions {
     std::optional<double> seconds;
     std::string screenshotPath;      // empty: no screenshot
     double screenshotAtSeconds = 0;  // the first frame that ends at or after this time is saved
+    // The caller starts each frame when the screen is ready for one (a browser's animation
+    // frames), so a frame never sleeps to hold the frame rate.
+    bool pacedByCaller = false;
 };
 
 struct FrameLoopResult {
@@ -33,6 +37,37 @@ struct FrameLoopResult {
 // destroyed in it go and before a scene load replaces it), save the screenshot when its time has
 // come, show it. Ends when the time is up, the game quits (Application::Quit) or the window is
 // closed.
+//
+// Step runs one frame; a desktop loops on it, a browser calls it from its animation frames.
+class FrameLoop {
+  public:
+    FrameLoop(World& world, Display& display, FrameLoopOptions options);
+    ~FrameLoop();
+    FrameLoop(const FrameLoop&) = delete;
+    FrameLoop& operator=(const FrameLoop&) = delete;
+
+    // Runs a frame, unless the run is already over; true while more frames are to come.
+    bool Step();
+    const FrameLoopResult& result() const { return result_; }
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    double Elapsed() const;
+    void EndOfFrame();
+
+    World& world_;
+    Display& display_;
+    FrameLoopOptions options_;
+    FrameLoopResult result_;
+    bool wantShot_;
+    bool over_ = false;
+    double start_;
+    Clock::time_point last_;
+    Clock::time_point due_;  // when the next frame should start
+    size_t hook_;
+};
+
+// Runs the frames until the run is over.
 FrameLoopResult RunFrameLoop(World& world, Display& display, const FrameLoopOptions& options);
 
 }  // namespace engine::backend

@@ -117,8 +117,15 @@ std::unique_ptr<Display> Display::OpenWindow(const std::string& title, int width
     StartDrawing();
     auto impl = std::make_unique<Impl>();
     impl->videoStarted = true;
+#ifdef __EMSCRIPTEN__
+    // A page's canvas keeps the size it was made with; the page scales it to the screen, and a
+    // resizable one would follow the browser window's shape instead of staying portrait.
+    constexpr Uint32 kWindowFlags = SDL_WINDOW_ALLOW_HIGHDPI;
+#else
+    constexpr Uint32 kWindowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                    width, height, kWindowFlags);
     if (impl->window) {
         impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_PRESENTVSYNC);
         if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, 0);

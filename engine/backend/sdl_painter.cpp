@@ -3,7 +3,6 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -12,6 +11,7 @@
 #include "engine/backend/sdl_shapes.h"
 #include "engine/backend/text_lines.h"
 #include "engine/camera.h"
+#include "engine/compat/bit_cast.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/sprite_renderer.h"
@@ -709,7 +709,7 @@ void SdlPainter::ForgetUnused() {
 
 const SdlPainter::CachedLayout& SdlPainter::Layout(const std::string& text, bool wrap, float boxW,
                                                    int pixelSize, bool bold) {
-    const LayoutKey key{text, wrap, std::bit_cast<uint32_t>(boxW), pixelSize, bold};
+    const LayoutKey key{text, wrap, engine::bit_cast<uint32_t>(boxW), pixelSize, bold};
     auto it = layouts_.find(key);
     if (it == layouts_.end()) {
         const auto measure = [&](std::string_view line) {

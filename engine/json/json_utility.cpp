@@ -1,6 +1,6 @@
 #include "engine/json/json_utility.h"
 
-#include <charconv>
+#include "engine/compat/charconv.h"
 #include <cmath>
 #include <cstdio>
 
@@ -12,7 +12,7 @@ void AppendShortest(std::string& out, F v) {
     // JSON has no NaN or infinity; a record holding one is a bug upstream, 0 keeps the document valid.
     if (!std::isfinite(v)) v = 0;
     char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    auto [end, ec] = engine::to_chars(buf, buf + sizeof buf, v);
     out.append(buf, end);
 }
 }  // namespace

@@ -96,7 +96,13 @@ AudioClipPtr DecodeMp3(const std::string& bytes, const std::string& name, std::s
 }
 
 void RegisterMp3Decoder() {
+#ifdef __EMSCRIPTEN__
+    // A page decodes on its only thread: a downloaded song is played as it is decoded, a piece
+    // at a time, rather than decoded whole in one long stall of the menu.
+    Resources::RegisterDecoder(".mp3", StreamMp3);
+#else
     Resources::RegisterDecoder(".mp3", DecodeMp3);
+#endif
     Resources::RegisterStreamingDecoder(".mp3", StreamMp3);
 }
 

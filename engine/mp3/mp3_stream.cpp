@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/background_work.h"
 #include "engine/mp3/frame_claim.h"
 #include "engine/mp3/mp3_decoder.h"
 
@@ -60,7 +61,7 @@ struct HandleDeleter {
 };
 using Handle = std::unique_ptr<mpg123_handle, HandleDeleter>;
 
-class Mp3Stream final : public SampleStream {
+class Mp3Stream final : public SampleStream, public std::enable_shared_from_this<Mp3Stream> {
   public:
     ~Mp3Stream() override {
         {
@@ -209,9 +210,34 @@ class Mp3Stream final : public SampleStream {
             for (const Piece& p : pieces_)
                 if (p.index == index) return;
             wanted_ = index;
+#ifdef __EMSCRIPTEN__
+            // No threads in a page: the next piece is decoded between two frames.
+            if (!jobPosted_) {
+                jobPosted_ = true;
+                BetweenFrames::Post([stream = weak_from_this()] {
+                    if (auto s = stream.lock()) s->DecodeWanted();
+                });
+            }
+            return;
+#else
             if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
+#endif
         }
         wake_.notify_one();
+    }
+
+    // The piece last asked for, decoded on the main thread between frames.
+    void DecodeWanted() {
+        int64_t index;
+        {
+            std::lock_guard lock(piecesMutex_);
+            jobPosted_ = false;
+            index = std::exchange(wanted_, -1);
+            if (index < 0 || Find(index)) return;
+        }
+        std::vector<float> samples = Decode(index);
+        std::lock_guard lock(piecesMutex_);
+        Keep(index, std::move(samples));
     }
 
     void Work() {
@@ -241,6 +267,7 @@ class Mp3Stream final : public SampleStream {
     uint64_t uses_ = 0;
     int64_t wanted_ = -1;
     bool stopping_ = false;
+    bool jobPosted_ = false;  // a page's decode between frames is due
     std::condition_variable wake_;
     std::thread worker_;
 };

@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cctype>
 #include <cerrno>
@@ -87,6 +90,14 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
         ::close(dir);
     }
     RemoveStaleTemporaries(folder);
+#ifdef __EMSCRIPTEN__
+    // A page keeps its data folder in the browser's IndexedDB, which holds what the page's file
+    // system last copied into it: each save is copied at once, so a tab closed right after it
+    // loses nothing (the page's script queues the copies, see app/game/web/index.html).
+    EM_ASM({
+        if (Module.zarvelloSaved) Module.zarvelloSaved();
+    });
+#endif
     return true;
 }
 

@@ -7,7 +7,6 @@
 #include "engine/background_work.h"
 #include "engine/settings.h"
 #include "engine/web/web_transfer.h"
-#include "engine/web/web_worker.h"
 
 namespace engine {
 namespace {
@@ -63,7 +62,7 @@ WebRequest::WebRequest(std::string url, bool decodeAudio)
 
 WebRequest::~WebRequest() {
     if (transfer_ && !transfer_->done.load(std::memory_order_acquire)) {
-        WebWorker::Instance().Cancel(transfer_);
+        CancelTransfer(transfer_);
     }
 }
 
@@ -83,7 +82,7 @@ void WebRequest::SendWebRequest() {
     transfer->headers = headers_;
     transfer_ = transfer;
     BackgroundWork::Begin();  // ended by the worker when the transfer finishes or is dropped
-    WebWorker::Instance().Start(std::move(transfer));
+    StartTransfer(std::move(transfer));
 }
 
 bool WebRequest::isDone() const {

@@ -2,6 +2,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,7 @@
 
 namespace engine {
 
-// What one request and the background thread share. The thread owns every plain field until it
+// What one request and the background thread (or the browser's fetch) share. The thread owns every plain field until it
 // sets `done` (release); the request reads them only after seeing `done` (acquire). The counters
 // are read at any time.
 struct WebTransfer {
@@ -43,6 +44,13 @@ struct WebTransfer {
 // what cannot stand in a URL path (spaces, non-ASCII bytes, '#', '?', ...) and a '%' that does not
 // start an escape, and leaves other addresses alone.
 std::string EscapeFileUrl(const std::string& url);
+
+// Hands a transfer to the network: on a desktop curl drives it on a background thread
+// (web_worker.cpp), in a browser page the browser's fetch does (web_transfer_fetch.cpp). Either
+// marks it done once it has finished, and ends its BackgroundWork.
+void StartTransfer(std::shared_ptr<WebTransfer> transfer);
+// Drops a transfer that has not finished; it will never be marked done.
+void CancelTransfer(std::shared_ptr<WebTransfer> transfer);
 
 // Decodes the body of an audio request into `clip`, or fails the transfer as a data processing
 // error with the decoder's message. Runs on the background thread.

@@ -42,6 +42,14 @@ bool IsHttp(std::string_view url) {
 
 }  // namespace
 
+void StartTransfer(std::shared_ptr<WebTransfer> transfer) {
+    WebWorker::Instance().Start(std::move(transfer));
+}
+
+void CancelTransfer(std::shared_ptr<WebTransfer> transfer) {
+    WebWorker::Instance().Cancel(std::move(transfer));
+}
+
 WebWorker& WebWorker::Instance() {
     static WebWorker worker;
     return worker;

@@ -1,7 +1,7 @@
 #include "game/play/autoplay.h"
 
 #include <algorithm>
-#include <charconv>
+#include "engine/compat/charconv.h"
 #include <optional>
 #include <vector>
 
@@ -24,7 +24,7 @@ namespace {
 
 bool ParseInt(std::string_view text, int& out) {
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    auto [ptr, ec] = engine::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end && !text.empty();
 }
 

@@ -1,6 +1,6 @@
 // The loading step of an online song: its audio and chart come from the content server, and are
 // kept in the device cache when the player keeps songs, so that later plays read them from there.
-#include <charconv>
+#include "engine/compat/charconv.h"
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -31,7 +31,7 @@ bool KeepsSongs() {
 
 std::string ProgressLine(float progress) {
     char digits[32];
-    const auto end = std::to_chars(digits, digits + sizeof digits, progress).ptr;
+    const auto end = engine::to_chars(digits, digits + sizeof digits, progress).ptr;
     return "Download Progress: " + std::string(digits, end);
 }
 

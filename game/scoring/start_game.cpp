@@ -1,6 +1,6 @@
 #include "game/scoring/start_game.h"
 
-#include <charconv>
+#include "engine/compat/charconv.h"
 #include <cmath>
 #include <cstdio>
 
@@ -82,7 +82,7 @@ std::string StartGame::LengthText(float seconds) {
 
 std::string StartGame::TempoText(float bpm) {
     char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, bpm);
+    const auto result = engine::to_chars(text, text + sizeof text, bpm);
     return std::string(text, result.ptr);
 }
 

@@ -1,6 +1,6 @@
 #include "platform/nrbf/graph.h"
 
-#include <bit>
+#include "engine/compat/bit_cast.h"
 
 namespace platform::nrbf {
 
@@ -15,10 +15,10 @@ Value Value::Primitive(PrimitiveType type, uint64_t bits) {
 Value Value::Int32(int32_t v) { return Primitive(PrimitiveType::Int32, static_cast<uint32_t>(v)); }
 Value Value::Int64(int64_t v) { return Primitive(PrimitiveType::Int64, static_cast<uint64_t>(v)); }
 Value Value::Single(float v) {
-    return Primitive(PrimitiveType::Single, std::bit_cast<uint32_t>(v));
+    return Primitive(PrimitiveType::Single, engine::bit_cast<uint32_t>(v));
 }
 Value Value::Double(double v) {
-    return Primitive(PrimitiveType::Double, std::bit_cast<uint64_t>(v));
+    return Primitive(PrimitiveType::Double, engine::bit_cast<uint64_t>(v));
 }
 
 Value Value::Reference(int32_t id) {
@@ -41,8 +41,8 @@ int64_t Value::AsInt64() const {
     }
 }
 
-float Value::AsSingle() const { return std::bit_cast<float>(static_cast<uint32_t>(bits)); }
-double Value::AsDouble() const { return std::bit_cast<double>(bits); }
+float Value::AsSingle() const { return engine::bit_cast<float>(static_cast<uint32_t>(bits)); }
+double Value::AsDouble() const { return engine::bit_cast<double>(bits); }
 
 Object Object::Class(int32_t id, ClassLayoutPtr layout, std::vector<Value> values) {
     Object o;

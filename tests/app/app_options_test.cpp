@@ -67,4 +67,42 @@ TEST(AppOptionsTest, UsageListsEveryOption) {
     for (const auto& spec : app::OptionTable()) EXPECT_NE(usage.find("--" + spec.name), std::string::npos) << spec.name;
 }
 
+// A page's address carries the same options: each part of the query is one option, decoded.
+TEST(AppOptionsTest, ReadsTheOptionsOfAPageAddress) {
+    std::vector<std::string> args;
+    std::string error;
+    ASSERT_TRUE(app::AddressArguments(
+        "?scene=GameScene&song=3&autoplay=miss:4&&seconds=30&set=content.url=http%3A%2F%2Fh%3A8%2F%3Fa%3Db%26c"
+        "&set=name=two+words%25&tap=0,-700@2.5",
+        args, &error))
+        << error;
+    AppOptions o;
+    ASSERT_TRUE(ParseAppOptions(args, o, &error)) << error;
+    EXPECT_EQ(o.scene, "GameScene");
+    EXPECT_EQ(o.song, 3);
+    EXPECT_EQ(o.autoplay, "miss:4");
+    EXPECT_EQ(o.seconds, 30);
+    EXPECT_EQ(o.settings,
+              (std::vector<std::string>{"content.url=http://h:8/?a=b&c", "name=two words%"}));
+    ASSERT_EQ(o.taps.size(), 1u);
+    EXPECT_EQ(o.taps[0].y, -700);
+
+    // Without '?', and a bare flag: the same as on the command line.
+    args.clear();
+    ASSERT_TRUE(app::AddressArguments("autoplay&scene=MenuScene", args, &error));
+    EXPECT_EQ(args, (std::vector<std::string>{"--autoplay", "--scene=MenuScene"}));
+    EXPECT_TRUE(app::AddressArguments("", args, &error));
+
+    for (const char* broken : {"?song=%4", "?song=%zz1", "?set=a=%"}) {
+        args.clear();
+        error.clear();
+        EXPECT_FALSE(app::AddressArguments(broken, args, &error)) << broken;
+        EXPECT_NE(error.find("%-escape"), std::string::npos) << error;
+    }
+    // A part that is no option is refused by the parser, as on the command line.
+    args.clear();
+    ASSERT_TRUE(app::AddressArguments("?fullscreen", args, &error));
+    EXPECT_FALSE(ParseAppOptions(args, o, &error));
+    EXPECT_NE(error.find("unknown option --fullscreen"), std::string::npos) << error;
+}
 }  // namespace

@@ -1,9 +1,10 @@
 #pragma once
-#include <bit>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+
+#include "engine/compat/bit_cast.h"
 
 // Writes stream bytes by hand, field by field as the published format lays them out, so that the
 // tests check the reader against the format rather than against our own writer.
@@ -19,9 +20,9 @@ struct HandBytes {
             bytes.push_back(static_cast<char>(static_cast<uint32_t>(v) >> (8 * i)));
         return *this;
     }
-    HandBytes& f32(float v) { return i32(static_cast<int32_t>(std::bit_cast<uint32_t>(v))); }
+    HandBytes& f32(float v) { return i32(static_cast<int32_t>(engine::bit_cast<uint32_t>(v))); }
     HandBytes& f64(double v) {
-        const auto bits = std::bit_cast<uint64_t>(v);
+        const auto bits = engine::bit_cast<uint64_t>(v);
         for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<char>(bits >> (8 * i)));
         return *this;
     }

@@ -1,0 +1,37 @@
+# The page: build-web/ holds index.html, zarvello.js (the module's glue), zarvello.wasm and
+# zarvello.data (assets/ and the font, mounted at /assets of the page's file system), which any
+# static web server serves as they are.
+#
+# No threads: they would need SharedArrayBuffer, which a browser gives only to a page served with
+# cross-origin isolation headers (COOP/COEP), and a plain static server or CDN does not send them.
+# The work a desktop gives a thread runs between frames instead (engine/background_work.h).
+set(ZARVELLO_WEB_FONT_DIR "/usr/share/fonts/opentype/fonts-hosny-amiri" CACHE PATH
+    "Where Amiri-Regular.ttf and Amiri-Bold.ttf are (Debian's fonts-hosny-amiri), packed with the page")
+foreach(font Amiri-Regular.ttf Amiri-Bold.ttf)
+  if(NOT EXISTS "${ZARVELLO_WEB_FONT_DIR}/${font}")
+    message(FATAL_ERROR "${ZARVELLO_WEB_FONT_DIR}/${font} is missing: install fonts-hosny-amiri")
+  endif()
+endforeach()
+
+set_target_properties(zarvello PROPERTIES
+  SUFFIX ".js"
+  RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
+target_link_options(zarvello PRIVATE
+  "SHELL:-s ENVIRONMENT=web"
+  "SHELL:-s ALLOW_MEMORY_GROWTH=1"
+  "SHELL:-s INITIAL_MEMORY=134217728"
+  "SHELL:-s FETCH=1"
+  "SHELL:-s FORCE_FILESYSTEM=1"
+  "SHELL:-s MAX_WEBGL_VERSION=2"
+  "SHELL:-s EXIT_RUNTIME=0"
+  "SHELL:-s EXPORTED_FUNCTIONS=_main,_malloc,_free,_zarvello_song_time"
+  "SHELL:-s EXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency"
+  -lidbfs.js
+  "SHELL:--preload-file ${ZARVELLO_WEB_ASSETS_DIR}@/assets"
+  "SHELL:--preload-file ${ZARVELLO_WEB_FONT_DIR}/Amiri-Regular.ttf@/assets/Resources/Fonts/Amiri-Regular.ttf"
+  "SHELL:--preload-file ${ZARVELLO_WEB_FONT_DIR}/Amiri-Bold.ttf@/assets/Resources/Fonts/Amiri-Bold.ttf")
+# The packed assets are made when the module is linked: a changed asset links it again.
+file(GLOB_RECURSE packed_assets CONFIGURE_DEPENDS "${ZARVELLO_WEB_ASSETS_DIR}/*")
+set_property(TARGET zarvello APPEND PROPERTY LINK_DEPENDS ${packed_assets})
+
+configure_file(${CMAKE_CURRENT_LIST_DIR}/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
