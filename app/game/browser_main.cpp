@@ -10,10 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/game/app_options.h"
 #include "app/game/game_run.h"
+#include "engine/settings.h"
 #include "engine/world.h"
 #include "game/play/play_report.h"
 #include "game/play/song_manager.h"
@@ -37,12 +39,23 @@ EM_JS(char*, PageQuery, (), {
     return text;
 });
 
+// The folder of the page's address ("http://host:8000/"), or nothing for a page opened from a file.
+EM_JS(char*, PageFolder, (), {
+    const folder = /^https?:$/.test(location.protocol)
+                       ? location.origin + location.pathname.replace(/[^/]*$/, "")
+                       : "";
+    const size = lengthBytesUTF8(folder) + 1;
+    const text = _malloc(size);
+    stringToUTF8(folder, text, size);
+    return text;
+});
+
 EM_JS(void, PublishScene, (const char* name), { window.zarvelloScene = UTF8ToString(name); });
 EM_JS(void, PublishReady, (), { window.zarvelloReady = true; });
 EM_JS(void, PublishReport, (const char* json, int exitCode), {
     window.zarvelloExitCode = exitCode;
     window.zarvelloReport = JSON.parse(UTF8ToString(json));
-    console.log("zarvello: the run has ended (" + exitCode + ")");
+    console.log("The run has ended (exit code " + exitCode + ")");
 });
 EM_JS(void, PublishError, (const char* message), {
     window.zarvelloError = UTF8ToString(message);
@@ -52,6 +65,39 @@ EM_JS(void, PublishError, (const char* message), {
 void Fail(const std::string& message) {
     std::fprintf(stderr, "zarvello: %s\n", message.c_str());
     PublishError(message.c_str());
+}
+
+bool IsLoopback(std::string_view url) {
+    for (std::string_view host : {"http://127.0.0.1:", "http://localhost:", "http://127.0.0.1/",
+                                  "http://localhost/"})
+        if (url.starts_with(host)) return true;
+    return false;
+}
+
+// The shipped settings name our development server on the machine's loopback address, which on
+// a phone is the phone itself. A page asks the server it came from instead, which serves the
+// songs beside it (zarvello-author serve-content --web); a setting given in the address stays.
+void AskThePagesServer(app::AppOptions& options) {
+    char* text = PageFolder();
+    const std::string folder = text;
+    std::free(text);
+    std::string error;
+    if (folder.empty() ||
+        !engine::Settings::Load(ZARVELLO_ASSETS_DIR "/settings.json", {}, &error))
+        return;  // a broken settings file is reported when the game loads it
+    for (const char* key : {"content.baseUrl", "update.jsonDataURL"}) {
+        const std::string given = std::string(key) + "=";
+        bool inAddress = false;
+        for (const std::string& set : options.settings) inAddress |= set.starts_with(given);
+        if (inAddress || !engine::Settings::Has(key)) continue;
+        const std::string url = engine::Settings::GetString(key);
+        if (!IsLoopback(url)) continue;
+        // The path after the server's address stays ("version.json").
+        const size_t path = url.find('/', url.find("//") + 2);
+        options.settings.insert(options.settings.begin(),
+                                given + folder +
+                                    (path == std::string::npos ? "" : url.substr(path + 1)));
+    }
 }
 
 void BrowserFrame() {
@@ -88,6 +134,7 @@ int main() {
     }
     if (options.dataDir.empty()) options.dataDir = kDataDir;
     if (options.cacheDir.empty()) options.cacheDir = kCacheDir;
+    AskThePagesServer(options);
     run = new app::GameRun;  // lives as long as the page
     if (const int failed = run->Open(options); failed != app::kExitOk) {
         Fail("the game could not start (exit code " + std::to_string(failed) +
