@@ -1,8 +1,9 @@
 #include "app/game/app_options.h"
 
-#include "engine/compat/charconv.h"
 #include <cmath>
 #include <string_view>
+
+#include "engine/compat/charconv.h"
 
 namespace app {
 namespace {
@@ -225,8 +226,7 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& options,
     return true;
 }
 
-bool AddressArguments(std::string_view query, std::vector<std::string>& args,
-                      std::string* error) {
+bool AddressArguments(std::string_view query, std::vector<std::string>& args, std::string* error) {
     if (query.starts_with('?')) query.remove_prefix(1);
     auto hex = [](char c) {
         return c >= '0' && c <= '9'   ? c - '0'

@@ -41,9 +41,10 @@ EM_JS(char*, PageQuery, (), {
 
 // The folder of the page's address ("http://host:8000/"), or nothing for a page opened from a file.
 EM_JS(char*, PageFolder, (), {
-    const folder = /^https?:$/.test(location.protocol)
-                       ? location.origin + location.pathname.replace(/[^/]*$/, "")
-                       : "";
+    const folder = / ^https
+                       ?: $ /.test(location.protocol)
+                          ? location.origin + location.pathname.replace(/ [^ / ] * $ /, "")
+                          : "";
     const size = lengthBytesUTF8(folder) + 1;
     const text = _malloc(size);
     stringToUTF8(folder, text, size);
@@ -68,8 +69,8 @@ void Fail(const std::string& message) {
 }
 
 bool IsLoopback(std::string_view url) {
-    for (std::string_view host : {"http://127.0.0.1:", "http://localhost:", "http://127.0.0.1/",
-                                  "http://localhost/"})
+    for (std::string_view host :
+         {"http://127.0.0.1:", "http://localhost:", "http://127.0.0.1/", "http://localhost/"})
         if (url.starts_with(host)) return true;
     return false;
 }
@@ -82,8 +83,7 @@ void AskThePagesServer(app::AppOptions& options) {
     const std::string folder = text;
     std::free(text);
     std::string error;
-    if (folder.empty() ||
-        !engine::Settings::Load(ZARVELLO_ASSETS_DIR "/settings.json", {}, &error))
+    if (folder.empty() || !engine::Settings::Load(ZARVELLO_ASSETS_DIR "/settings.json", {}, &error))
         return;  // a broken settings file is reported when the game loads it
     for (const char* key : {"content.baseUrl", "update.jsonDataURL"}) {
         const std::string given = std::string(key) + "=";
@@ -94,9 +94,9 @@ void AskThePagesServer(app::AppOptions& options) {
         if (!IsLoopback(url)) continue;
         // The path after the server's address stays ("version.json").
         const size_t path = url.find('/', url.find("//") + 2);
-        options.settings.insert(options.settings.begin(),
-                                given + folder +
-                                    (path == std::string::npos ? "" : url.substr(path + 1)));
+        options.settings.insert(
+            options.settings.begin(),
+            given + folder + (path == std::string::npos ? "" : url.substr(path + 1)));
     }
 }
 

@@ -39,7 +39,8 @@ constexpr bool kPacedByCaller = true;  // the browser's animation frames
 // A page's canvas takes the shape of the screen it opens on (a phone's is often taller than
 // 9:16), as wide as a window, within the shapes the game's screens are laid out for.
 int WindowHeight() {
-    const double tall = EM_ASM_DOUBLE({ return window.innerHeight / Math.max(1, window.innerWidth); });
+    const double tall =
+        EM_ASM_DOUBLE({ return window.innerHeight / Math.max(1, window.innerWidth); });
     return static_cast<int>(kWindowWidth * std::clamp(tall, 4.0 / 3.0, 2.4));
 }
 #else
@@ -135,10 +136,10 @@ int GameRun::Open(const AppOptions& o) {
         return kExitBadInput;
     }
 
-    display_ =
-        o.headless
-            ? engine::backend::Display::OpenOffscreen(kWindowWidth, kWindowHeight, &error)
-            : engine::backend::Display::OpenWindow("Zarvello", kWindowWidth, WindowHeight(), &error);
+    display_ = o.headless
+                   ? engine::backend::Display::OpenOffscreen(kWindowWidth, kWindowHeight, &error)
+                   : engine::backend::Display::OpenWindow("Zarvello", kWindowWidth, WindowHeight(),
+                                                          &error);
     if (!display_) {
         Fail(error);
         if (!o.headless)

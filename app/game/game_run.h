@@ -17,7 +17,7 @@ class ScratchData;
 
 // Exit codes of `zarvello`.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailed = 1;    // no window, a folder or a screenshot that cannot be written
+inline constexpr int kExitFailed = 1;  // no window, a folder or a screenshot that cannot be written
 inline constexpr int kExitBadInput = 2;  // bad command line, settings file or setting
 
 // One run of the game, in three steps so that a browser can drive its frames: Open sets up the

@@ -61,8 +61,8 @@ bool FrameLoop::Step() {
         // Frames are due on a fixed schedule, so a late wake-up is not carried into every later
         // frame; after a stall the schedule starts again from now.
         const int fps = world_.time.targetFrameRate > 0 ? world_.time.targetFrameRate : 60;
-        const auto period = std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double>(1.0 / fps));
+        const auto period =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
         due_ += period;
         if (!options_.pacedByCaller && Clock::now() < due_) std::this_thread::sleep_until(due_);
         const auto now = Clock::now();

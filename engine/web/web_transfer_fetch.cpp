@@ -45,7 +45,8 @@ std::string FilePath(std::string_view url) {
     url.remove_prefix(std::string_view("file://").size());
     std::string path;
     for (size_t i = 0; i < url.size(); ++i) {
-        if (url[i] == '%' && i + 2 < url.size() && FromHex(url[i + 1]) >= 0 && FromHex(url[i + 2]) >= 0) {
+        if (url[i] == '%' && i + 2 < url.size() && FromHex(url[i + 1]) >= 0 &&
+            FromHex(url[i + 2]) >= 0) {
             path.push_back(static_cast<char>(FromHex(url[i + 1]) * 16 + FromHex(url[i + 2])));
             i += 2;
         } else {

@@ -2,6 +2,9 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cctype>
 #include <string_view>
@@ -35,6 +38,13 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 // Starts the opener without waiting for it (a browser it starts may keep it a while); a thread of
 // its own reaps it, so no zombie is left behind.
 bool Spawn(const std::string& program, const std::string& address) {
+#ifdef __EMSCRIPTEN__
+    // A page opens the address in a new tab of the browser it runs in.
+    (void)program;
+    return EM_ASM_INT(
+        { return window.open(UTF8ToString($0), "_blank", "noopener") != = undefined; },
+        address.c_str());
+#else
     std::string argv0 = program;
     std::string argv1 = address;
     char* argv[] = {argv0.data(), argv1.data(), nullptr};
@@ -45,6 +55,7 @@ bool Spawn(const std::string& program, const std::string& address) {
         waitpid(pid, &status, 0);
     }).detach();
     return true;
+#endif
 }
 
 }  // namespace
