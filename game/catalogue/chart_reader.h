@@ -11,7 +11,8 @@
 //
 // The on-demand reader is built for the instruction set the compiler targets, so it is built twice
 // and the AVX2 build is taken on machines that have it (nearly every x86-64 of the last decade).
-// The AVX2 build is sealed (game/catalogue/CMakeLists.txt): nothing but avx2::Read leaves it.
+// The AVX2 build is sealed (game/catalogue/CMakeLists.txt): nothing but avx2::Read leaves it. It
+// exists only for x86-64 targets; elsewhere Read is the portable build.
 namespace chart_reader {
 
 // The first note number outside 0-127, as its text. The caller reports it after the lists are
