@@ -98,8 +98,8 @@ std::vector<OptionSpec> MakeTable() {
              return ParseTap(*v, tap, e) && (o.taps.push_back(tap), true);
          }},
         {"replay", Takes::Value, "FILE",
-         "play a replay (Replays/ in the data folder keeps the last of each song): its song, "
-         "started, and its touches at their times",
+         "play a recorded replay: its song is started and its touches come at their song times "
+         "(Replays/ in the data folder keeps the last of each song)",
          [](AppOptions& o, const Value& v, std::string* e) {
              return NonEmpty(*v, e) && (o.replayPath = *v, true);
          }},

@@ -52,6 +52,17 @@ class Playback {
         // The run's own delay, whatever the audio output in use would give.
         song->inputDelayInMilliseconds = replay_.inputDelayInMilliseconds;
         Deliver(world);
+        // A song left paused with no touch to come (a replay cut short, or edited) would stand
+        // still for ever: a run that ends by itself ends there.
+        if (quitWhenOver_ && SongManager::GameIsPaused && !TouchDue()) {
+            if (++stillFrames_ >= kStillFrames) {
+                engine::LogError("Replay: the song stays paused, no touch of the replay goes on");
+                stats_->over = true;
+                overAt_ = world.time.time;
+            }
+        } else {
+            stillFrames_ = 0;
+        }
     }
 
     // At the end of the frame, where the recorded song paused by itself between two frames.
@@ -129,6 +140,12 @@ class Playback {
         }
     }
 
+    // Whether a touch is left that the song time, standing where it is, has reached.
+    bool TouchDue() const {
+        return next_ < replay_.touches.size() &&
+               replay_.touches[next_].t <= SongManager::GetAudioSourceTime() + kEpsilon;
+    }
+
     void Give(engine::World& world, const ReplayTouch& touch, double moment) {
         using Kind = engine::InputState::Kind;
         Kind kind = Kind::Down;
@@ -152,6 +169,8 @@ class Playback {
 
     static constexpr double kStartWaitSeconds = 60;
     static constexpr double kEpsilon = 1e-7;  // seconds, far below a sample
+    // Frames of a paused song with nothing to give before a run that ends by itself ends.
+    static constexpr int kStillFrames = 60;
 
     Replay replay_;
     bool quitWhenOver_;
@@ -163,6 +182,7 @@ class Playback {
     size_t nextPause_ = 0;
     std::optional<int64_t> lastGroup_;  // the recorded frame of the touches given last
     int64_t lastGroupFrame_ = 0;        // and the frame they were given in
+    int stillFrames_ = 0;               // frames the song has stood still with nothing to give
 };
 
 }  // namespace

@@ -23,7 +23,8 @@ class ReplayPlayer {
     };
 
     // Hooks the player into the world's frame. With `quitWhenOver` the run ends a second after
-    // the song has ended or been lost (headless play), or at once when it cannot be played.
+    // the song has ended or been lost, or has stood paused for a second with no touch left to
+    // resume it (headless play), and at once when the replay cannot be played on its song.
     static std::shared_ptr<const Stats> Attach(engine::World& world, Replay replay,
                                                bool quitWhenOver);
     // Fingers of a replay come down with these ids and up: apart from the mouse's, real fingers',

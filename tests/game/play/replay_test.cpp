@@ -274,6 +274,21 @@ TEST(Replay, ATouchPastTheSongsEndIsRefusedWhenTheSongIsKnown) {
     EXPECT_TRUE(playback.hw.world().quitRequested);
 }
 
+// Cut short after the pause button: headless, the run ends instead of standing still for ever.
+TEST(Replay, AReplayThatLeavesTheSongPausedEndsTheRun) {
+    const std::string text = R"({"levelId": 0, "inputDelayInMilliseconds": 0, "touches": [
+        [1.01, 0, 440, 840, "began"], [1.03, 0, 440, 840, "ended"]]})";
+    std::string error;
+    const auto replay = ReadReplayJson(text, &error);
+    ASSERT_TRUE(replay) << error;
+    SongScene playback;
+    auto stats = ReplayPlayer::Attach(playback.hw.world(), *replay, true);
+    ASSERT_TRUE(playback.hw.StepUntil([&] { return playback.hw.world().quitRequested; }, 10));
+    EXPECT_TRUE(SongManager::GameIsPaused);
+    EXPECT_FALSE(SongManager::Instance->ended);
+    EXPECT_EQ(stats->error, "") << "a replay cut short is no damaged file";
+}
+
 std::string Touches(const std::string& touch) {
     return R"({"levelId": 1, "inputDelayInMilliseconds": 0, "touches": [)" + touch + "]}";
 }
