@@ -31,22 +31,21 @@ AdInfoPopup BuildAdInfoPopup(engine::GameObject& canvas) {
     using engine::Color;
     engine::GameObject& popup = canvas.world().CreateObject("AdInfoPopup", &canvas);
     popup.transform.size = {1080, 1920};
-    engine::GameObject& dim = kit::MakeShape(popup, "Background", engine::Sprite::Shape::Square,
-                                             {0, 0}, {1080, 1920}, Color::Rgb(0, 0, 0, 200));
+    engine::GameObject& dim =
+        kit::MakeShape(popup, "Background", engine::Sprite::Shape::Square, {0, 0},
+                       kit::kPoppingDimSize, Color::Rgb(0, 0, 0, 200));
     dim.GetComponent<engine::Image>()->raycastTarget = true;
     engine::GameObject& card = kit::MakeShape(popup, "Box", engine::Sprite::Shape::RoundedRect,
                                               {0, 0}, {860, 620}, pieces::kCard);
     card.GetComponent<engine::Image>()->color.a = 1;
-    kit::PopsIn(card);
     RightToLeftText& title = Line(card, "Title", {0, 190}, {760, 130}, 96, pieces::kGold, true);
     title.SetText(ad_texts::kNotAvailableTitle);
     RightToLeftText& desc = Line(card, "Text", {0, 10}, {740, 220}, 54, Color::White(), false);
     desc.SetText(ad_texts::kNotAvailableText);
     engine::Button& ok = kit::MakeButton(card, "OkButton", "حاضر", {0, -200}, {400, 130},
                                          Color::Rgb(80, 230, 120), Color::Rgb(20, 10, 40));
-    ok.onClick.AddListener([ref = engine::Ref<engine::GameObject>(popup)] {
-        if (ref) ref->SetActive(false);
-    });
+    kit::PopsIn(popup);
+    kit::ShrinksAway(ok, popup);
     popup.SetActive(false);
     return {&popup, &title, &desc};
 }

@@ -66,10 +66,7 @@ InfoPopup& BuildInfoPopup(GameObject& canvas) {
                                       Color::White(), engine::TextAnchor::MiddleCenter, true);
     engine::Button& ok =
         kit::MakeButton(*card, "OkButton", "تمام", {0, -250}, {360, 130}, kTeal, kInk);
-    engine::Ref<GameObject> target(popup);
-    ok.onClick.AddListener([target] {
-        if (target) target->SetActive(false);
-    });
+    kit::ShrinksAway(ok, popup);
     info->infoMessages = {
         {"الإحصائيات", "دي أرقامك من كل الأغاني اللي خلصتها: الضربات، السرعة، الدقة، والكومبو"},
         {"الملك", "رقم الملك بيجمع وقت لعبك ونسبة ضرباتك ودقتك. كل ما تلعب أكتر وأدق يعلى"},

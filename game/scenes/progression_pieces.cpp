@@ -47,16 +47,16 @@ engine::GameObject& MakePopup(engine::GameObject& parent, const std::string& nam
     engine::GameObject& popup = parent.world().CreateObject(name, &parent);
     popup.transform.size = {1080, 1920};
     engine::GameObject& dim =
-        kit::MakeShape(popup, "Backdrop", engine::Sprite::Shape::Square, {0, 0}, {1080, 1920},
-                       engine::Color::Rgb(0, 0, 0, 190));
+        kit::MakeShape(popup, "Backdrop", engine::Sprite::Shape::Square, {0, 0},
+                       kit::kPoppingDimSize, engine::Color::Rgb(0, 0, 0, 190));
     dim.GetComponent<engine::Image>()->raycastTarget = true;  // nothing behind takes a touch
     kit::MakeShape(popup, "Glow", engine::Sprite::Shape::Glow, {0, 0},
                    {cardSize.x * 1.5f, cardSize.y * 1.4f}, engine::Color::Rgb(120, 60, 220, 120));
     engine::GameObject& face = kit::MakeShape(popup, "Card", engine::Sprite::Shape::RoundedRect,
                                               {0, 0}, cardSize, kCardFace);
     face.GetComponent<engine::Image>()->raycastTarget = true;
-    kit::PopsIn(face);
     if (card) *card = &face;
+    kit::PopsIn(popup);
     popup.SetActive(false);
     return popup;
 }
@@ -66,10 +66,7 @@ engine::Button& MakeCloseButton(engine::GameObject& card, engine::GameObject& po
     engine::Button& close =
         kit::MakeButton(card, "CloseButton", "×", {-size.x / 2 + 20, size.y / 2 - 20}, {100, 100},
                         engine::Color::Rgb(255, 255, 255, 70), engine::Color::White());
-    engine::Ref<engine::GameObject> target(popup);
-    close.onClick.AddListener([target] {
-        if (target) target->SetActive(false);
-    });
+    kit::ShrinksAway(close, popup);
     return close;
 }
 

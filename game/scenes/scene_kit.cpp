@@ -58,13 +58,17 @@ engine::Button& MakeButton(engine::GameObject& parent, const std::string& name,
     return *obj.AddComponent<engine::Button>();
 }
 
-void PopsIn(engine::GameObject& card) {
-    auto* pop = card.AddComponent<ScaleTween>();
+void PopsIn(engine::GameObject& popup) {
+    auto* pop = popup.AddComponent<ScaleTween>();
     pop->inDuration = 0.3f;
     pop->easeInType = engine::Ease::OutBack;
     pop->outDuration = 0.2f;
     pop->easeOutType = engine::Ease::InBack;
     pop->autoReverse = false;
+}
+
+void ShrinksAway(engine::Button& button, engine::GameObject& popup) {
+    button.onClick.AddListener(popup.GetComponent<ScaleTween>(), &ScaleTween::Close);
 }
 
 }  // namespace scenes::kit

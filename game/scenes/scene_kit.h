@@ -32,12 +32,16 @@ engine::Button& MakeButton(engine::GameObject& parent, const std::string& name,
                            const std::string& arabic, engine::Vec2 position, engine::Vec2 size,
                            engine::Color color, engine::Color labelColor);
 
-// A popup's card grows from nothing, with a little overshoot, every time the popup opens, and stays
-// until the popup closes. On the card only, so the dim behind it covers the stage at once.
-void PopsIn(engine::GameObject& card);
+// The object (a popup, or the card of a popup whose pieces come in by themselves) grows from
+// nothing, with a little overshoot, every time it is shown, and stays until it is closed.
+void PopsIn(engine::GameObject& popup);
+
+// The button shrinks the popup away, as it popped in, and then hides it. The popup PopsIn.
+void ShrinksAway(engine::Button& button, engine::GameObject& popup);
 
 // A dim layer for a popup that pops as a whole: it reaches far past the screen, so that it covers
-// the stage from the first frames of the pop, while the popup is still small.
+// the stage from the first frames of the pop, while the popup is still small, and to its last
+// frames as it shrinks away.
 inline constexpr engine::Vec2 kPoppingDimSize{1080 * 8, 1920 * 8};
 
 }  // namespace scenes::kit

@@ -55,20 +55,18 @@ Login& BuildSocialPopup(GameObject& canvas) {
     GameObject& popup = world.CreateObject("SocialPopup", &canvas);
     popup.transform.size = {1080, 1920};
     GameObject& dim = kit::MakeShape(popup, "Background", Sprite::Shape::Square, {0, 0},
-                                     {1080, 1920}, Color::Rgb(0, 0, 0, 190));
+                                     kit::kPoppingDimSize, Color::Rgb(0, 0, 0, 190));
     dim.GetComponent<engine::Image>()->raycastTarget = true;
     GameObject& card = kit::MakeShape(popup, "Box", Sprite::Shape::RoundedRect, {0, 0}, {920, 1500},
                                       Color::Rgb(28, 18, 56));
-    kit::PopsIn(card);
+    kit::PopsIn(popup);
     auto* login = popup.AddComponent<Login>();
     login->click = &pieces::AddSound(popup, pieces::BellSound(), 0.5f);
 
     kit::MakeLabel(card, "Title", "أصحابك", {0, 630}, {700, 120}, 84, pieces::kGold);
     engine::Button& close = kit::MakeButton(card, "CloseButton", "×", {-380, 650}, {100, 100},
                                             Color::Rgb(255, 255, 255, 50), Color::White());
-    close.onClick.AddListener([ref = engine::Ref<GameObject>(popup)] {
-        if (ref) ref->SetActive(false);
-    });
+    kit::ShrinksAway(close, popup);
 
     // The picture stands in a frame of the network's colour; the name under it.
     kit::MakeShape(card, "PictureFrame", Sprite::Shape::RoundedRect, {0, 420}, {256, 256},

@@ -50,6 +50,7 @@ TEST_F(MenuProgressionTest, TheGiftButtonsMarkLightsWhenTheDailyGiftIsReadyAndIt
     EXPECT_FALSE(Shown(mark));
     EXPECT_TRUE(Shown("Canvas/RewardsCanvas/Card/NoMoreRewardsPanel"));
     Click("Canvas/RewardsCanvas/Card/CloseButton");
+    hw.StepSeconds(0.3);  // it shrinks away
     EXPECT_FALSE(Shown("Canvas/RewardsCanvas"));
 }
 
@@ -62,6 +63,7 @@ TEST_F(MenuProgressionTest, TheStatisticsButtonOpensTheScreenAndAQuestRewardLigh
     ASSERT_TRUE(Shown("Canvas/QuestRewardCanvas"));
     EXPECT_TRUE(Shown("Canvas/Header/Buttons/StatsButton/Mark"));
     Click("Canvas/QuestRewardCanvas/Card/CloseButton");
+    hw.StepSeconds(0.3);  // it shrinks away
 
     Click("Canvas/Header/Buttons/StatsButton");
     EXPECT_TRUE(Shown("Canvas/StatsScreen/StatsPanel"));

@@ -115,6 +115,7 @@ TEST_F(ProgressionPictures, QuestRewardAndDailyGift) {
     ASSERT_TRUE(hw.world().Find("Canvas/QuestRewardCanvas")->activeSelf());
     Picture("quest_reward");
     ASSERT_TRUE(hw.Click("Canvas/QuestRewardCanvas/Card/CloseButton"));
+    hw.StepSeconds(0.3);  // it shrinks away
     panels.dailyRewards->OnOpenButtonClick();
     hw.StepSeconds(0.4);  // the card pops in
     Picture("daily_gift");

@@ -212,6 +212,7 @@ TEST_F(MenuTest, AdvertisementSongWithoutAnAdvertisementSaysSo) {
     EXPECT_TRUE(Shown("Canvas/AdInfoPopup"));
     EXPECT_EQ(platform::ads::AdServices::showingPanel(), nullptr);
     ASSERT_TRUE(hw.Click("Canvas/AdInfoPopup/Box/OkButton"));
+    hw.StepSeconds(0.3);  // it shrinks away
     EXPECT_FALSE(Shown("Canvas/AdInfoPopup"));
     hw.StepSeconds(1);
     EXPECT_EQ(Scene(), "MenuScene");
