@@ -49,11 +49,15 @@ apt_get() {
   as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 "$@"
 }
 
-install_emscripten() {
-  command -v emcc > /dev/null && command -v emcmake > /dev/null && return
-  say "installing Debian's emscripten (about 800 MB)"
-  apt_get update -qq
-  apt_get install -y -qq --no-install-recommends emscripten
+install_tools() {
+  local tool
+  for tool in emcc emcmake emconfigure emmake dpkg-source make cmake ninja pkg-config node; do
+    command -v "$tool" > /dev/null || {
+      say "$tool is missing: installing the web build's packages (Debian's emscripten is about 800 MB)"
+      "$repo/scripts/install-deps.sh" --web
+      return
+    }
+  done
 }
 
 # deb-src stanzas with the archives of the machine's own deb822 source list, so that `apt-get source`
@@ -397,6 +401,15 @@ build_library() {
 
 is_built() { [ -f "$root/stamps/$1" ]; }
 
+# SDL2 builds in the background; a failure elsewhere ends it, with its compilers.
+sdl_pid=""
+kill_tree() {
+  local child
+  for child in $(ps -o pid= --ppid "$1" 2> /dev/null); do kill_tree "$child"; done
+  kill "$1" 2> /dev/null || true
+}
+trap '[ -z "$sdl_pid" ] || kill_tree "$sdl_pid"' EXIT
+
 # Links a program against all of the prefix (cmake/web/check) and runs it under node.
 check_prefix() {
   local log="$root/logs/check.log" build="$root/build/check" font mp3 args
@@ -435,7 +448,7 @@ main() {
     [ -n "${source_package[$lib]:-}" ] || die "unknown library '$lib' (known: ${all_libraries[*]})"
   done
 
-  install_emscripten
+  install_tools
   local em_version
   em_version=$(emcc --version 2> /dev/null | awk 'NR == 1 && match($0, /[0-9]+\.[0-9]+\.[0-9]+/) { print substr($0, RSTART, RLENGTH) }')
   [ -n "$em_version" ] || die "could not read emscripten's version from 'emcc --version'"
@@ -474,7 +487,7 @@ main() {
   [ $needs_source -eq 0 ] || add_deb_src
 
   say "building ${todo[*]} into $prefix with $jobs jobs"
-  local started=$SECONDS sdl_pid=""
+  local started=$SECONDS
   # SDL2's configure is by far the longest step: it runs beside the others.
   case " ${todo[*]} " in *" sdl2 "*)
     build_library sdl2 &
@@ -494,6 +507,7 @@ main() {
   done
   if [ -n "$sdl_pid" ]; then
     wait "$sdl_pid" || die "sdl2 failed to build (log: $root/logs/sdl2.log)"
+    sdl_pid=""
   fi
   local lib_missing=0
   for lib in "${all_libraries[@]}"; do is_built "$lib" || lib_missing=1; done

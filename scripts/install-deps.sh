@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game and its tests need, only those that are missing.
+#   scripts/install-deps.sh --web   also what the browser build's libraries need (scripts/build-web-deps.sh)
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
@@ -8,6 +9,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev fonts-hosny-amiri
   xvfb xauth xdotool
 )
+# Debian's emscripten is some 800 MB installed (with its clang, lld and binaryen): only the browser
+# build installs it, with what fetching and unpacking source packages needs.
+web_packages=(emscripten dpkg-dev make)
+[ "${1:-}" != --web ] || packages+=("${web_packages[@]}")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -16,6 +21,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   sudo_cmd=""
   [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
-  $sudo_cmd apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # Another apt run on the machine holds the lock for a while: wait for it rather than fail.
+  $sudo_cmd apt-get -o DPkg::Lock::Timeout=600 update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
 fi
