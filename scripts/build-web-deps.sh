@@ -125,7 +125,8 @@ source_versions() {
 fetch_source() {
   local pkg=$1 dest=$2 log=$3 version work dsc missing
   while read -r version; do
-    work=$(dirname "$dest")/fetch.$$
+    # A folder of its own: SDL2 is fetched while another library is.
+    work=$(dirname "$dest")/fetch-$(basename "$dest")
     rm -rf "$work"
     mkdir -p "$work"
     say "fetching $pkg $version"
