@@ -237,7 +237,7 @@ cmake_build() {
   mapfile -t args < <(cmake_args)
   emcmake cmake -S "$src" -B "$build" "${args[@]}" "$@"
   cmake --build "$build" -j "$jobs"
-  cmake --install "$build"
+  locked cmake --install "$build"
 }
 
 build_zlib() {
@@ -247,6 +247,10 @@ build_zlib() {
   cp -a "$src/." "$build/"
   (cd "$build" && emconfigure ./configure --static --prefix="$prefix")
   emmake make -C "$build" -j "$jobs" libz.a
+  locked install_zlib
+}
+
+install_zlib() {
   mkdir -p "$prefix/lib/pkgconfig" "$prefix/include"
   install -m 644 "$build/libz.a" "$prefix/lib/"
   install -m 644 "$build/zlib.h" "$build/zconf.h" "$prefix/include/"
@@ -290,8 +294,8 @@ autotools_build() {
 build_fribidi() {
   autotools_build
   emmake make -C "$build/lib" -j "$jobs"
-  emmake make -C "$build/lib" install
-  emmake make -C "$build" install-pkgconfigDATA
+  locked emmake make -C "$build/lib" install
+  locked emmake make -C "$build" install-pkgconfigDATA
 }
 
 build_mpg123() {
@@ -299,7 +303,7 @@ build_mpg123() {
   autotools_build --with-cpu=generic_fpu --disable-components --enable-libmpg123 --disable-modules \
     --with-audio=dummy --with-default-audio=dummy
   emmake make -C "$build" -j "$jobs"
-  emmake make -C "$build" install
+  locked emmake make -C "$build" install
 }
 
 build_simdjson() {
@@ -353,6 +357,10 @@ build_sdl2-image() {
 }
 
 # A literal text as a sed pattern, and as a sed replacement (both between | delimiters).
+# Libraries build side by side: their installs into the prefix, and the rewriting of its pkg-config
+# files, take turns.
+locked() { (flock 9 && "$@") 9> "$root/.prefix.lock"; }
+
 sed_pattern() { printf '%s' "$1" | sed 's/[]\\|.*^$[]/\\&/g'; }
 sed_replacement() { printf '%s' "$1" | sed 's/[\\|&]/\\&/g'; }
 
@@ -395,21 +403,28 @@ build_library() {
     tail -n 25 "$log" >&2
     die "$lib failed to build (full log: $log)"
   fi
-  tidy_prefix
+  locked tidy_prefix
   printf '%s %s\n' "${source_package[$lib]}" "$version" > "$root/stamps/$lib"
+  # The prefix is all that later builds use: the sources and objects (some 300 MB) go.
+  rm -rf "$src" "$build"
   say "$lib $version ready in $((SECONDS - started)) s"
 }
 
 is_built() { [ -f "$root/stamps/$1" ]; }
 
-# SDL2 builds in the background; a failure elsewhere ends it, with its compilers.
-sdl_pid=""
+# The libraries being built, each in the background; when one fails the others end, with their
+# compilers.
+declare -A running=()
 kill_tree() {
   local child
   for child in $(ps -o pid= --ppid "$1" 2> /dev/null); do kill_tree "$child"; done
   kill "$1" 2> /dev/null || true
 }
-trap '[ -z "$sdl_pid" ] || kill_tree "$sdl_pid"' EXIT
+stop_builds() {
+  local pid
+  for pid in "${running[@]}"; do kill_tree "$pid"; done
+}
+trap stop_builds EXIT
 
 # Links a program against all of the prefix (cmake/web/check) and runs it under node.
 check_prefix() {
@@ -487,29 +502,30 @@ main() {
   for lib in "${todo[@]}"; do [ -f "$root/src/$lib/.debian-version" ] || needs_source=1; done
   [ $needs_source -eq 0 ] || add_deb_src
 
-  say "building ${todo[*]} into $prefix with $jobs jobs"
-  local started=$SECONDS
-  # SDL2's configure is by far the longest step: it runs beside the others.
-  case " ${todo[*]} " in *" sdl2 "*)
-    build_library sdl2 &
-    sdl_pid=$!
-    ;;
-  esac
-  for lib in "${todo[@]}"; do
-    [ "$lib" != sdl2 ] || continue
-    case " ${needs[$lib]:-} " in *" sdl2 "*)
-      if [ -n "$sdl_pid" ]; then
-        wait "$sdl_pid" || die "sdl2 failed to build (log: $root/logs/sdl2.log)"
-        sdl_pid=""
+  say "building ${todo[*]} into $prefix with $jobs jobs each"
+  local started=$SECONDS pending=("${todo[@]}") waiting dep ready finished
+  # Every library whose own libraries are built starts at once: configure steps run one check after
+  # another, so builds side by side (SDL2's the longest) fill the cores.
+  while [ ${#pending[@]} -gt 0 ] || [ ${#running[@]} -gt 0 ]; do
+    waiting=()
+    for lib in "${pending[@]}"; do
+      ready=1
+      for dep in ${needs[$lib]:-}; do is_built "$dep" || ready=0; done
+      if [ $ready -eq 1 ]; then
+        build_library "$lib" &
+        running[$lib]=$!
+      else
+        waiting+=("$lib")
       fi
-      ;;
-    esac
-    (build_library "$lib")
+    done
+    pending=("${waiting[@]}")
+    [ ${#running[@]} -gt 0 ] || die "${pending[*]} cannot start: what they link is not built"
+    finished=""
+    wait -n -p finished "${running[@]}" || die "stopping: a library failed to build (its log is named above)"
+    for lib in "${!running[@]}"; do
+      [ "${running[$lib]}" != "$finished" ] || unset "running[$lib]"
+    done
   done
-  if [ -n "$sdl_pid" ]; then
-    wait "$sdl_pid" || die "sdl2 failed to build (log: $root/logs/sdl2.log)"
-    sdl_pid=""
-  fi
   local lib_missing=0
   for lib in "${all_libraries[@]}"; do is_built "$lib" || lib_missing=1; done
   [ $lib_missing -eq 1 ] || check_prefix
