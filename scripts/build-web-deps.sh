@@ -471,6 +471,11 @@ main() {
   root=${ZARVELLO_WEB_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/zarvello-web/$em_version}
   prefix=$root/prefix
   jobs=${ZARVELLO_WEB_JOBS:-$(nproc)}
+  case "$root" in *%*)
+    # emcc warns about -I and -L paths outside its own folders with the path as a format string.
+    die "emscripten $em_version's emcc fails on an include path with a '%' in it: choose a cache folder without one (ZARVELLO_WEB_DEPS=...), not $root"
+    ;;
+  esac
   mkdir -p "$root/logs" "$root/stamps" "$root/src" "$root/build" "$prefix"
   root=$(cd "$root" && pwd)
   prefix=$root/prefix
