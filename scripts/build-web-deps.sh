@@ -182,12 +182,12 @@ prepare_emscripten() {
   mv "$config.new" "$config"
   export EM_CONFIG=$config
 
-  # Emscripten's CMake toolchain asks emcc for its versions and em-config for its cache each time it is
-  # read, which is once per configure check: five Python starts per check. The wrapper gives the
-  # versions in advance and the shim answers the cache question itself; together they halve the
-  # configure time of every library.
+  # Emscripten's CMake toolchain asks emcc (twice) for its versions and em-config for its cache each
+  # time it is read, which is once per configure check: three Python starts per check. The wrapper
+  # gives the versions in advance and the shim answers the cache question itself; together they take
+  # some 30% off every configure.
   local em_clang em_real_config
-  em_clang=$(emcc -v 2>&1 | awk 'match($0, /clang version [0-9.]+/) { print substr($0, RSTART + 14, RLENGTH - 14); exit }')
+  em_clang=$(emcc -v 2>&1 | awk '!found && match($0, /clang version [0-9.]+/) { print substr($0, RSTART + 14, RLENGTH - 14); found = 1 }')
   [ -n "$em_clang" ] || die "could not read emscripten's clang version from 'emcc -v'"
   cat > "$root/toolchain.cmake" << EOF
 # Emscripten's toolchain, with the versions it would ask emcc for given in advance.
@@ -299,11 +299,13 @@ build_fribidi() {
 }
 
 build_mpg123() {
-  # The generic decoder (plain C, no assembly), the library alone.
-  autotools_build --with-cpu=generic_fpu --disable-components --enable-libmpg123 --disable-modules \
-    --with-audio=dummy --with-default-audio=dummy
-  emmake make -C "$build" -j "$jobs"
-  locked emmake make -C "$build" install
+  # The generic decoder (plain C, no assembly), no network; the libraries alone, not the programs.
+  autotools_build --with-cpu=generic_fpu --disable-modules --disable-network --with-audio=dummy \
+    --with-default-audio=dummy
+  emmake make -C "$build" -j "$jobs" src/libmpg123/libmpg123.la src/libout123/libout123.la \
+    src/libsyn123/libsyn123.la
+  locked emmake make -C "$build" install-libLTLIBRARIES install-includeHEADERS install-nodist_includeHEADERS \
+    install-pkgconfigDATA
 }
 
 build_simdjson() {
