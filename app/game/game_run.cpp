@@ -1,6 +1,7 @@
 #include "app/game/game_run.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -157,9 +158,11 @@ int GameRun::Open(const AppOptions& o) {
         Fail(error);
         return kExitBadInput;
     }
+    const auto sceneAskedAt = std::chrono::steady_clock::now();
     world.LoadSceneNow(o.scene);
 
     engine::backend::FrameLoopOptions loop;
+    loop.sceneAskedAt = sceneAskedAt;
     loop.fixedStep = o.headless;
     if (o.secondsGiven) loop.seconds = o.seconds;
     loop.screenshotPath = o.screenshotPath;

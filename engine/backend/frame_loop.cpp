@@ -1,10 +1,12 @@
 #include "engine/backend/frame_loop.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <thread>
 
 #include "engine/backend/display.h"
 #include "engine/background_work.h"
+#include "engine/settings.h"
 #include "engine/world.h"
 
 namespace engine::backend {
@@ -25,6 +27,8 @@ FrameLoop::FrameLoop(World& world, Display& display, FrameLoopOptions options)
     world_.endOfFrame.push_back([this] { EndOfFrame(); });
     hook_ = world_.endOfFrame.size() - 1;
     last_ = due_ = Clock::now();
+    sceneAsked_ = options_.sceneAskedAt.value_or(last_);
+    timesShown_ = Settings::Has("log.sceneTimes") && Settings::GetBool("log.sceneTimes");
     if (options_.seconds && *options_.seconds <= 0) over_ = true;
 }
 
@@ -37,9 +41,14 @@ FrameLoop::~FrameLoop() {
 double FrameLoop::Elapsed() const { return world_.time.realtimeSinceStartup - start_; }
 
 void FrameLoop::EndOfFrame() {
+    if (world_.scenes.pending && !loadAsked_) {
+        loadAsked_ = true;  // the load happens at the end of this frame
+        sceneAsked_ = Clock::now();
+    }
     const bool shotDue = wantShot_ && !result_.screenshotTaken &&
                          Elapsed() >= options_.screenshotAtSeconds - kEpsilon;
     if (display_.isWindow() || shotDue) display_.Draw();
+    drawnLoad_ = world_.scenes.loadCount;  // before a load asked in this frame replaces it
     if (!shotDue) return;
     result_.screenshotTaken = true;
     std::string error;
@@ -63,12 +72,19 @@ bool FrameLoop::Step() {
         const int fps = world_.time.targetFrameRate > 0 ? world_.time.targetFrameRate : 60;
         const auto period =
             std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
-        due_ += period;
-        if (!options_.pacedByCaller && Clock::now() < due_) std::this_thread::sleep_until(due_);
-        const auto now = Clock::now();
-        if (now - due_ > period) due_ = now;
-        dt = std::min(kLongestFrame, std::chrono::duration<double>(now - last_).count());
-        last_ = now;
+        if (result_.frames == 0) {
+            // The first frame is due at once (a scene shows as soon as it is built), and lasts
+            // one period like the frames after it.
+            due_ = last_ = Clock::now();
+            dt = std::chrono::duration<double>(period).count();
+        } else {
+            due_ += period;
+            if (!options_.pacedByCaller && Clock::now() < due_) std::this_thread::sleep_until(due_);
+            const auto now = Clock::now();
+            if (now - due_ > period) due_ = now;
+            dt = std::min(kLongestFrame, std::chrono::duration<double>(now - last_).count());
+            last_ = now;
+        }
     } else if (BackgroundWork::Pending() && !options_.pacedByCaller) {
         // A headless run waiting for a download keeps to real time, so the wait lasts as long on
         // the game's clock as it does on the network's.
@@ -76,7 +92,10 @@ bool FrameLoop::Step() {
     }
     world_.Step(dt);
     ++result_.frames;
-    if (display_.isWindow()) display_.Present();
+    if (display_.isWindow()) {
+        display_.Present();
+        Shown();
+    }
     BetweenFrames::Run();
     if (!result_.ok || world_.quitRequested) over_ = true;
     if (options_.seconds && Elapsed() >= *options_.seconds - kEpsilon) over_ = true;
@@ -84,6 +103,20 @@ bool FrameLoop::Step() {
     if (options_.fixedStep && !options_.seconds && wantShot_ && result_.screenshotTaken)
         over_ = true;
     return !over_;
+}
+
+void FrameLoop::Shown() {
+    if (shownLoad_ == drawnLoad_) return;
+    shownLoad_ = drawnLoad_;
+    loadAsked_ = false;
+    if (!timesShown_) return;
+    const auto now = Clock::now();
+    std::fprintf(stderr,
+                 "First frame of %s shown %.1f ms after its load was asked (at %.6f s on the "
+                 "monotonic clock)\n",
+                 world_.scenes.activeScene.c_str(),
+                 std::chrono::duration<double, std::milli>(now - sceneAsked_).count(),
+                 std::chrono::duration<double>(now.time_since_epoch()).count());
 }
 
 FrameLoopResult RunFrameLoop(World& world, Display& display, const FrameLoopOptions& options) {

@@ -23,6 +23,11 @@ struct FrameLoopOptions {
     // The caller starts each frame when the screen is ready for one (a browser's animation
     // frames), so a frame never sleeps to hold the frame rate.
     bool pacedByCaller = false;
+    // When the scene the world holds at the start was asked for (none: the loop's start). In a
+    // window, with the setting "log.sceneTimes" on, the first frame shown of each scene is written
+    // to standard error with its time since its load was asked: "First frame of GameScene shown
+    // 84.2 ms after its load was asked (at 1234.567890 s on the monotonic clock)".
+    std::optional<std::chrono::steady_clock::time_point> sceneAskedAt;
 };
 
 struct FrameLoopResult {
@@ -54,6 +59,8 @@ class FrameLoop {
     using Clock = std::chrono::steady_clock;
     double Elapsed() const;
     void EndOfFrame();
+    // After a frame is shown: the first of a scene is logged when asked.
+    void Shown();
 
     World& world_;
     Display& display_;
@@ -65,6 +72,11 @@ class FrameLoop {
     Clock::time_point last_;
     Clock::time_point due_;  // when the next frame should start
     size_t hook_;
+    // How long a scene takes to show: from its load being asked to its first frame on screen.
+    bool timesShown_ = false;
+    Clock::time_point sceneAsked_;
+    bool loadAsked_ = false;
+    int drawnLoad_ = -1, shownLoad_ = -1;  // the scene loads whose frames were drawn, shown
 };
 
 // Runs the frames until the run is over.

@@ -250,6 +250,10 @@ bool Display::PollEvents() {
 void Display::Draw() {
     if (!world_) return;
     SyncScreen();
+    // A software renderer draws a window into the window's own picture, which the painter then
+    // blends into itself (a GPU renderer's window has no such picture, and must not be given one).
+    if (impl_->window && impl_->painter->software())
+        impl_->painter->SetTarget(SDL_GetWindowSurface(impl_->window));
     impl_->painter->Draw(*world_, world_->screen.width, world_->screen.height);
 }
 

@@ -46,13 +46,26 @@ bool Usable(const Component* c) { return c && !c->destroyed() && c->enabled; }
 
 }  // namespace
 
+namespace {
+// A picture of 32-bit pixels with the colour bytes where ARGB has them (the alpha byte of a
+// window's XRGB picture is not shown).
+bool ArgbLike(const SDL_Surface* s) {
+    return s && (s->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+                 s->format->format == SDL_PIXELFORMAT_RGB888);
+}
+}  // namespace
+
 SdlPainter::SdlPainter(SDL_Renderer* renderer, SDL_Surface* target, bool ownBlending)
-    : renderer_(renderer), target_(target) {
+    : renderer_(renderer), ownBlending_(ownBlending) {
     SDL_RendererInfo info;
     software_ =
         SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    own_ = ownBlending && software_ && target_ &&
-           target_->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(target_);
+    SetTarget(target);
+}
+
+void SdlPainter::SetTarget(SDL_Surface* target) {
+    target_ = target;
+    own_ = ownBlending_ && software_ && ArgbLike(target_) && !SDL_MUSTLOCK(target_);
 }
 
 SdlPainter::~SdlPainter() {
@@ -67,7 +80,7 @@ SdlPainter::~SdlPainter() {
 SDL_Texture* SdlPainter::MakeTexture(SDL_Surface* surface) {
     if (!surface) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    if (!texture || !own_) {
+    if (!texture || !ownBlending_ || !software_) {
         SDL_FreeSurface(surface);
         return texture;
     }
@@ -168,7 +181,7 @@ void SdlPainter::DrawBloom(const BloomSettings& bloom) {
     SDL_Rect area{};
     const SDL_Rect whole{0, 0, width_, height_};
     if (!SDL_IntersectRect(&canvas_, &whole, &area)) return;
-    if (target_ && target_->format->format == SDL_PIXELFORMAT_ARGB8888) {
+    if (ArgbLike(target_)) {
         // The software renderer draws straight into the picture: the halo is added in place.
         SDL_RenderFlush(renderer_);
         sdlPending_ = false;

@@ -36,10 +36,14 @@ namespace engine::backend {
 class SdlPainter {
   public:
     // `target`: the picture a software renderer draws into, whose pixels the bloom works on in
-    // place; null for a window, whose frame is read back instead. On a 32-bit ARGB target, fills
-    // and upright copies are blended straight into its pixels (`ownBlending`), the rest by SDL.
+    // place; null where the renderer draws elsewhere (a GPU), and the frame is read back instead.
+    // On a 32-bit (X)RGB target, fills and upright copies are blended straight into its pixels
+    // (`ownBlending`), the rest by SDL.
     explicit SdlPainter(SDL_Renderer* renderer, SDL_Surface* target = nullptr,
                         bool ownBlending = true);
+    // The picture a software renderer now draws into: a window's changes as the window is resized.
+    void SetTarget(SDL_Surface* target);
+    bool software() const { return software_; }
     ~SdlPainter();
     SdlPainter(const SdlPainter&) = delete;
     SdlPainter& operator=(const SdlPainter&) = delete;
@@ -154,6 +158,7 @@ class SdlPainter {
     std::map<std::tuple<int, int, int, int>, CachedTexture>
         exactShapes_;  // shape, width, height, corner
     bool software_ = false;
+    bool ownBlending_ = true;
     bool own_ = false;         // fills and upright copies are blended by `compositor_`
     bool sdlPending_ = false;  // SDL has drawing queued that is not yet on the target
     PixelCompositor compositor_;

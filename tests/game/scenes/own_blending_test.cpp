@@ -142,4 +142,30 @@ TEST_F(OwnBlending, IntroAndMenu) {
     ExpectSamePictures("menu");
 }
 
+// A window drawn by the software renderer is blended the same way, into the window's own picture,
+// which is made anew when the window is resized.
+TEST_F(OwnBlending, ASoftwareWindowShowsTheOffscreenPicture) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    std::string error;
+    auto window = engine::backend::Display::OpenWindow("test", kWidth, kHeight, &error);
+    ASSERT_TRUE(window) << error;
+    hw.LoadScene("IntroScene");
+    hw.StepSeconds(1.5);
+    for (const auto& [w, h] : {std::pair{kWidth, kHeight}, std::pair{600, 900}}) {
+        window->Attach(hw.world());
+        window->Resize(w, h);
+        ASSERT_TRUE(window->PollEvents());
+        window->Draw();
+        const engine::backend::Pixels shown = window->ReadPixels();
+        window->Detach();
+        display->Attach(hw.world());
+        display->Resize(w, h);
+        display->Draw();
+        const engine::backend::Pixels drawn = display->ReadPixels();
+        ASSERT_EQ(shown.width, w);
+        ASSERT_EQ(shown.height, h);
+        EXPECT_TRUE(shown.rgba == drawn.rgba) << w << " x " << h;
+    }
+}
+
 }  // namespace
