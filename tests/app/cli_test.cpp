@@ -158,4 +158,15 @@ TEST_F(CliTest, WindowRunsInRealTimeUntilItsSeconds) {
     EXPECT_TRUE(fs::exists(png));
 }
 
+TEST_F(CliTest, WindowLogsWhenEachSceneFirstShowsWhenAsked) {
+    const ProcessResult quiet = Zarvello({"--seconds", "0.2"}, {{"SDL_VIDEODRIVER", "dummy"}});
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
+    EXPECT_EQ(quiet.err.find("First frame of"), std::string::npos) << quiet.err;
+    const ProcessResult timed = Zarvello({"--seconds", "0.2", "--set", "log.sceneTimes=true"},
+                                         {{"SDL_VIDEODRIVER", "dummy"}});
+    ASSERT_EQ(timed.exitCode, 0) << timed.err;
+    EXPECT_NE(timed.err.find("First frame of IntroScene shown "), std::string::npos) << timed.err;
+    EXPECT_NE(timed.err.find(" ms after its load was asked"), std::string::npos) << timed.err;
+}
+
 }  // namespace
