@@ -6,40 +6,20 @@
 #include <memory>
 #include <string>
 
-#include "engine/resources.h"
 #include "engine/storage/paths.h"
 #include "engine/testing/headless_world.h"
 #include "engine/world.h"
-#include "game/catalogue/level.h"
 #include "game/catalogue/levels_database.h"
 #include "game/play/autoplay.h"
 #include "game/play/song_manager.h"
 #include "game/profile/player.h"
 #include "game/profile/progress_manager.h"
 #include "game/scenes/scenes.h"
+#include "tests/game/catalogue/densest_song.h"
 
 namespace bench {
 
 inline constexpr double kSkipSeconds = 10;
-
-// The catalogue entry with the most playable notes per second of audio; -1 when there is none.
-inline int DensestSong(const LevelsDatabase& db) {
-    int best = -1;
-    double bestDensity = 0;
-    for (int id = 0; id < db.levelsCount(); ++id) {
-        const Menu::Game g = db.GetLevel(id);
-        auto text = engine::Resources::LoadText("Levels/" + g.slug);
-        Level level;
-        if (g.online || !text || !ReadLevelJson(*text, level) || g.duration <= 0) continue;
-        int notes = 0;
-        for (int n : level.noteNumbers) notes += n == 65 || n == 67 || n == 69 || n == 71;
-        if (notes / g.duration > bestDensity) {
-            bestDensity = notes / g.duration;
-            best = id;
-        }
-    }
-    return best;
-}
 
 // The densest song the game ships, named in the benchmark's label (followed by `note`); -1, and
 // the benchmark skipped, when the catalogue cannot be read.
@@ -48,7 +28,7 @@ inline int DensestShippedSong(benchmark::State& state, const std::string& note =
     {
         engine::testing::HeadlessWorld hw;
         LevelsDatabase db;
-        if (LevelsDatabase::LoadShipped(db, nullptr)) id = DensestSong(db);
+        if (LevelsDatabase::LoadShipped(db, nullptr)) id = ::DensestSong(db);
         if (id >= 0) state.SetLabel(db.GetLevel(id).slug + note);
     }
     if (id < 0) state.SkipWithError("no shipped song");

@@ -22,6 +22,7 @@
 #include "game/profile/player.h"
 #include "game/profile/progress_manager.h"
 #include "game/scenes/scenes.h"
+#include "tests/game/catalogue/densest_song.h"
 
 namespace {
 
@@ -99,24 +100,6 @@ class OwnBlending : public ::testing::Test {
         EXPECT_GT(lit, kWidth * kHeight / 2) << name << ": the frame is mostly black";
     }
 };
-
-int DensestSong(const LevelsDatabase& db) {
-    int best = -1;
-    double bestDensity = 0;
-    for (int id = 0; id < db.levelsCount(); ++id) {
-        const Menu::Game g = db.GetLevel(id);
-        auto text = engine::Resources::LoadText("Levels/" + g.slug);
-        Level level;
-        if (g.online || !text || !ReadLevelJson(*text, level) || g.duration <= 0) continue;
-        int notes = 0;
-        for (int n : level.noteNumbers) notes += n == 65 || n == 67 || n == 69 || n == 71;
-        if (notes / g.duration > bestDensity) {
-            bestDensity = notes / g.duration;
-            best = id;
-        }
-    }
-    return best;
-}
 
 TEST_F(OwnBlending, GameSceneMidSongOnTheDensestChart) {
     LevelsDatabase db;
