@@ -31,6 +31,8 @@ app::GameRun* run = nullptr;
 long frames = 0;
 std::string shownScene;
 
+// What the page's script gives and is told. (JavaScript: clang-format would take it for C++.)
+// clang-format off
 EM_JS(char*, PageQuery, (), {
     const query = location.search || "";
     const size = lengthBytesUTF8(query) + 1;
@@ -41,10 +43,9 @@ EM_JS(char*, PageQuery, (), {
 
 // The folder of the page's address ("http://host:8000/"), or nothing for a page opened from a file.
 EM_JS(char*, PageFolder, (), {
-    const folder = / ^https
-                       ?: $ /.test(location.protocol)
-                          ? location.origin + location.pathname.replace(/ [^ / ] * $ /, "")
-                          : "";
+    const web = location.protocol == "http:" || location.protocol == "https:";
+    const path = location.pathname;
+    const folder = web ? location.origin + path.substring(0, path.lastIndexOf("/") + 1) : "";
     const size = lengthBytesUTF8(folder) + 1;
     const text = _malloc(size);
     stringToUTF8(folder, text, size);
@@ -62,6 +63,7 @@ EM_JS(void, PublishError, (const char* message), {
     window.zarvelloError = UTF8ToString(message);
     if (Module.zarvelloShowError) Module.zarvelloShowError(window.zarvelloError);
 });
+// clang-format on
 
 void Fail(const std::string& message) {
     std::fprintf(stderr, "zarvello: %s\n", message.c_str());

@@ -25,9 +25,6 @@
 #if ZARVELLO_DEVICE_AUDIO
 #include "engine/audio_device/device_audio.h"
 #endif
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
 
 namespace app {
 namespace {
@@ -37,16 +34,8 @@ constexpr int kWindowHeight = 960;
 #ifdef __EMSCRIPTEN__
 constexpr bool kPacedByCaller = true;  // the browser's animation frames
 
-// A page's canvas takes the shape of the screen it opens on (a phone's is often taller than
-// 9:16), as wide as a window, within the shapes the game's screens are laid out for.
-int WindowHeight() {
-    const double tall =
-        EM_ASM_DOUBLE({ return window.innerHeight / Math.max(1, window.innerWidth); });
-    return static_cast<int>(kWindowWidth * std::clamp(tall, 4.0 / 3.0, 2.4));
-}
 #else
 constexpr bool kPacedByCaller = false;
-int WindowHeight() { return kWindowHeight; }
 #endif
 
 void Fail(const std::string& message) { std::fprintf(stderr, "zarvello: %s\n", message.c_str()); }
@@ -137,10 +126,10 @@ int GameRun::Open(const AppOptions& o) {
         return kExitBadInput;
     }
 
-    display_ = o.headless
-                   ? engine::backend::Display::OpenOffscreen(kWindowWidth, kWindowHeight, &error)
-                   : engine::backend::Display::OpenWindow("Zarvello", kWindowWidth, WindowHeight(),
-                                                          &error);
+    display_ =
+        o.headless
+            ? engine::backend::Display::OpenOffscreen(kWindowWidth, kWindowHeight, &error)
+            : engine::backend::Display::OpenWindow("Zarvello", kWindowWidth, kWindowHeight, &error);
     if (!display_) {
         Fail(error);
         if (!o.headless)

@@ -41,9 +41,9 @@ bool Spawn(const std::string& program, const std::string& address) {
 #ifdef __EMSCRIPTEN__
     // A page opens the address in a new tab of the browser it runs in.
     (void)program;
-    return EM_ASM_INT(
-        { return window.open(UTF8ToString($0), "_blank", "noopener") != = undefined; },
-        address.c_str());
+    // With "noopener" the browser gives no handle back, whether it opened the tab or not.
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, address.c_str());
+    return true;
 #else
     std::string argv0 = program;
     std::string argv1 = address;

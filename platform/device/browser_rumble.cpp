@@ -8,10 +8,7 @@ namespace platform::device {
 
 int Rumble(int32_t milliseconds) {
     return EM_ASM_INT(
-        {
-            return typeof navigator !=
-                   = "undefined" && navigator.vibrate && navigator.vibrate($0) ? 1 : 0;
-        },
+        { return self.navigator && navigator.vibrate && navigator.vibrate($0) ? 1 : 0; },
         milliseconds);
 }
 

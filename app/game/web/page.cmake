@@ -26,12 +26,15 @@ target_link_options(zarvello PRIVATE
   "SHELL:-s EXIT_RUNTIME=0"
   "SHELL:-s EXPORTED_FUNCTIONS=_main,_malloc,_free,_zarvello_song_time"
   "SHELL:-s EXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency"
+  "SHELL:--js-library ${CMAKE_CURRENT_LIST_DIR}/sdl_glue.js"
+  "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=zarvello_sdl_glue"
   -lidbfs.js
   "SHELL:--preload-file ${ZARVELLO_WEB_ASSETS_DIR}@/assets"
   "SHELL:--preload-file ${ZARVELLO_WEB_FONT_DIR}/Amiri-Regular.ttf@/assets/Resources/Fonts/Amiri-Regular.ttf"
   "SHELL:--preload-file ${ZARVELLO_WEB_FONT_DIR}/Amiri-Bold.ttf@/assets/Resources/Fonts/Amiri-Bold.ttf")
 # The packed assets are made when the module is linked: a changed asset links it again.
 file(GLOB_RECURSE packed_assets CONFIGURE_DEPENDS "${ZARVELLO_WEB_ASSETS_DIR}/*")
-set_property(TARGET zarvello APPEND PROPERTY LINK_DEPENDS ${packed_assets})
+set_property(TARGET zarvello APPEND PROPERTY LINK_DEPENDS ${packed_assets}
+             ${CMAKE_CURRENT_LIST_DIR}/sdl_glue.js)
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
