@@ -119,8 +119,10 @@ std::unique_ptr<Display> Display::OpenWindow(const std::string& title, int width
     impl->videoStarted = true;
 #ifdef __EMSCRIPTEN__
     // A page's canvas keeps the size it was made with; the page scales it to the screen, and a
-    // resizable one would follow the browser window's shape instead of staying portrait.
-    constexpr Uint32 kWindowFlags = SDL_WINDOW_ALLOW_HIGHDPI;
+    // resizable one would follow the browser window's shape instead of staying portrait. It is
+    // drawn at its own size, not the screen's pixels: a phone's three pixels per point would make
+    // each frame, and its glow read back from the GPU, nine times the work.
+    constexpr Uint32 kWindowFlags = 0;
 #else
     constexpr Uint32 kWindowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
 #endif
