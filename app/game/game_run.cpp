@@ -1,6 +1,5 @@
 #include "app/game/game_run.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
