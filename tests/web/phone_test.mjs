@@ -26,6 +26,9 @@ const kYes = [190, -300];
 const kNo = [-190, -300];
 const kStart = [0, -250];
 const kChosenRowPlay = [-324, -146]; // the play button of the menu's third row
+// The game scene's top band, left of the score: nothing there, over the loading card as over the
+// stage. A page opened straight on a song needs a touch before the browser lets it sound.
+const kInertTop = [-380, 860];
 
 const shots = [];
 const figures = [];
@@ -166,7 +169,7 @@ describe('the web build on a phone', { timeout: 15 * 60 * 1000 }, () => {
     const { page, problems, responses } = await openPhonePage(chromium.browser, 'online');
     await loadGame(page, server.base,
       `scene=GameScene&song=${kOnline}&autoplay&seconds=25&set=content.baseUrl=${server.base}`);
-    await sleep(300);
+    await tap(page, ...kInertTop);
     shots.push(await shot(page, '11-online-loading'));
     await sleep(14000);
     shots.push(await shot(page, '12-online-song'));
