@@ -31,6 +31,8 @@ export async function startServer() {
     webBuild, '--port', '0'], { stdio: ['ignore', 'pipe', 'pipe'] });
   let err = '';
   child.stderr.on('data', (d) => { err += d; });
+  // A test stopped half-way leaves no server behind.
+  process.on('exit', () => child.kill('SIGTERM'));
   const base = await new Promise((resolve, reject) => {
     let out = '';
     const timer = setTimeout(() => reject(new Error(`serve-content said nothing in 5 s: ${err}`)), 5000);
@@ -63,6 +65,8 @@ export async function launchBrowser() {
     args: [
       '--no-sandbox', // the test may run as root, where Chromium's sandbox refuses to start
       '--use-angle=swiftshader', '--enable-unsafe-swiftshader', // WebGL without a GPU
+      // As on a phone: a page may start sound only after a touch (headless allows it at once).
+      '--autoplay-policy=user-gesture-required',
       '--no-first-run', '--no-default-browser-check',
     ],
   });
@@ -139,8 +143,12 @@ export async function openPhonePage(browser, name) {
 
 // Loads the game at `base` with the command line's options in the address and waits for its
 // first frame.
+// ZARVELLO_WEB_QUERY adds options to every address while looking into a fault ("{base}" stands
+// for the server's address), e.g. "set=update.jsonDataURL={base}version.json".
 export async function loadGame(page, base, query, timeoutMs = 60000) {
-  await page.goto(`${base}?${query}`, { waitUntil: 'load', timeout: timeoutMs });
+  const extra = process.env.ZARVELLO_WEB_QUERY?.replaceAll('{base}', base);
+  const address = `${base}?${[query, extra].filter((q) => q).join('&')}`;
+  await page.goto(address, { waitUntil: 'load', timeout: timeoutMs });
   await page.waitForFunction(() => window.zarvelloReady === true || window.zarvelloError !== undefined,
     { timeout: timeoutMs, polling: 50 });
   const error = await page.evaluate(() => window.zarvelloError);

@@ -3,6 +3,7 @@
 // tutorial into the menu, chooses a song that the bot plays to the end, comes back to find the
 // profile kept, and plays an online song that downloads from the content server. Each screen is
 // saved under build-web/shots/. Run by scripts/test-web.sh (after scripts/build-web.sh).
+// The page runs on its own settings, as on a phone: songs come from the server it came from.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -56,7 +57,7 @@ describe('the web build on a phone', { timeout: 15 * 60 * 1000 }, () => {
   it('a new player loads the page, taps through the tutorial and the intro into the menu', async () => {
     const { page, problems } = await openPhonePage(chromium.browser, 'first-run');
     const started = Date.now();
-    await loadGame(page, server.base, `set=content.baseUrl=${server.base}`);
+    await loadGame(page, server.base, '');
     const wall = Date.now() - started;
     figure(`load to first frame: ${Math.round(await page.evaluate(() => window.__zvReadyAt))} ms ` +
       `in the page (${wall} ms from the address to the first frame, seen from outside)`);
@@ -79,6 +80,7 @@ describe('the web build on a phone', { timeout: 15 * 60 * 1000 }, () => {
     await tap(page, ...kTutorialNext);
     await sleep(900);
     figure(`audio before the first touch: ${audioBefore}, after it: ${await audioState()}`);
+    assert.notEqual(audioBefore, 'running', 'no sound before the first touch, as on a phone');
     assert.equal(await audioState(), 'running', 'the first touch starts the sound');
     shots.push(await shot(page, '02-age-question'));
     await tap(page, ...kYes);
@@ -111,7 +113,7 @@ describe('the web build on a phone', { timeout: 15 * 60 * 1000 }, () => {
     // The run ends a while after the song could have: the report comes at its end.
     const seconds = Math.ceil(song.duration) + 40;
     await loadGame(page, server.base,
-      `scene=MenuScene&autoplay&seconds=${seconds}&set=content.baseUrl=${server.base}`);
+      `scene=MenuScene&autoplay&seconds=${seconds}`);
     await sleep(1200);
     await tap(page, ...kChosenRowPlay);
     await waitForScene(page, 'GameScene');
@@ -153,7 +155,7 @@ describe('the web build on a phone', { timeout: 15 * 60 * 1000 }, () => {
   it('a reload finds the played song in the profile', async () => {
     assert.ok(afterSong, 'the song was played');
     const { page, problems } = await openPhonePage(chromium.browser, 'reload');
-    await loadGame(page, server.base, `scene=MenuScene&seconds=3&set=content.baseUrl=${server.base}`);
+    await loadGame(page, server.base, `scene=MenuScene&seconds=3`);
     const report = await waitForReport(page, 30000);
     for (const field of ['firstTime', 'age', 'net', 'started', 'ended', 'coins', 'score', 'scoreGame',
       'gameNum', 'completedQuests'])
@@ -168,7 +170,7 @@ describe('the web build on a phone', { timeout: 15 * 60 * 1000 }, () => {
     const song = catalogue[kOnline];
     const { page, problems, responses } = await openPhonePage(chromium.browser, 'online');
     await loadGame(page, server.base,
-      `scene=GameScene&song=${kOnline}&autoplay&seconds=25&set=content.baseUrl=${server.base}`);
+      `scene=GameScene&song=${kOnline}&autoplay&seconds=25`);
     await tap(page, ...kInertTop);
     shots.push(await shot(page, '11-online-loading'));
     await sleep(14000);
