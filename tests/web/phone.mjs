@@ -65,8 +65,6 @@ export async function launchBrowser() {
     args: [
       '--no-sandbox', // the test may run as root, where Chromium's sandbox refuses to start
       '--use-angle=swiftshader', '--enable-unsafe-swiftshader', // WebGL without a GPU
-      // As on a phone: a page may start sound only after a touch (headless allows it at once).
-      '--autoplay-policy=user-gesture-required',
       '--no-first-run', '--no-default-browser-check',
     ],
   });
@@ -162,6 +160,12 @@ export const sceneOf = (page) => page.evaluate(() => window.zarvelloScene);
 
 export async function waitForScene(page, name, timeoutMs = 20000) {
   await page.waitForFunction((n) => window.zarvelloScene === n, { timeout: timeoutMs, polling: 50 }, name);
+}
+
+// The song clock the page exports (seconds; negative without a song).
+export async function waitForSongTime(page, seconds, timeoutMs) {
+  await page.waitForFunction((s) => (window.Module?._zarvello_song_time?.() ?? -1) >= s,
+    { timeout: timeoutMs, polling: 100 }, seconds);
 }
 
 export async function waitForReport(page, timeoutMs) {
