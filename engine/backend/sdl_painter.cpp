@@ -79,19 +79,56 @@ SdlPainter::~SdlPainter() {
 
 SDL_Texture* SdlPainter::MakeTexture(SDL_Surface* surface) {
     if (!surface) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    if (!texture || !ownBlending_ || !software_) {
+    if (!ownBlending_ || !software_) {
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
         SDL_FreeSurface(surface);
         return texture;
     }
-    if (surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
-        sources_[texture] = surface;  // shapes, text lines and pictures come as ARGB already
-        return texture;
+    // Blended here, the pixels are all most pictures need: the renderer's copy of them is made
+    // only when SDL first draws them (turned, or along a polygon). Until then the texture is a
+    // stand-in of one pixel that carries the picture's blend and scale modes.
+    SDL_Surface* argb = surface;  // shapes, text lines and pictures come as ARGB already
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        if (!argb) return nullptr;
     }
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(surface);
-    if (argb) sources_[texture] = argb;
-    return texture;
+    SDL_Texture* standIn =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (!standIn) {
+        SDL_FreeSurface(argb);
+        return nullptr;
+    }
+    sources_[standIn] = argb;
+    made_[standIn] = nullptr;
+    return standIn;
+}
+
+SDL_Texture* SdlPainter::Real(SDL_Texture* texture) {
+    auto it = made_.find(texture);
+    if (it == made_.end()) return texture;  // made whole from the start
+    if (!it->second) {
+        auto source = sources_.find(texture);
+        if (source == sources_.end()) return nullptr;
+        it->second = SDL_CreateTextureFromSurface(renderer_, source->second);
+        if (!it->second) return nullptr;
+        SDL_ScaleMode scale = SDL_ScaleModeNearest;
+        SDL_GetTextureScaleMode(texture, &scale);
+        SDL_SetTextureScaleMode(it->second, scale);
+    }
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;  // set on the stand-in, and changed for pictures
+    SDL_GetTextureBlendMode(texture, &mode);
+    SDL_SetTextureBlendMode(it->second, mode);
+    return it->second;
+}
+
+void SdlPainter::Size(SDL_Texture* texture, int& w, int& h) const {
+    if (auto it = sources_.find(texture); it != sources_.end()) {
+        w = it->second->w;
+        h = it->second->h;
+        return;
+    }
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
 }
 
 void SdlPainter::DestroyTexture(SDL_Texture* texture) {
@@ -105,6 +142,10 @@ void SdlPainter::DestroyTexture(SDL_Texture* texture) {
         SDL_FreeSurface(entry.second.surface);
         return true;
     });
+    if (auto it = made_.find(texture); it != made_.end()) {
+        if (it->second) SDL_DestroyTexture(it->second);
+        made_.erase(it);
+    }
     SDL_DestroyTexture(texture);
 }
 
@@ -341,7 +382,7 @@ void SdlPainter::DrawSprite(const SpritePtr& sprite, const Element& e, SDL_Color
                                        : ShapeTexture(sprite->shape);
     if (!texture) return;
     int tw = 0, th = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    Size(texture, tw, th);
     const SDL_FRect whole{0, 0, static_cast<float>(tw), static_cast<float>(th)};
     if (!fill) {
         Blit(texture, whole, {-e.w / 2, -e.h / 2, e.w, e.h}, e, color);
@@ -392,8 +433,6 @@ void SdlPainter::Blit(SDL_Texture* texture, SDL_FRect src, SDL_FRect local, cons
     // blended, which the software renderer does several times faster.
     if (opaquePictures_.count(texture))
         SDL_SetTextureBlendMode(texture, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(texture, color.a);
     const SDL_Rect s{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
                      std::max(1, static_cast<int>(std::lround(src.w))),
                      std::max(1, static_cast<int>(std::lround(src.h)))};
@@ -406,18 +445,22 @@ void SdlPainter::Blit(SDL_Texture* texture, SDL_FRect src, SDL_FRect local, cons
                 color))
         return;
     sdlPending_ = true;
+    SDL_Texture* real = Real(texture);
+    if (!real) return;
+    SDL_SetTextureColorMod(real, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(real, color.a);
     if (upright) {
-        SDL_RenderCopyF(renderer_, texture, &s, &d);
+        SDL_RenderCopyF(renderer_, real, &s, &d);
     } else {
         const SDL_FPoint pivot{-local.x, -local.y};  // the element's centre, from the copy's corner
-        SDL_RenderCopyExF(renderer_, texture, &s, &d, e.angle, &pivot, SDL_FLIP_NONE);
+        SDL_RenderCopyExF(renderer_, real, &s, &d, e.angle, &pivot, SDL_FLIP_NONE);
     }
 }
 
 void SdlPainter::DrawPolygon(SDL_Texture* texture, SDL_FRect src, const std::vector<Vec2>& polygon,
                              const Element& e, SDL_Color color) {
     int tw = 0, th = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    Size(texture, tw, th);
     const float radians = e.angle * std::numbers::pi_v<float> / 180;
     const float c = std::cos(radians), s = std::sin(radians);
     std::vector<SDL_Vertex> vertices;
@@ -433,10 +476,12 @@ void SdlPainter::DrawPolygon(SDL_Texture* texture, SDL_FRect src, const std::vec
     std::vector<int> indices;
     for (size_t i = 1; i + 1 < vertices.size(); ++i)
         indices.insert(indices.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_Texture* real = Real(texture);
+    if (!real) return;
+    SDL_SetTextureColorMod(real, 255, 255, 255);
+    SDL_SetTextureAlphaMod(real, 255);
     sdlPending_ = true;
-    SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
+    SDL_RenderGeometry(renderer_, real, vertices.data(), static_cast<int>(vertices.size()),
                        indices.data(), static_cast<int>(indices.size()));
 }
 
@@ -462,10 +507,12 @@ void SdlPainter::DrawGradientLine(SDL_Texture* texture, SDL_FRect local, const E
         vertices[i].tex_coord = uv[i];
     }
     const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_Texture* real = Real(texture);
+    if (!real) return;
+    SDL_SetTextureColorMod(real, 255, 255, 255);
+    SDL_SetTextureAlphaMod(real, 255);
     sdlPending_ = true;
-    SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
+    SDL_RenderGeometry(renderer_, real, vertices, 4, indices, 6);
 }
 
 bool SdlPainter::OwnCopy(SDL_Texture* texture, const SDL_Rect& s, const SDL_Rect& d,
@@ -534,13 +581,15 @@ bool SdlPainter::DrawOpaqueRoundedRect(SDL_Texture* exact, int tw, int th, const
         th <= 2 * rim)
         return false;
     const int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
-    SDL_SetTextureColorMod(exact, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(exact, 255);
     const auto part = [&](int px, int py, int pw, int ph) {
         const SDL_Rect s{px, py, pw, ph}, d{x0 + px, y0 + py, pw, ph};
         if (own_ && OwnCopy(exact, s, d, color)) return;
+        SDL_Texture* real = Real(exact);
+        if (!real) return;
+        SDL_SetTextureColorMod(real, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(real, 255);
         sdlPending_ = true;
-        SDL_RenderCopy(renderer_, exact, &s, &d);
+        SDL_RenderCopy(renderer_, real, &s, &d);
     };
     part(0, 0, tw, rim);
     part(0, th - rim, tw, rim);
@@ -563,14 +612,14 @@ void SdlPainter::DrawRoundedRect(const Element& e, SDL_Color color) {
     if (software_) {
         if (SDL_Texture* exact = ExactShapeTexture(Sprite::Shape::RoundedRect, e)) {
             int tw = 0, th = 0;
-            SDL_QueryTexture(exact, nullptr, nullptr, &tw, &th);
+            Size(exact, tw, th);
             if (!DrawOpaqueRoundedRect(exact, tw, th, e, color))
                 Blit(exact, {0, 0, static_cast<float>(tw), static_cast<float>(th)},
                      {-e.w / 2, -e.h / 2, e.w, e.h}, e, color);
             return;
         }
     }
-    SDL_Texture* texture = ShapeTexture(Sprite::Shape::RoundedRect);
+    SDL_Texture* texture = Real(ShapeTexture(Sprite::Shape::RoundedRect));
     if (!texture) return;
     const float r = CornerRadius(e);
     const float k = kRoundedCornerPixels, mid = kShapeSize - 2 * k;

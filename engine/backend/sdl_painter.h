@@ -115,6 +115,9 @@ class SdlPainter {
     // A texture made from `surface`, whose pixels are kept (as 32-bit ARGB) where this painter
     // blends them itself. Frees the surface.
     SDL_Texture* MakeTexture(SDL_Surface* surface);
+    // The texture SDL draws for `texture`: itself, or the one made on first use for a stand-in.
+    SDL_Texture* Real(SDL_Texture* texture);
+    void Size(SDL_Texture* texture, int& w, int& h) const;  // pixels of the picture
     void DestroyTexture(SDL_Texture* texture);
     // Before drawing on the target's pixels: what SDL still has queued is drawn first.
     void FlushSdl();
@@ -163,6 +166,7 @@ class SdlPainter {
     bool sdlPending_ = false;  // SDL has drawing queued that is not yet on the target
     PixelCompositor compositor_;
     std::unordered_map<SDL_Texture*, SDL_Surface*> sources_;  // pixels of textures, as ARGB
+    std::unordered_map<SDL_Texture*, SDL_Texture*> made_;  // stand-ins, and what SDL draws for them
     struct CachedStretch {
         SDL_Surface* surface = nullptr;
         uint64_t lastUsed = 0;  // frame
