@@ -134,6 +134,9 @@ describe('the web build on a phone', { timeout: 15 * 60 * 1000 }, () => {
       figure(`song clock over ${c.seconds.toFixed(1)} s: ${c.readings} readings, rate ${c.rate.toFixed(4)}, ` +
         `off its line rms ${c.rmsMs.toFixed(2)} ms, worst ${c.worstMs.toFixed(2)} ms`);
 
+    const sc = report.score;
+    figure(`the bot's song: ${sc.totalHits} of ${report.song.count} notes hit, ${sc.totalMiss} missed, best ` +
+      `combo ${sc.bestComboScore}, inaccurate ${sc.inacurateScore}, ${sc.starsNumber} stars`);
     assert.equal(report.song.levelId, kChosen);
     assert.equal(report.song.slug, song.slug);
     assert.equal(report.ended, true, 'the song was played to its end');
@@ -171,7 +174,7 @@ describe('the web build on a phone', { timeout: 15 * 60 * 1000 }, () => {
     // The run's seconds are the game's: at a few frames a second they pass slower than real ones.
     await loadGame(page, server.base, `scene=GameScene&song=${kOnline}&autoplay&seconds=30`);
     await tap(page, ...kInertTop);
-    shots.push(await shot(page, '11-online-loading'));
+    shots.push(await shot(page, '11-online-opened')); // loading, unless the download was quicker
     await waitForSongTime(page, 6, 120000);
     shots.push(await shot(page, '12-online-song'));
     const report = await waitForReport(page, 180000);
