@@ -53,6 +53,9 @@ public:
     bool PollEvents();
     // Draws the attached world as it is now.
     void Draw();
+    // Starts reading the pictures of the attached world's scene, on other threads, ahead of the
+    // frame that first draws them.
+    void Prefetch();
     // Shows what was drawn (window only).
     void Present();
     // Offscreen: a new picture size; window: asks for a new window size.

@@ -30,6 +30,7 @@ FrameLoop::FrameLoop(World& world, Display& display, FrameLoopOptions options)
     sceneAsked_ = options_.sceneAskedAt.value_or(last_);
     timesShown_ = Settings::Has("log.sceneTimes") && Settings::GetBool("log.sceneTimes");
     if (options_.seconds && *options_.seconds <= 0) over_ = true;
+    if (!over_) Prefetch();  // the scene built before the loop
 }
 
 FrameLoop::~FrameLoop() {
@@ -92,6 +93,7 @@ bool FrameLoop::Step() {
     }
     world_.Step(dt);
     ++result_.frames;
+    Prefetch();
     if (display_.isWindow()) {
         display_.Present();
         Shown();
@@ -103,6 +105,14 @@ bool FrameLoop::Step() {
     if (options_.fixedStep && !options_.seconds && wantShot_ && result_.screenshotTaken)
         over_ = true;
     return !over_;
+}
+
+void FrameLoop::Prefetch() {
+    // A scene built in the frame just run is drawn at the end of the next one: its pictures are
+    // read meanwhile. Headless, only a screenshot draws anything.
+    if (prefetchedLoad_ == world_.scenes.loadCount || !(display_.isWindow() || wantShot_)) return;
+    prefetchedLoad_ = world_.scenes.loadCount;
+    display_.Prefetch();
 }
 
 void FrameLoop::Shown() {

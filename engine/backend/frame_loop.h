@@ -61,6 +61,7 @@ class FrameLoop {
     void EndOfFrame();
     // After a frame is shown: the first of a scene is logged when asked.
     void Shown();
+    void Prefetch();
 
     World& world_;
     Display& display_;
@@ -77,6 +78,7 @@ class FrameLoop {
     Clock::time_point sceneAsked_;
     bool loadAsked_ = false;
     int drawnLoad_ = -1, shownLoad_ = -1;  // the scene loads whose frames were drawn, shown
+    int prefetchedLoad_ = -1;              // the scene load whose pictures are being read
 };
 
 // Runs the frames until the run is over.

@@ -259,6 +259,10 @@ void Display::Draw() {
     impl_->painter->Draw(*world_, world_->screen.width, world_->screen.height);
 }
 
+void Display::Prefetch() {
+    if (world_) impl_->painter->Prefetch(*world_);
+}
+
 void Display::Present() {
     if (isWindow()) SDL_RenderPresent(impl_->renderer);
 }

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <system_error>
 
 #include "engine/backend/fill_geometry.h"
 #include "engine/backend/sdl_fonts.h"
@@ -69,6 +71,8 @@ void SdlPainter::SetTarget(SDL_Surface* target) {
 }
 
 SdlPainter::~SdlPainter() {
+    for (auto& [path, decoding] : decoding_)
+        if (SDL_Surface* surface = decoding.get().surface) SDL_FreeSurface(surface);
     for (auto& [shape, t] : shapes_) DestroyTexture(t);
     for (auto& [path, t] : pictures_) DestroyTexture(t);
     for (auto& [key, line] : lines_) DestroyTexture(line.texture);
@@ -697,26 +701,69 @@ bool Opaque(const SDL_Surface* surface) {
 }
 }  // namespace
 
-SDL_Texture* SdlPainter::PictureTexture(const Sprite& sprite) {
-    if (auto it = pictures_.find(sprite.path); it != pictures_.end()) return it->second;
+SdlPainter::DecodedPicture SdlPainter::Decode(const std::string& path) {
     // Kept as 32-bit ARGB: one conversion serves the opacity check, the texture and the pixels
     // this painter blends itself.
-    SDL_Surface* surface = sprite.path.empty() ? nullptr : IMG_Load(sprite.path.c_str());
-    if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(surface);
-        surface = argb;
+    DecodedPicture picture;
+    picture.surface = path.empty() ? nullptr : IMG_Load(path.c_str());
+    if (picture.surface && picture.surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(picture.surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(picture.surface);
+        picture.surface = argb;
     }
-    const bool opaque = surface && Opaque(surface);
-    SDL_Texture* texture = MakeTexture(surface);
+    if (picture.surface)
+        picture.opaque = Opaque(picture.surface);
+    else
+        picture.error = IMG_GetError();  // SDL's errors belong to the thread that had them
+    return picture;
+}
+
+void SdlPainter::Prefetch(const World& world) {
+    std::vector<std::string> paths;
+    std::function<void(const GameObject&)> visit = [&](const GameObject& obj) {
+        if (obj.destroyed() || !obj.activeSelf()) return;
+        for (const auto& c : obj.components()) {
+            const SpritePtr* sprite = nullptr;
+            if (auto* sr = dynamic_cast<const SpriteRenderer*>(c.get()))
+                sprite = &sr->sprite;
+            else if (auto* image = dynamic_cast<const Image*>(c.get()))
+                sprite = &image->sprite;
+            if (!sprite || !*sprite || (*sprite)->shape != Sprite::Shape::Picture) continue;
+            const std::string& path = (*sprite)->path;
+            if (!path.empty() && !pictures_.count(path) && !decoding_.count(path) &&
+                std::find(paths.begin(), paths.end(), path) == paths.end())
+                paths.push_back(path);
+        }
+        for (const auto& child : obj.children()) visit(*child);
+    };
+    for (const auto& root : world.roots()) visit(*root);
+    for (const std::string& path : paths) {
+        try {
+            decoding_[path] = std::async(std::launch::async, [path] { return Decode(path); });
+        } catch (const std::system_error&) {
+            return;  // no threads here: pictures are decoded when first drawn
+        }
+    }
+}
+
+SDL_Texture* SdlPainter::PictureTexture(const Sprite& sprite) {
+    if (auto it = pictures_.find(sprite.path); it != pictures_.end()) return it->second;
+    DecodedPicture picture;
+    if (auto it = decoding_.find(sprite.path); it != decoding_.end()) {
+        picture = it->second.get();
+        decoding_.erase(it);
+    } else {
+        picture = Decode(sprite.path);
+    }
+    SDL_Texture* texture = MakeTexture(picture.surface);
     if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        if (opaque) opaquePictures_.insert(texture);
+        if (picture.opaque) opaquePictures_.insert(texture);
     }
     if (!texture) {
         LogError("Picture not drawable: " + (sprite.path.empty() ? sprite.name : sprite.path) +
-                 ": " + IMG_GetError());
+                 ": " + (picture.surface ? std::string(SDL_GetError()) : picture.error));
     }
     return pictures_[sprite.path] = texture;  // a broken picture is reported once
 }

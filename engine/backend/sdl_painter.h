@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <future>
 #include <map>
 #include <set>
 #include <string>
@@ -49,6 +50,9 @@ class SdlPainter {
     SdlPainter& operator=(const SdlPainter&) = delete;
 
     void Draw(const World& world, int width, int height);
+    // Starts decoding, on other threads, the pictures of the world's active objects that have not
+    // been drawn yet: a scene just built draws its first frame without waiting for its files.
+    void Prefetch(const World& world);
 
     // Where an element lies on the target: centre and size in pixels, turned by `angle` degrees
     // clockwise on screen.
@@ -130,6 +134,12 @@ class SdlPainter {
     // The shape painted at the element's own size (software renderer).
     SDL_Texture* ExactShapeTexture(Sprite::Shape shape, const Element& e);
     float CornerRadius(const Element& e) const;  // pixels, of a rounded rectangle
+    struct DecodedPicture {
+        SDL_Surface* surface = nullptr;  // 32-bit ARGB; null when it could not be read
+        bool opaque = false;
+        std::string error;
+    };
+    static DecodedPicture Decode(const std::string& path);
     SDL_Texture* PictureTexture(const Sprite& sprite);
     const CachedTexture* LineTexture(const std::string& line, int pixelSize, bool bold);
     void ForgetUnused();
@@ -155,6 +165,7 @@ class SdlPainter {
     uint64_t frame_ = 0;
     std::map<Sprite::Shape, SDL_Texture*> shapes_;
     std::map<std::string, SDL_Texture*> pictures_;
+    std::map<std::string, std::future<DecodedPicture>> decoding_;  // prefetched, not yet drawn
     std::set<SDL_Texture*> opaquePictures_;  // pictures without a transparent pixel
     std::map<std::string, CachedTexture> lines_;
     std::map<LayoutKey, CachedLayout> layouts_;
