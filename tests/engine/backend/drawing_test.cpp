@@ -8,6 +8,7 @@
 #include "engine/backend/display.h"
 #include "engine/backend/png_encoder.h"
 #include "engine/camera.h"
+#include "engine/log.h"
 #include "engine/screen_capture.h"
 #include "engine/sprite_renderer.h"
 #include "engine/testing/headless_world.h"
@@ -315,6 +316,44 @@ TEST_F(DrawingTest, SavedPngHoldsExactlyTheDrawnPixels) {
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(display->EncodePng(nullptr),
               engine::backend::EncodeOpaquePng(p.width, p.height, p.rgba));
+}
+
+// Pictures read ahead on other threads are drawn as pictures read on the spot; one that cannot be
+// read is reported once, with SDL's reason, however often it is drawn.
+TEST_F(DrawingTest, PicturesReadAheadAreDrawnAndABrokenOneIsReportedOnce) {
+    const std::string red = headless.tempDir() + "/red.png";
+    {
+        std::vector<uint8_t> rgba(4 * 4 * 4);
+        for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = rgba[i + 3] = 255;
+        std::FILE* f = std::fopen(red.c_str(), "wb");
+        ASSERT_TRUE(f);
+        const std::string png = engine::backend::EncodeOpaquePng(4, 4, rgba);
+        std::fwrite(png.data(), 1, png.size(), f);
+        std::fclose(f);
+    }
+    auto picture = [](const std::string& path) {
+        auto sprite = std::make_shared<engine::Sprite>();
+        sprite->path = path;
+        sprite->width = sprite->height = 4;
+        return sprite;
+    };
+    AddImage(*canvas, {-200, 0}, {200, 200}, Color::White()).sprite = picture(red);
+    AddImage(*canvas, {200, 0}, {200, 200}, Color::White()).sprite =
+        picture(headless.tempDir() + "/missing.png");
+    engine::LogCapture log;
+    display->Prefetch();
+    Frame();
+    const Pixels p = Frame();
+    EXPECT_EQ(At(p, -200, 0), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(At(p, 200, 0), kBlack);
+    int reported = 0;
+    for (const auto& line : log.lines())
+        if (line.text.find("Picture not drawable") != std::string::npos) {
+            ++reported;
+            EXPECT_NE(line.text.find("missing.png: "), std::string::npos) << line.text;
+            EXPECT_GT(line.text.size(), line.text.find("missing.png: ") + 13) << line.text;
+        }
+    EXPECT_EQ(reported, 1);
 }
 
 }  // namespace
