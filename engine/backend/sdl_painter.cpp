@@ -739,7 +739,11 @@ void SdlPainter::Prefetch(const World& world) {
     for (const auto& root : world.roots()) visit(*root);
     for (const std::string& path : paths) {
         try {
-            decoding_[path] = std::async(std::launch::async, [path] { return Decode(path); });
+            decoding_[path] = std::async(std::launch::async, [path] {
+                DecodedPicture picture = Decode(path);
+                SDL_TLSCleanup();  // SDL's thread-local error text, on a thread SDL did not make
+                return picture;
+            });
         } catch (const std::system_error&) {
             return;  // no threads here: pictures are decoded when first drawn
         }
