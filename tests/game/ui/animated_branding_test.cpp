@@ -50,8 +50,10 @@ TEST(AnimatedBrandingTest, EachCycleSlidesInAndWritesTheNextSloganIntoEveryLayer
     EXPECT_NEAR(b->up1->transform.localPosition.x, -4, 1e-3f) << "echoes trail the slide in";
     EXPECT_TRUE(planet->color == b->colors[0] || planet->color == b->colors[1]);
 
+    // Slogans are drawn at random: forty cycles make two slogans that never both show a one in
+    // half a trillion chance rather than the one in two thousand of a dozen.
     std::set<std::string> seen;
-    for (int cycle = 0; cycle < 12; ++cycle) {
+    for (int cycle = 0; cycle < 40; ++cycle) {
         headless.StepSeconds(1.2);  // stay, slide out and two pauses of down + refresh
         const std::string first = top.GetComponent<engine::Text>()->text;
         seen.insert(first);
