@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game and its tests need, only those that are missing.
-#   scripts/install-deps.sh --web   also what the browser build's libraries need (scripts/build-web-deps.sh)
+#   scripts/install-deps.sh --web            also what the browser build's libraries need (scripts/build-web-deps.sh)
+#   scripts/install-deps.sh --browser-test   only what the browser test needs (scripts/test-web.sh)
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
@@ -13,6 +14,12 @@ packages=(
 # build installs it, with what fetching and unpacking source packages needs.
 web_packages=(emscripten dpkg-dev make)
 [ "${1:-}" != --web ] || packages+=("${web_packages[@]}")
+# The browser test drives Debian's Chromium from Node.js; a Node.js installed some other way will do.
+if [ "${1:-}" = --browser-test ]; then
+  packages=(chromium)
+  command -v node >/dev/null || packages+=(nodejs)
+  command -v npm >/dev/null || packages+=(npm)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

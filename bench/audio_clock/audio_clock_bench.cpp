@@ -14,6 +14,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -110,21 +112,38 @@ void MeasureClock(benchmark::State& state, engine::DeviceAudio& device, engine::
     state.SetLabel(device.driver());
 }
 
+// A world on the machine's output with one silent song of `seconds` in it; null (the benchmark
+// skipped with the reason) when no output opens.
+struct SongOnDevice {
+    engine::DeviceAudio* device = nullptr;
+    std::unique_ptr<engine::World> world;
+    engine::AudioSource* song = nullptr;
+};
+
+std::optional<SongOnDevice> OpenSong(benchmark::State& state, double seconds) {
+    std::string error;
+    auto opened = engine::OpenDeviceAudio({}, &error);
+    if (!opened) {
+        state.SkipWithError(error.c_str());
+        return std::nullopt;
+    }
+    SongOnDevice s;
+    s.device = opened.get();
+    s.world = std::make_unique<engine::World>(std::move(opened));
+    s.song = s.world->CreateObject("Song").AddComponent<engine::AudioSource>();
+    s.song->SetClip(engine::MakeSilentClip("song", seconds));
+    return s;
+}
+
 void BM_SongClockAt60Hz(benchmark::State& state) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);  // a driver named by the caller wins
     const double warmUpSeconds = static_cast<double>(state.range(0));
     const double sampleSeconds = 10.0;
     for (auto _ : state) {
-        std::string error;
-        auto opened = engine::OpenDeviceAudio({}, &error);
-        if (!opened) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        engine::DeviceAudio& device = *opened;
-        engine::World world(std::move(opened));
-        auto* song = world.CreateObject("Song").AddComponent<engine::AudioSource>();
-        song->SetClip(engine::MakeSilentClip("song", warmUpSeconds + sampleSeconds + 5));
+        auto opened = OpenSong(state, warmUpSeconds + sampleSeconds + 5);
+        if (!opened) return;
+        engine::DeviceAudio& device = *opened->device;
+        engine::AudioSource* song = opened->song;
         std::this_thread::sleep_for(
             std::chrono::duration<double>(warmUpSeconds));  // the device runs, no song yet
         song->Play();
@@ -150,16 +169,11 @@ void BM_SongClockAfterReopen(benchmark::State& state) {
     const bool pausedAcross = state.range(0) == 1;
     const double sampleSeconds = 10.0;
     for (auto _ : state) {
+        auto opened = OpenSong(state, sampleSeconds + 10);
+        if (!opened) return;
+        engine::DeviceAudio& device = *opened->device;
+        engine::AudioSource* song = opened->song;
         std::string error;
-        auto opened = engine::OpenDeviceAudio({}, &error);
-        if (!opened) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        engine::DeviceAudio& device = *opened;
-        engine::World world(std::move(opened));
-        auto* song = world.CreateObject("Song").AddComponent<engine::AudioSource>();
-        song->SetClip(engine::MakeSilentClip("song", sampleSeconds + 10));
         song->Play();
         std::this_thread::sleep_for(std::chrono::seconds(2));
         if (pausedAcross) song->Pause();

@@ -8,6 +8,7 @@
 #include "engine/world.h"
 #include "game/ui/arabic_text.h"
 #include "game/ui/scale_tween.h"
+#include "platform/panels/panel_pieces.h"
 
 namespace scenes::kit {
 
@@ -23,14 +24,7 @@ engine::GameObject& MakeCanvas(engine::World& world) {
 engine::GameObject& MakeShape(engine::GameObject& parent, const std::string& name,
                               engine::Sprite::Shape shape, engine::Vec2 position, engine::Vec2 size,
                               engine::Color color) {
-    engine::GameObject& obj = parent.world().CreateObject(name, &parent);
-    obj.transform.localPosition = {position.x, position.y};
-    obj.transform.size = size;
-    auto* image = obj.AddComponent<engine::Image>();
-    image->sprite = engine::Sprite::Builtin(shape);
-    image->color = color;
-    image->raycastTarget = false;
-    return obj;
+    return platform::panels::Shape(parent, name, shape, position, size, color);
 }
 
 engine::GameObject& MakeLabel(engine::GameObject& parent, const std::string& name,
