@@ -1,8 +1,11 @@
 // Chart import and chart load: a made-up 10,000-note file with a tempo change every bar, and our
 // densest shipped chart.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/storage/atomic_file.h"
 #include "game/catalogue/level.h"
@@ -93,9 +96,24 @@ std::string JsonOf(const midi_test::Bytes& bytes) {
     return file ? WriteLevelJson(LevelCreation::MakeLevel(*file, "bench")) : std::string();
 }
 
+// The chart as the game holds it: read from its file (which leaves room after the text).
+std::string AsReadFromFile(const std::string& json) {
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("zarvello-bench-chart-" + std::to_string(getpid()) + ".json"))
+                                 .string();
+    if (!engine::WriteFileAtomic(path, json, nullptr, engine::FileFlush::IntoPlace)) return json;
+    std::string read = engine::ReadFile(path).value_or(json);
+    std::filesystem::remove(path);
+    return read;
+}
+
 void BM_ImportDense10000(benchmark::State& state) { ImportBytes(state, DenseFile()); }
-void BM_LoadChartDense10000(benchmark::State& state) { LoadJson(state, JsonOf(DenseFile())); }
-void BM_DomParseDense10000(benchmark::State& state) { DomParse(state, JsonOf(DenseFile())); }
+void BM_LoadChartDense10000(benchmark::State& state) {
+    LoadJson(state, AsReadFromFile(JsonOf(DenseFile())));
+}
+void BM_DomParseDense10000(benchmark::State& state) {
+    DomParse(state, AsReadFromFile(JsonOf(DenseFile())));
+}
 void BM_ImportDensestShipped(benchmark::State& state) { ImportBytes(state, ShippedBytes()); }
 void BM_LoadChartDensestShipped(benchmark::State& state) {
     LoadJson(

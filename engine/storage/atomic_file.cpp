@@ -104,10 +104,20 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
 std::optional<std::string> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
+    std::string bytes;
+    // The size is only a guess at the room to make (a pipe has none, a file may grow meanwhile):
+    // the reading goes on to the end whatever it says.
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec) bytes.reserve(static_cast<size_t>(size) + kReadFileRoom);
+    char piece[64 * 1024];
+    while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+        if (bytes.capacity() < bytes.size() + static_cast<size_t>(in.gcount()) + kReadFileRoom)
+            bytes.reserve(2 * (bytes.size() + static_cast<size_t>(in.gcount())) + kReadFileRoom);
+        bytes.append(piece, static_cast<size_t>(in.gcount()));
+    }
     if (in.bad()) return std::nullopt;
-    return s.str();
+    return bytes;
 }
 
 std::optional<std::string> ReadFileAtMost(const std::string& path, size_t maxBytes,

@@ -18,6 +18,11 @@ enum class FileFlush { ToDisk, IntoPlace };
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr,
                      FileFlush flush = FileFlush::ToDisk);
 
+// Bytes a read file's string keeps free after its text: room enough for readers that look a
+// little past the end (the chart reader) to read the text where it lies.
+inline constexpr size_t kReadFileRoom = 64;
+
+// The whole file, in a string with kReadFileRoom bytes of capacity to spare after it.
 std::optional<std::string> ReadFile(const std::string& path);
 // Reads the whole file when it holds at most `maxBytes`; nothing otherwise, with the reason (too
 // large, or it cannot be opened) in `error`.

@@ -24,12 +24,13 @@ const char* ActiveName() {
 #endif
 }
 
-bool Read(std::string_view text, Level& level, BadNote& badNote, std::string& error) {
+bool Read(std::string_view text, size_t readable, Level& level, BadNote& badNote,
+          std::string& error) {
 #ifdef ZV_CHART_READER_AVX2
     static const bool avx2 = std::string_view(ActiveName()) == "avx2";
-    if (avx2) return avx2::Read(text, level, badNote, error);
+    if (avx2) return avx2::Read(text, readable, level, badNote, error);
 #endif
-    return portable::Read(text, level, badNote, error);
+    return portable::Read(text, readable, level, badNote, error);
 }
 
 }  // namespace chart_reader

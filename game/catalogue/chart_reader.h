@@ -24,17 +24,23 @@ struct BadNote {
 };
 
 // Reads the fields present in `text` into `level`. On failure returns false with a message in
-// `error` ("not valid JSON", "timeStamps[3]: expected a number").
-bool Read(std::string_view text, Level& level, BadNote& badNote, std::string& error);
+// `error` ("not valid JSON", "timeStamps[3]: expected a number"). `readable` is how many bytes
+// from text.data() may be read, at least text.size(): the reader looks a little past the end of
+// what it reads, and with that much room to spare it reads the text where it lies instead of
+// copying it first.
+bool Read(std::string_view text, size_t readable, Level& level, BadNote& badNote,
+          std::string& error);
 
 // The build Read uses: "avx2" or "portable".
 const char* ActiveName();
 
 namespace portable {
-bool Read(std::string_view text, Level& level, BadNote& badNote, std::string& error);
+bool Read(std::string_view text, size_t readable, Level& level, BadNote& badNote,
+          std::string& error);
 }
 namespace avx2 {
-bool Read(std::string_view text, Level& level, BadNote& badNote, std::string& error);
+bool Read(std::string_view text, size_t readable, Level& level, BadNote& badNote,
+          std::string& error);
 }
 
 }  // namespace chart_reader

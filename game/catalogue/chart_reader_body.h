@@ -12,14 +12,19 @@ namespace od = simdjson::ondemand;
 
 class ChartReader {
   public:
-    bool Read(std::string_view text, Level& level, std::string& error) {
+    bool Read(std::string_view text, size_t readable, Level& level, std::string& error) {
         badNote = false;
-        // The reader looks a few bytes past the end of what it reads, so it needs its own copy.
-        padded_.assign(text);
-        padded_.resize(text.size() + simdjson::SIMDJSON_PADDING);
+        // The reader looks a few bytes past the end of what it reads: without that much room
+        // after the text, it reads its own copy.
+        const char* data = text.data();
+        if (readable < text.size() + simdjson::SIMDJSON_PADDING) {
+            padded_.assign(text);
+            padded_.resize(text.size() + simdjson::SIMDJSON_PADDING);
+            data = padded_.data();
+            readable = padded_.size();
+        }
         od::document doc;
-        if (parser_.iterate(padded_.data(), text.size(), padded_.size()).get(doc))
-            return NotJson(error);
+        if (parser_.iterate(data, text.size(), readable).get(doc)) return NotJson(error);
         od::object root;
         if (const auto e = doc.get_object().get(root))
             return e == simdjson::INCORRECT_TYPE ? Fail(error, "document: expected an object")
@@ -158,10 +163,11 @@ class ChartReader {
 
 }  // namespace
 
-bool Read(std::string_view text, Level& level, BadNote& badNote, std::string& error) {
+bool Read(std::string_view text, size_t readable, Level& level, BadNote& badNote,
+          std::string& error) {
     // One reader per thread: it keeps its buffers from chart to chart.
     thread_local ChartReader reader;
-    const bool ok = reader.Read(text, level, error);
+    const bool ok = reader.Read(text, readable, level, error);
     badNote = {reader.badNote, reader.badNoteIndex, reader.badNoteText};
     return ok;
 }

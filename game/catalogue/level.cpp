@@ -5,11 +5,12 @@
 
 std::string WriteLevelJson(const Level& level) { return engine::json::ToJson(level); }
 
-bool ReadLevelJson(std::string_view text, Level& out, std::string* error) {
+namespace {
+bool ReadLevel(std::string_view text, size_t readable, Level& out, std::string* error) {
     Level level;
     chart_reader::BadNote badNote;
     std::string message;
-    if (!chart_reader::Read(text, level, badNote, message)) {
+    if (!chart_reader::Read(text, readable, level, badNote, message)) {
         if (error) *error = "chart: " + message;
         return false;
     }
@@ -32,4 +33,15 @@ bool ReadLevelJson(std::string_view text, Level& out, std::string* error) {
     }
     out = std::move(level);
     return true;
+}
+}  // namespace
+
+bool ReadLevelJson(std::string_view text, Level& out, std::string* error) {
+    return ReadLevel(text, text.size(), out, error);
+}
+bool ReadLevelJson(const std::string& text, Level& out, std::string* error) {
+    return ReadLevel(text, text.capacity(), out, error);
+}
+bool ReadLevelJson(const char* text, Level& out, std::string* error) {
+    return ReadLevelJson(std::string_view(text), out, error);
 }

@@ -30,3 +30,6 @@ std::string WriteLevelJson(const Level& level);
 // or a note number outside 0-127 are refused: returns false, sets `error`, and leaves `out`
 // unchanged.
 bool ReadLevelJson(std::string_view text, Level& out, std::string* error = nullptr);
+// The same for a string: the room its capacity leaves after the text spares the reader a copy.
+bool ReadLevelJson(const std::string& text, Level& out, std::string* error = nullptr);
+bool ReadLevelJson(const char* text, Level& out, std::string* error = nullptr);
