@@ -719,6 +719,12 @@ SdlPainter::DecodedPicture SdlPainter::Decode(const std::string& path) {
 }
 
 void SdlPainter::Prefetch(const World& world) {
+#ifdef __EMSCRIPTEN__
+    // The page runs without threads (a thread would wait forever for its future there): its
+    // pictures are decoded when first drawn.
+    (void)world;
+    return;
+#endif
     std::vector<std::string> paths;
     std::function<void(const GameObject&)> visit = [&](const GameObject& obj) {
         if (obj.destroyed() || !obj.activeSelf()) return;

@@ -111,10 +111,14 @@ std::optional<std::string> ReadFile(const std::string& path) {
     const auto size = std::filesystem::file_size(path, ec);
     if (!ec) bytes.reserve(static_cast<size_t>(size) + kReadFileRoom);
     char piece[64 * 1024];
-    while (in.read(piece, sizeof piece) || in.gcount() > 0) {
-        if (bytes.capacity() < bytes.size() + static_cast<size_t>(in.gcount()) + kReadFileRoom)
-            bytes.reserve(2 * (bytes.size() + static_cast<size_t>(in.gcount())) + kReadFileRoom);
-        bytes.append(piece, static_cast<size_t>(in.gcount()));
+    // Stops at the short read that meets the end: a read on a stream already at its end leaves
+    // gcount() as it was in some standard libraries.
+    for (bool more = true; more;) {
+        more = static_cast<bool>(in.read(piece, sizeof piece));
+        const auto got = static_cast<size_t>(in.gcount());
+        if (bytes.capacity() < bytes.size() + got + kReadFileRoom)
+            bytes.reserve(2 * (bytes.size() + got) + kReadFileRoom);
+        bytes.append(piece, got);
     }
     if (in.bad()) return std::nullopt;
     return bytes;
