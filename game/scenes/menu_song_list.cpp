@@ -107,19 +107,7 @@ void BuildSongList(MenuSceneParts& parts) {
     GameObject& viewport = kit::MakeShape(songList, "Viewport", Sprite::Shape::Square,
                                           {0, (kListTop + kListBottom) / 2},
                                           {1080, kListTop - kListBottom}, Color::Clear());
-    viewport.GetComponent<engine::Image>()->raycastTarget =
-        true;  // a drag between the rows scrolls too
-    viewport.AddComponent<engine::RectMask2D>();
-    auto* scroll = viewport.AddComponent<engine::ScrollRect>();
-
-    GameObject& content = world.CreateObject("Content", &viewport);
-    content.transform.size = {1080, 0};
-    auto* layout = content.AddComponent<engine::VerticalLayoutGroup>();
-    layout->spacing = 22;
-    layout->paddingTop = 18;
-    layout->paddingBottom = 80;
-    scroll->content = &content;
-    scroll->viewport = &viewport;
+    GameObject& content = kit::MakeScrollList(viewport, "Content", 1080, 22, 18, 80);
 
     auto* menu = content.AddComponent<ui::Menu>();
     menu->levelsDB = parts.catalogue;

@@ -3,8 +3,11 @@
 #include "engine/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_mask_2d.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+#include "engine/ui/vertical_layout_group.h"
 #include "engine/world.h"
 #include "game/ui/arabic_text.h"
 #include "game/ui/scale_tween.h"
@@ -50,6 +53,22 @@ engine::Button& MakeButton(engine::GameObject& parent, const std::string& name,
     obj.GetComponent<engine::Image>()->raycastTarget = true;
     MakeLabel(obj, "Label", arabic, {0, 0}, size, size.y * 0.45f, labelColor);
     return *obj.AddComponent<engine::Button>();
+}
+
+engine::GameObject& MakeScrollList(engine::GameObject& window, const std::string& name, float width,
+                                   float spacing, float paddingTop, float paddingBottom) {
+    window.GetComponent<engine::Image>()->raycastTarget = true;  // a drag between the rows scrolls
+    window.AddComponent<engine::RectMask2D>();
+    auto* scroll = window.AddComponent<engine::ScrollRect>();
+    engine::GameObject& list = window.world().CreateObject(name, &window);
+    list.transform.size = {width, 0};
+    auto* layout = list.AddComponent<engine::VerticalLayoutGroup>();
+    layout->spacing = spacing;
+    layout->paddingTop = paddingTop;
+    layout->paddingBottom = paddingBottom;
+    scroll->content = &list;
+    scroll->viewport = &window;
+    return list;
 }
 
 void PopsIn(engine::GameObject& popup) {

@@ -100,17 +100,7 @@ Login& BuildSocialPopup(GameObject& canvas) {
     // they are more than it holds.
     GameObject& window = kit::MakeShape(card, "FriendsView", Sprite::Shape::RoundedRect, {0, -320},
                                         {760, 400}, Color::Rgb(0, 0, 0, 60));
-    window.GetComponent<engine::Image>()->raycastTarget = true;  // a drag between the rows scrolls
-    window.AddComponent<engine::RectMask2D>();
-    auto* scroll = window.AddComponent<engine::ScrollRect>();
-    GameObject& list = world.CreateObject("Friends", &window);
-    list.transform.size = {700, 0};
-    auto* layout = list.AddComponent<engine::VerticalLayoutGroup>();
-    layout->spacing = 8;
-    layout->paddingTop = 12;
-    layout->paddingBottom = 12;
-    scroll->content = &list;
-    scroll->viewport = &window;
+    GameObject& list = kit::MakeScrollList(window, "Friends", 700, 8, 12, 12);
     login->GetFriendsPos = &list;
     login->friendstxtprefab = &FriendTemplate(world);
 
