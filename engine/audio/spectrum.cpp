@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
+#include <cstdint>
 #include <numbers>
 
 namespace engine {
@@ -30,53 +30,79 @@ double Weight(FFTWindow window, size_t i, size_t n) {
     return 1.0;
 }
 
-// What a transform of n points keeps from one frame to the next: the window's weights and their
-// sum, the turning factors of every stage, and its working buffer. A spectrum is taken every
-// frame, and the cosines alone cost more than the transform.
+// What a transform of n real points keeps from one frame to the next: the window's weights and
+// their sum, the order the samples go in, the turning factors, and the working buffers. A spectrum
+// is taken every frame, and the cosines alone cost more than the transform.
+//
+// The n real samples are taken as n / 2 complex ones (even samples real, odd imaginary), so the
+// transform is half as long; the two interleaved spectra are pulled apart afterwards. Real and
+// imaginary parts are kept apart so that the butterflies run on plain arrays.
 struct TransformPlan {
     FFTWindow window{};
     size_t n = 0;
     std::vector<double> weights;
     double weightSum = 0;
-    std::vector<std::complex<double>> turns;  // e^(-2 pi i k / n), k < n / 2
-    std::vector<std::complex<double>> work;
+    std::vector<uint32_t> order;              // where complex sample j goes: j bit-reversed
+    std::vector<double> stageRe, stageIm;     // each stage's factors in turn: 1, 2, 4 ... m / 2
+    std::vector<double> splitRe, splitIm;     // e^(-2 pi i k / n), k < n / 2
+    std::vector<double> re, im;               // the n / 2 complex points being transformed
 };
 
-const TransformPlan& PlanFor(FFTWindow window, size_t n, TransformPlan& plan) {
+TransformPlan& PlanFor(FFTWindow window, size_t n, TransformPlan& plan) {
     if (plan.window == window && plan.n == n) return plan;
     plan.window = window;
     plan.n = n;
     plan.weights.resize(n);
     plan.weightSum = 0;
     for (size_t i = 0; i < n; ++i) plan.weightSum += plan.weights[i] = Weight(window, i, n);
-    plan.turns.resize(n / 2);
-    for (size_t k = 0; k < n / 2; ++k) {
-        const double angle =
-            -2.0 * std::numbers::pi * static_cast<double>(k) / static_cast<double>(n);
-        plan.turns[k] = {std::cos(angle), std::sin(angle)};
+    const size_t m = n / 2;
+    plan.order.assign(m, 0);
+    for (size_t i = 1, j = 0; i < m; ++i) {
+        size_t bit = m >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        plan.order[i] = static_cast<uint32_t>(j);
     }
-    plan.work.resize(n);
+    plan.stageRe.clear();
+    plan.stageIm.clear();
+    for (size_t half = 1; half < m; half <<= 1)
+        for (size_t k = 0; k < half; ++k) {
+            const double angle = -std::numbers::pi * static_cast<double>(k) / static_cast<double>(half);
+            plan.stageRe.push_back(std::cos(angle));
+            plan.stageIm.push_back(std::sin(angle));
+        }
+    plan.splitRe.resize(m);
+    plan.splitIm.resize(m);
+    for (size_t k = 0; k < m; ++k) {
+        const double angle = -2.0 * std::numbers::pi * static_cast<double>(k) / static_cast<double>(n);
+        plan.splitRe[k] = std::cos(angle);
+        plan.splitIm[k] = std::sin(angle);
+    }
+    plan.re.resize(m);
+    plan.im.resize(m);
     return plan;
 }
 
-// In-place radix-2 transform; `a.size()` is a power of two, `turns` its plan's factors.
-void Transform(std::vector<std::complex<double>>& a,
-               const std::vector<std::complex<double>>& turns) {
-    const size_t n = a.size();
-    for (size_t i = 1, j = 0; i < n; ++i) {
-        size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1) j ^= bit;
-        j ^= bit;
-        if (i < j) std::swap(a[i], a[j]);
-    }
-    for (size_t len = 2; len <= n; len <<= 1) {
-        const size_t stride = n / len;  // a stage of len points takes every stride-th factor
-        for (size_t start = 0; start < n; start += len) {
-            for (size_t k = 0; k < len / 2; ++k) {
-                const auto even = a[start + k];
-                const auto odd = a[start + k + len / 2] * turns[k * stride];
-                a[start + k] = even + odd;
-                a[start + k + len / 2] = even - odd;
+// In-place radix-2 transform of the plan's points, already in bit-reversed order.
+void Transform(TransformPlan& plan) {
+    double* re = plan.re.data();
+    double* im = plan.im.data();
+    const size_t m = plan.re.size();
+    const double* turnRe = plan.stageRe.data();
+    const double* turnIm = plan.stageIm.data();
+    for (size_t half = 1; half < m; turnRe += half, turnIm += half, half <<= 1) {
+        for (size_t start = 0; start < m; start += 2 * half) {
+            double* aRe = re + start;
+            double* aIm = im + start;
+            double* bRe = aRe + half;
+            double* bIm = aIm + half;
+            for (size_t k = 0; k < half; ++k) {
+                const double oddRe = bRe[k] * turnRe[k] - bIm[k] * turnIm[k];
+                const double oddIm = bRe[k] * turnIm[k] + bIm[k] * turnRe[k];
+                bRe[k] = aRe[k] - oddRe;
+                bIm[k] = aIm[k] - oddIm;
+                aRe[k] += oddRe;
+                aIm[k] += oddIm;
             }
         }
     }
@@ -88,20 +114,33 @@ bool IsSpectrumSize(size_t bins) { return bins >= 64 && bins <= 8192 && (bins & 
 void ComputeSpectrum(const std::vector<float>& signal, FFTWindow window, std::vector<float>& bins) {
     const size_t n = 2 * bins.size();
     thread_local TransformPlan cached;
-    const TransformPlan& plan = PlanFor(window, n, cached);
-    auto& a = cached.work;
+    TransformPlan& plan = PlanFor(window, n, cached);
     const size_t have = std::min(n, signal.size());
     const size_t skip = n - have;  // leading silence when the signal is short
-    std::fill(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(skip), std::complex<double>());
-    for (size_t i = skip; i < n; ++i)
-        a[i] = plan.weights[i] * signal[signal.size() - have + (i - skip)];
-    Transform(a, plan.turns);
-    for (size_t k = 0; k < bins.size(); ++k) {
+    const float* from = signal.data() + signal.size() - have;
+    auto sample = [&](size_t i) {
+        return i < skip ? 0.0 : plan.weights[i] * static_cast<double>(from[i - skip]);
+    };
+    const size_t m = n / 2;
+    for (size_t j = 0; j < m; ++j) {
+        plan.re[plan.order[j]] = sample(2 * j);
+        plan.im[plan.order[j]] = sample(2 * j + 1);
+    }
+    Transform(plan);
+    const double* re = plan.re.data();
+    const double* im = plan.im.data();
+    for (size_t k = 0; k < m; ++k) {
+        // Point k holds the even samples' spectrum plus i times the odd samples'; point m - k
+        // holds their mirrors, so the two come apart and join again as the real signal's bin k.
+        const size_t mirror = (m - k) & (m - 1);
+        const double evenRe = (re[k] + re[mirror]) / 2, evenIm = (im[k] - im[mirror]) / 2;
+        const double oddRe = (im[k] + im[mirror]) / 2, oddIm = (re[mirror] - re[k]) / 2;
+        const double binRe = evenRe + oddRe * plan.splitRe[k] - oddIm * plan.splitIm[k];
+        const double binIm = evenIm + oddRe * plan.splitIm[k] + oddIm * plan.splitRe[k];
         // A real sine splits its energy between bin k and its mirror, hence 2 beside the DC bin.
         const double scale = (k == 0 ? 1.0 : 2.0) / plan.weightSum;
         // Audio never comes near the range where hypot's care against overflow matters.
-        const double re = a[k].real(), im = a[k].imag();
-        bins[k] = static_cast<float>(std::sqrt(re * re + im * im) * scale);
+        bins[k] = static_cast<float>(std::sqrt(binRe * binRe + binIm * binIm) * scale);
     }
 }
 

@@ -68,6 +68,43 @@ TEST(Spectrum, HammingKeepsAnOffCentreToneCloserToItsBinThanNoWindow) {
     EXPECT_GT(rectangular[40], 3 * hamming[40]);
 }
 
+// Every bin against the transform written out sum by sum, for noise of each size and a signal
+// shorter than the transform (silence before it).
+TEST(Spectrum, EveryBinMatchesTheDirectTransform) {
+    uint32_t seed = 12345;
+    auto noise = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2 - 1;
+    };
+    struct Case { size_t bins, signal; } cases[] = {{64, 128}, {128, 256}, {128, 300}, {128, 100}, {1024, 2048}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bins);
+        std::vector<float> signal(c.signal);
+        for (float& s : signal) s = noise();
+        std::vector<float> bins(c.bins);
+        engine::ComputeSpectrum(signal, FFTWindow::Hamming, bins);
+
+        const size_t n = 2 * c.bins;
+        std::vector<double> x(n, 0.0);
+        double weightSum = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const double w = 0.54 - 0.46 * std::cos(2 * std::numbers::pi * i / (n - 1));
+            weightSum += w;
+            const ptrdiff_t at = static_cast<ptrdiff_t>(signal.size()) - static_cast<ptrdiff_t>(n) + static_cast<ptrdiff_t>(i);
+            if (at >= 0) x[i] = w * signal[static_cast<size_t>(at)];
+        }
+        for (size_t k = 0; k < c.bins; ++k) {
+            double re = 0, im = 0;
+            for (size_t i = 0; i < n; ++i) {
+                re += x[i] * std::cos(2 * std::numbers::pi * k * i / n);
+                im -= x[i] * std::sin(2 * std::numbers::pi * k * i / n);
+            }
+            const double expected = std::hypot(re, im) * (k == 0 ? 1 : 2) / weightSum;
+            ASSERT_NEAR(bins[k], expected, 1e-5) << "bin " << k;
+        }
+    }
+}
+
 TEST(Spectrum, SizesArePowersOfTwoFrom64To8192) {
     for (size_t n : {64u, 128u, 1024u, 8192u}) EXPECT_TRUE(engine::IsSpectrumSize(n)) << n;
     for (size_t n : {0u, 32u, 100u, 16384u}) EXPECT_FALSE(engine::IsSpectrumSize(n)) << n;
