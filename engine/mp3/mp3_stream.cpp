@@ -3,9 +3,7 @@
 #include <mpg123.h>
 
 #include <algorithm>
-#include <array>
 #include <condition_variable>
-#include <cstring>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -14,6 +12,7 @@
 #include "engine/background_work.h"
 #include "engine/mp3/frame_claim.h"
 #include "engine/mp3/mp3_decoder.h"
+#include "engine/mp3/piece_decoder.h"
 
 namespace engine {
 namespace {
@@ -21,94 +20,60 @@ namespace {
 constexpr long kRate = 44100;
 // Frames decoded at once: about 0.37 s, a millisecond or two of work.
 constexpr int64_t kPieceFrames = 16384;
-// Pieces kept decoded: the one playing, the next, and a few a seek or the visualizer went back to.
-constexpr size_t kKeptPieces = 6;
-// MPEG frames decoded and dropped before a seek's target, so that the decoder's state (the bit
-// reservoir, the filter bank's overlap) is the one a decode from the start would have and the
-// samples after a seek are the same. Four was measured too few on our songs; eight matches.
-constexpr long kSeekPreframes = 8;
+// Pieces a worker decodes one after the other from a single seek, about 3 s: every seek decodes
+// frames only to drop them, so a worker that took single pieces would spend half its time on it.
+constexpr int64_t kRunPieces = 8;
+// Decoding threads at most. A headless run reads the song many times faster than one decoder
+// gives it; in a window one is plenty, and the others only ever sleep.
+constexpr unsigned kMostWorkers = 3;
+// Pieces kept besides those decoded ahead: the one playing and a few a seek or the visualizer
+// went back to.
+constexpr int64_t kKeptBehind = 6;
 
-// libmpg123 reads the file through these, from the bytes held in memory.
-struct MemoryFile {
-    std::string bytes;
-    off_t position = 0;
-};
-
-mpg123_ssize_t ReadMemory(void* handle, void* buffer, size_t count) {
-    auto* f = static_cast<MemoryFile*>(handle);
-    const size_t left = f->bytes.size() - static_cast<size_t>(f->position);
-    count = std::min(count, left);
-    std::memcpy(buffer, f->bytes.data() + f->position, count);
-    f->position += static_cast<off_t>(count);
-    return static_cast<mpg123_ssize_t>(count);
-}
-
-off_t SeekMemory(void* handle, off_t offset, int whence) {
-    auto* f = static_cast<MemoryFile*>(handle);
-    const off_t base = whence == SEEK_SET   ? 0
-                       : whence == SEEK_CUR ? f->position
-                                            : static_cast<off_t>(f->bytes.size());
-    const off_t to = base + offset;
-    if (to < 0 || to > static_cast<off_t>(f->bytes.size())) return -1;
-    return f->position = to;
-}
-
-struct HandleDeleter {
-    void operator()(mpg123_handle* handle) const {
-        mpg123_close(handle);
-        mpg123_delete(handle);
-    }
-};
-using Handle = std::unique_ptr<mpg123_handle, HandleDeleter>;
-
+// The song in pieces of kPieceFrames frames. Readers copy from the pieces held; a piece nobody
+// holds is decoded by its first reader while the others wait for it. Workers, each with its own
+// decoder, keep the pieces after the one read last decoded, a run at a time.
 class Mp3Stream final : public SampleStream, public std::enable_shared_from_this<Mp3Stream> {
   public:
     ~Mp3Stream() override {
         {
-            std::lock_guard lock(piecesMutex_);
+            std::lock_guard lock(mutex_);
             stopping_ = true;
         }
         wake_.notify_all();
-        if (worker_.joinable()) worker_.join();
+        for (std::thread& w : workers_) w.join();
     }
 
     // Opens the file and counts its frames; on failure returns false with the reason.
     bool Open(const std::string& bytes, const std::string& name, std::string& error,
               bool& resampled) {
         if (!FrameClaimFits(bytes, name, &error)) return false;
-        file_.bytes = bytes;
-        int status = MPG123_OK;
-        handle_.reset(mpg123_new(nullptr, &status));
-        mpg123_handle* mh = handle_.get();
-        if (!mh) return error = std::string("MP3 decoder: ") + mpg123_plain_strerror(status), false;
-        mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0.0);
-        mpg123_param(mh, MPG123_PREFRAMES, kSeekPreframes, 0.0);
-        mpg123_format_none(mh);
-        if (mpg123_format(mh, kRate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32) !=
-                MPG123_OK ||
-            mpg123_replace_reader_handle(mh, ReadMemory, SeekMemory, nullptr) != MPG123_OK ||
-            mpg123_open_handle(mh, &file_) != MPG123_OK)
-            return error = std::string("MP3 decoder: ") + mpg123_strerror(mh), false;
-        long rate = 0;
-        int encoding = 0;
-        if (mpg123_getformat(mh, &rate, &channels_, &encoding) != MPG123_OK || channels_ <= 0)
-            return error = "\"" + name + "\" holds no MPEG audio", false;
-        mpg123_frameinfo info{};
-        resampled = mpg123_info(mh, &info) == MPG123_OK && info.rate != kRate;
+        bytes_ = std::make_shared<const std::string>(bytes);
+        name_ = name;
+        if (!reader_.Open(bytes_, name, error)) return false;
+        resampled = reader_.fileRate() != kRate;
         if (resampled) return true;
         // The LAME tag tells how long the song is; counting the frames tells how much of it the
         // file holds. One that ends early was cut short (an interrupted download), and playing it
         // would end the song early.
-        const off_t announced = mpg123_length(mh);
-        if (mpg123_scan(mh) != MPG123_OK)
-            return error = "MP3 \"" + name + "\" cannot be read: " + mpg123_strerror(mh), false;
-        const off_t held = mpg123_length(mh);
+        const int64_t held = reader_.heldFrames(), announced = reader_.announcedFrames();
         if (held <= 0) return error = "\"" + name + "\" holds no MPEG audio", false;
         if (announced > 0 && held < announced)
             return error = "MP3 \"" + name + "\" is cut short: " + std::to_string(held) + " of " +
                            std::to_string(announced) + " frames",
                    false;
         frames_ = held;
+        channels_ = reader_.channels();
+        pieceCount_ = (frames_ + kPieceFrames - 1) / kPieceFrames;
+#ifdef __EMSCRIPTEN__
+        workerCount_ = 0;  // no threads in a page
+        ahead_ = 1;
+#else
+        workerCount_ = std::clamp(std::thread::hardware_concurrency(), 2u, kMostWorkers + 1) - 1;
+        ahead_ = workerCount_ * kRunPieces;
+#endif
+        // Every piece that may be ahead (the runs reaching past the window too), and those behind.
+        pieces_.resize(static_cast<size_t>(ahead_ + kRunPieces + kKeptBehind));
         return true;
     }
 
@@ -122,26 +87,35 @@ class Mp3Stream final : public SampleStream, public std::enable_shared_from_this
             const int64_t to = std::min(end, (piece + 1) * kPieceFrames);
             CopyFromPiece(piece, from, to, out + (from - first) * channels_);
         }
-        Prefetch((end - 1) / kPieceFrames + 1);
+        ReadReached((end - 1) / kPieceFrames);
     }
 
   private:
     struct Piece {
         int64_t index = -1;
-        uint64_t lastUse = 0;
+        bool ready = false;  // decoded; until then its decoder fills it
         std::vector<float> samples;
     };
 
-    void CopyFromPiece(int64_t piece, int64_t from, int64_t to, float* out) {
-        {
-            std::lock_guard lock(piecesMutex_);
-            if (const Piece* p = Find(piece)) return Copy(*p, from, to, out);
+    void CopyFromPiece(int64_t index, int64_t from, int64_t to, float* out) {
+        std::unique_lock lock(mutex_);
+        while (true) {
+            if (Piece* p = Find(index)) {
+                if (p->ready) return Copy(*p, from, to, out);
+                decoded_.wait(lock);  // another thread decodes it now
+                continue;
+            }
+            Piece* slot = Claim(index);
+            lock.unlock();
+            std::vector<float> samples = DecodeOnReader(index);
+            lock.lock();
+            if (!slot) {  // every piece held is needed: this one is read and dropped
+                const Piece passing{index, true, std::move(samples)};
+                return Copy(passing, from, to, out);
+            }
+            Fill(*slot, std::move(samples));
+            return Copy(*slot, from, to, out);
         }
-        // Decoded outside the pieces' lock, so a reader of another piece never waits for it.
-        std::vector<float> samples = Decode(piece);
-        std::lock_guard lock(piecesMutex_);
-        const Piece& p = Keep(piece, std::move(samples));
-        Copy(p, from, to, out);
     }
 
     void Copy(const Piece& p, int64_t from, int64_t to, float* out) const {
@@ -152,124 +126,155 @@ class Mp3Stream final : public SampleStream, public std::enable_shared_from_this
                     std::min(count, p.samples.size() - start), out);
     }
 
-    // With piecesMutex_ held.
+    std::vector<float> DecodeOnReader(int64_t index) {
+        std::lock_guard lock(readerMutex_);
+        return DecodePiece(reader_, index);
+    }
+
+    std::vector<float> DecodePiece(PieceDecoder& decoder, int64_t index) const {
+        const int64_t start = index * kPieceFrames;
+        return decoder.Decode(start, std::clamp<int64_t>(frames_ - start, 0, kPieceFrames));
+    }
+
+    // With mutex_ held.
     Piece* Find(int64_t index) {
         for (Piece& p : pieces_)
-            if (p.index == index) {
-                p.lastUse = ++uses_;
-                return &p;
-            }
+            if (p.index == index) return &p;
         return nullptr;
     }
 
-    // With piecesMutex_ held: keeps a decoded piece in place of the least recently used one.
-    const Piece& Keep(int64_t index, std::vector<float> samples) {
-        if (Piece* p = Find(index)) return *p;  // decoded meanwhile by the other thread
-        Piece& slot =
-            *std::min_element(pieces_.begin(), pieces_.end(),
-                              [](const Piece& a, const Piece& b) { return a.lastUse < b.lastUse; });
-        slot.index = index;
-        slot.lastUse = ++uses_;
-        slot.samples = std::move(samples);
-        return slot;
+    // With mutex_ held: whether a piece is one the reader needs soon, or just had.
+    bool Wanted(int64_t index) const {
+        return index >= reading_ - 1 && index < WindowEnd() + kRunPieces;
+    }
+    int64_t WindowEnd() const { return std::min(pieceCount_, reading_ + 1 + ahead_); }
+
+    // With mutex_ held: a place for a piece about to be decoded, taken from the decoded piece
+    // farthest from where the song is read that it does not need soon; null when there is none.
+    Piece* Claim(int64_t index) {
+        Piece* best = nullptr;
+        int64_t bestDistance = -1;
+        for (Piece& p : pieces_) {
+            if (p.index < 0) {
+                best = &p;
+                break;
+            }
+            if (!p.ready || Wanted(p.index)) continue;
+            const int64_t distance = std::abs(p.index - reading_);
+            if (distance > bestDistance) best = &p, bestDistance = distance;
+        }
+        if (!best) return nullptr;
+        best->index = index;
+        best->ready = false;
+        best->samples.clear();
+        return best;
     }
 
-    // Decodes one piece; what the file cannot give (a broken frame) is left silent.
-    std::vector<float> Decode(int64_t index) {
-        std::lock_guard lock(decoderMutex_);
-        const int64_t start = index * kPieceFrames;
-        const int64_t count = std::clamp<int64_t>(frames_ - start, 0, kPieceFrames);
-        std::vector<float> samples(static_cast<size_t>(count * channels_), 0.0f);
-        mpg123_handle* mh = handle_.get();
-        if (count == 0) return samples;
-        if (next_ != start) {
-            if (mpg123_seek(mh, static_cast<off_t>(start), SEEK_SET) < 0) return samples;
-            next_ = start;
-        }
-        size_t filled = 0;
-        const size_t wanted = samples.size() * sizeof(float);
-        while (filled < wanted) {
-            size_t got = 0;
-            const int status =
-                mpg123_read(mh, reinterpret_cast<unsigned char*>(samples.data()) + filled,
-                            wanted - filled, &got);
-            filled += got;
-            if (status != MPG123_OK && status != MPG123_NEW_FORMAT) break;
-        }
-        next_ = filled == wanted ? start + count : -1;
-        return samples;
+    // With mutex_ held.
+    void Fill(Piece& p, std::vector<float> samples) {
+        p.samples = std::move(samples);
+        p.ready = true;
+        decoded_.notify_all();
     }
 
-    // Asks the worker for the piece playback reaches next, if it is not decoded yet. The worker
-    // starts with the first such request, so a stream nobody plays never has one.
-    void Prefetch(int64_t index) {
-        if (index * kPieceFrames >= frames_) return;
+    // The song was read up to piece `index`: the pieces after it are decoded ahead. Workers start
+    // with the first read, so a stream nobody plays never has one.
+    void ReadReached(int64_t index) {
         {
-            std::lock_guard lock(piecesMutex_);
-            if (stopping_) return;
-            for (const Piece& p : pieces_)
-                if (p.index == index) return;
-            wanted_ = index;
+            std::lock_guard lock(mutex_);
+            if (stopping_ || index == reading_) return;
+            reading_ = index;
 #ifdef __EMSCRIPTEN__
             // No threads in a page: the next piece is decoded between two frames.
             if (!jobPosted_) {
                 jobPosted_ = true;
                 BetweenFrames::Post([stream = weak_from_this()] {
-                    if (auto s = stream.lock()) s->DecodeWanted();
+                    if (auto s = stream.lock()) s->DecodeNextBetweenFrames();
                 });
             }
             return;
 #else
-            if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
+            if (workers_.empty())
+                for (unsigned i = 0; i < workerCount_; ++i) workers_.emplace_back([this] { Work(); });
 #endif
         }
-        wake_.notify_one();
+        wake_.notify_all();
     }
 
-    // The piece last asked for, decoded on the main thread between frames.
-    void DecodeWanted() {
-        int64_t index;
+    void DecodeNextBetweenFrames() {
+        int64_t index = -1;
+        Piece* slot = nullptr;
         {
-            std::lock_guard lock(piecesMutex_);
+            std::lock_guard lock(mutex_);
             jobPosted_ = false;
-            index = std::exchange(wanted_, -1);
-            if (index < 0 || Find(index)) return;
+            index = reading_ + 1;
+            if (index >= pieceCount_ || Find(index) || !(slot = Claim(index))) return;
         }
-        std::vector<float> samples = Decode(index);
-        std::lock_guard lock(piecesMutex_);
-        Keep(index, std::move(samples));
+        std::vector<float> samples = DecodeOnReader(index);
+        std::lock_guard lock(mutex_);
+        Fill(*slot, std::move(samples));
+    }
+
+    // With mutex_ held: the first run ahead of the reader that has pieces to decode and that no
+    // other worker has taken, or -1.
+    int64_t FreeRun() {
+        const int64_t end = WindowEnd();
+        for (int64_t run = std::max<int64_t>(0, reading_ + 1) / kRunPieces; run * kRunPieces < end;
+             ++run) {
+            if (std::find(runsTaken_.begin(), runsTaken_.end(), run) != runsTaken_.end()) continue;
+            for (int64_t i = std::max(run * kRunPieces, reading_ + 1);
+                 i < std::min(end, (run + 1) * kRunPieces); ++i)
+                if (!Find(i)) return run;
+        }
+        return -1;
     }
 
     void Work() {
-        std::unique_lock lock(piecesMutex_);
+        PieceDecoder decoder;
+        std::string error;
+        const bool opened = decoder.Open(bytes_, name_, error);  // opened as the reader was
+        std::unique_lock lock(mutex_);
+        if (!opened) return;
         while (true) {
-            wake_.wait(lock, [&] { return stopping_ || wanted_ >= 0; });
+            int64_t run = -1;
+            wake_.wait(lock, [&] { return stopping_ || (run = FreeRun()) >= 0; });
             if (stopping_) return;
-            const int64_t index = std::exchange(wanted_, -1);
-            if (Find(index)) continue;
-            lock.unlock();
-            std::vector<float> samples = Decode(index);
-            lock.lock();
-            Keep(index, std::move(samples));
+            runsTaken_.push_back(run);
+            // The run's pieces in turn, while the reader still wants them: one that came into the
+            // window behind the reader, or was read meanwhile, is skipped.
+            for (int64_t i = run * kRunPieces; i < (run + 1) * kRunPieces && !stopping_; ++i) {
+                if (i <= reading_ || i >= WindowEnd() || Find(i)) continue;
+                Piece* slot = Claim(i);
+                if (!slot) break;
+                lock.unlock();
+                std::vector<float> samples = DecodePiece(decoder, i);
+                lock.lock();
+                Fill(*slot, std::move(samples));
+            }
+            std::erase(runsTaken_, run);
         }
     }
 
-    MemoryFile file_;
-    Handle handle_;
+    std::shared_ptr<const std::string> bytes_;
+    std::string name_;
     int channels_ = 0;
     int64_t frames_ = 0;
+    int64_t pieceCount_ = 0;
+    unsigned workerCount_ = 0;
+    int64_t ahead_ = 0;  // pieces after the one read last that are decoded before they are read
 
-    std::mutex decoderMutex_;  // the decoder and next_
-    int64_t next_ = 0;         // the frame the decoder gives next; -1 after a failed read
+    std::mutex readerMutex_;  // the readers' own decoder
+    PieceDecoder reader_;
 
-    std::mutex piecesMutex_;  // the pieces, the request and the worker's state
-    std::array<Piece, kKeptPieces> pieces_;
-    uint64_t uses_ = 0;
-    int64_t wanted_ = -1;
+    std::mutex mutex_;  // everything below
+    std::vector<Piece> pieces_;
+    int64_t reading_ = -1;  // the piece read last
+    std::vector<int64_t> runsTaken_;
     bool stopping_ = false;
     bool jobPosted_ = false;  // a page's decode between frames is due
-    std::condition_variable wake_;
-    std::thread worker_;
+    std::condition_variable wake_;     // for the workers: the reader moved on, or stop
+    std::condition_variable decoded_;  // for the readers: a piece is ready
+    std::vector<std::thread> workers_;
 };
 
 }  // namespace

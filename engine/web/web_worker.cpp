@@ -55,43 +55,53 @@ WebWorker& WebWorker::Instance() {
     return worker;
 }
 
-WebWorker::WebWorker() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi_ = curl_multi_init();
+WebWorker::WebWorker() : curl_(CurlLibrary::Load(&missing_)) {
+    if (!curl_) return;  // every request fails with the reason
+    curl_->global_init(CURL_GLOBAL_DEFAULT);
+    multi_ = curl_->multi_init();
     thread_ = std::thread([this] { Run(); });
 }
 
 WebWorker::~WebWorker() {
+    if (!curl_) return;
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
-    curl_multi_wakeup(multi_);
+    curl_->multi_wakeup(multi_);
     thread_.join();
     for (auto& [easy, transfer] : running_) {
-        curl_multi_remove_handle(multi_, easy);
-        curl_easy_cleanup(easy);
+        curl_->multi_remove_handle(multi_, easy);
+        curl_->easy_cleanup(easy);
         FreeHeaders(easy);
     }
     running_.clear();
-    curl_multi_cleanup(multi_);
-    curl_global_cleanup();
+    curl_->multi_cleanup(multi_);
+    curl_->global_cleanup();
 }
 
 void WebWorker::Start(std::shared_ptr<WebTransfer> transfer) {
+    if (!curl_) {
+        transfer->result = WebRequest::Result::ConnectionError;
+        transfer->error = "Cannot go online: " + missing_;
+        transfer->done.store(true, std::memory_order_release);
+        BackgroundWork::End();
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         toStart_.push_back(std::move(transfer));
     }
-    curl_multi_wakeup(multi_);
+    curl_->multi_wakeup(multi_);
 }
 
 void WebWorker::Cancel(std::shared_ptr<WebTransfer> transfer) {
+    if (!curl_) return;  // nothing was started
     {
         std::lock_guard lock(mutex_);
         toCancel_.push_back(std::move(transfer));
     }
-    curl_multi_wakeup(multi_);
+    curl_->multi_wakeup(multi_);
 }
 
 void WebWorker::Run() {
@@ -102,11 +112,11 @@ void WebWorker::Run() {
         }
         TakeQueued();
         int stillRunning = 0;
-        curl_multi_perform(multi_, &stillRunning);
+        curl_->multi_perform(multi_, &stillRunning);
         CollectFinished();
         // Sleeps until a socket is ready, a request is queued or cancelled, or curl's own timers
         // (timeouts) are due; the 1 s bound is only a safety net.
-        curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+        curl_->multi_poll(multi_, nullptr, 0, 1000, nullptr);
     }
 }
 
@@ -123,7 +133,7 @@ void WebWorker::TakeQueued() {
 }
 
 void WebWorker::Begin(const std::shared_ptr<WebTransfer>& transfer) {
-    CURL* easy = curl_easy_init();
+    CURL* easy = curl_->easy_init();
     if (easy == nullptr) {
         transfer->result = WebRequest::Result::ConnectionError;
         transfer->error = "Could not start the request";
@@ -133,48 +143,48 @@ void WebWorker::Begin(const std::shared_ptr<WebTransfer>& transfer) {
     }
     WebTransfer* t = transfer.get();
     const std::string url = EscapeFileUrl(t->url);
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    curl_->easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
     // A server must not be able to make the game read one of the player's files.
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 32L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!t->caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, t->caFile.c_str());
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, t->timeoutMs);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Zarvello");
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->curlError.data());
+    curl_->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_->easy_setopt(easy, CURLOPT_MAXREDIRS, 32L);
+    curl_->easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_->easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!t->caFile.empty()) curl_->easy_setopt(easy, CURLOPT_CAINFO, t->caFile.c_str());
+    curl_->easy_setopt(easy, CURLOPT_TIMEOUT_MS, t->timeoutMs);
+    curl_->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_->easy_setopt(easy, CURLOPT_USERAGENT, "Zarvello");
+    curl_->easy_setopt(easy, CURLOPT_ERRORBUFFER, t->curlError.data());
     // Refused before the body when the server announces its length; WriteBody bounds the rest.
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->maxBodyBytes));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, t);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, ReadHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, t);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, ReportProgress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, t);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_->easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->maxBodyBytes));
+    curl_->easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteBody);
+    curl_->easy_setopt(easy, CURLOPT_WRITEDATA, t);
+    curl_->easy_setopt(easy, CURLOPT_HEADERFUNCTION, ReadHeader);
+    curl_->easy_setopt(easy, CURLOPT_HEADERDATA, t);
+    curl_->easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, ReportProgress);
+    curl_->easy_setopt(easy, CURLOPT_XFERINFODATA, t);
+    curl_->easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     if (t->post) {
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t->postBody.data());
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->postBody.size()));
+        curl_->easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_->easy_setopt(easy, CURLOPT_POSTFIELDS, t->postBody.data());
+        curl_->easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->postBody.size()));
     }
     if (!t->headers.empty()) {
         curl_slist* list = nullptr;
-        for (const std::string& h : t->headers) list = curl_slist_append(list, h.c_str());
+        for (const std::string& h : t->headers) list = curl_->slist_append(list, h.c_str());
         headerLists_[easy] = list;
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
+        curl_->easy_setopt(easy, CURLOPT_HTTPHEADER, list);
     }
-    curl_multi_add_handle(multi_, easy);
+    curl_->multi_add_handle(multi_, easy);
     running_.emplace(easy, transfer);
 }
 
 void WebWorker::Drop(const std::shared_ptr<WebTransfer>& transfer) {
     for (auto it = running_.begin(); it != running_.end(); ++it) {
         if (it->second == transfer) {
-            curl_multi_remove_handle(multi_, it->first);
-            curl_easy_cleanup(it->first);
+            curl_->multi_remove_handle(multi_, it->first);
+            curl_->easy_cleanup(it->first);
             FreeHeaders(it->first);
             running_.erase(it);
             BackgroundWork::End();
@@ -185,14 +195,14 @@ void WebWorker::Drop(const std::shared_ptr<WebTransfer>& transfer) {
 
 void WebWorker::FreeHeaders(CURL* easy) {
     if (auto it = headerLists_.find(easy); it != headerLists_.end()) {
-        curl_slist_free_all(it->second);
+        curl_->slist_free_all(it->second);
         headerLists_.erase(it);
     }
 }
 
 void WebWorker::CollectFinished() {
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+    while (CURLMsg* message = curl_->multi_info_read(multi_, &queued)) {
         if (message->msg != CURLMSG_DONE) continue;
         // Read both before Finish removes the handle, which ends the message's life.
         CURL* easy = message->easy_handle;
@@ -209,7 +219,7 @@ void WebWorker::Finish(CURL* easy, CURLcode code) {
     WebTransfer& t = *transfer;
 
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     t.responseCode = status;
     if (code == CURLE_OK) {
         // curl is content with any answer; an error status is still a failed request.
@@ -227,11 +237,11 @@ void WebWorker::Finish(CURL* easy, CURLcode code) {
     } else {
         t.result = WebRequest::Result::ConnectionError;
         const std::string detail =
-            t.curlError[0] != '\0' ? std::string(t.curlError.data()) : curl_easy_strerror(code);
+            t.curlError[0] != '\0' ? std::string(t.curlError.data()) : curl_->easy_strerror(code);
         t.error = code == CURLE_OPERATION_TIMEDOUT ? "Request timeout: " + detail : detail;
     }
-    curl_multi_remove_handle(multi_, easy);
-    curl_easy_cleanup(easy);
+    curl_->multi_remove_handle(multi_, easy);
+    curl_->easy_cleanup(easy);
     FreeHeaders(easy);
 
     if (t.result == WebRequest::Result::Success && t.decodeAudio) DecodeAudioBody(t);

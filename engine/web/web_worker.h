@@ -1,12 +1,12 @@
 #pragma once
-#include <curl/curl.h>
-
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/web/curl_library.h"
 #include "engine/web/web_transfer.h"
 
 namespace engine {
@@ -39,6 +39,8 @@ class WebWorker {
     std::vector<std::shared_ptr<WebTransfer>> toCancel_;
     bool stopping_ = false;
 
+    std::string missing_;                // why libcurl cannot be loaded
+    const CurlLibrary* curl_ = nullptr;  // null when it cannot
     CURLM* multi_ = nullptr;
     // Owned by the thread: the easy handle of each running transfer.
     std::unordered_map<CURL*, std::shared_ptr<WebTransfer>> running_;

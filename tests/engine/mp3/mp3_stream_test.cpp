@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_listener.h"
@@ -82,6 +83,28 @@ TEST_F(Mp3StreamTest, GivesTheSamplesOfAWholeDecode) {
         ASSERT_EQ(Frames(*streamed, first, end - first), Frames(*whole_, first, end - first))
             << "frames " << first << " to " << end;
     }
+}
+
+// A headless run reads the song far faster than it plays: the decoders ahead race the reader,
+// which catches up with pieces still being decoded. Two readers (the mixer and the visualizer)
+// read the same stretch at once, and one jumps back to the start midway, as a restart does.
+TEST_F(Mp3StreamTest, ReadersRacingTheDecodersAheadGetTheSamplesOfAWholeDecode) {
+    std::string error;
+    const AudioClipPtr streamed = engine::StreamMp3(Bytes(kSong), "henna", &error);
+    ASSERT_TRUE(streamed) << error;
+    auto readAlong = [&](int64_t window, int64_t step, int64_t jumpBackAt, std::string& fault) {
+        for (int64_t at = 0, jumped = 0; at + window <= whole_->samples; at += step) {
+            if (!jumped && at >= jumpBackAt) at = 0, jumped = 1;
+            if (Frames(*streamed, at, window) != Frames(*whole_, at, window))
+                return void(fault = "frames from " + std::to_string(at));
+        }
+    };
+    std::string mixerFault, visualizerFault;
+    std::thread mixer([&] { readAlong(1024, 1024, whole_->samples / 2, mixerFault); });
+    readAlong(256, 735, whole_->samples / 3, visualizerFault);
+    mixer.join();
+    EXPECT_EQ(mixerFault, "");
+    EXPECT_EQ(visualizerFault, "");
 }
 
 TEST_F(Mp3StreamTest, PlaysFromTheStreamInTheMixer) {
