@@ -9,10 +9,13 @@
 namespace engine {
 
 constexpr long kRate = 44100;
-// MPEG frames decoded and dropped before a seek's target, so that the decoder's state (the bit
-// reservoir, the filter bank's overlap) is the one a decode from the start would have and the
-// samples after a seek are the same. Four was measured too few on our songs; eight matches.
-constexpr long kSeekPreframes = 8;
+// MPEG frames decoded and dropped before a seek's target, so that the decoder's state is the one
+// a decode from the start would have and the samples after a seek are the same. The bit reservoir
+// reaches 511 bytes back, which at the lowest bitrate (68 bytes of audio data a frame) is eight
+// frames; then the filter bank's overlap needs one more. Eight left about one seek in a hundred a
+// little off on our songs (in quiet passages, where frames are smallest), and which samples a
+// song gave then depended on which thread had decoded them.
+constexpr long kSeekPreframes = 16;
 
 // libmpg123 reads the file through these, from the bytes held in memory.
 struct MemoryFile {

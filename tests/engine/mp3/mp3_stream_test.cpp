@@ -12,6 +12,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio_device/device_audio.h"
 #include "engine/mp3/mp3_decoder.h"
+#include "engine/mp3/piece_decoder.h"
 #include "engine/testing/headless_world.h"
 
 using engine::AudioClip;
@@ -82,6 +83,21 @@ TEST_F(Mp3StreamTest, GivesTheSamplesOfAWholeDecode) {
         const int64_t first = std::max<int64_t>(0, end - chunk);
         ASSERT_EQ(Frames(*streamed, first, end - first), Frames(*whole_, first, end - first))
             << "frames " << first << " to " << end;
+    }
+}
+
+// A piece is decoded from a seek or straight on from the one before, whichever thread gets to it;
+// both must give the very samples, also in the song's quiet end, where a frame holds little and
+// its data reaches furthest back into the frames before.
+TEST_F(Mp3StreamTest, EverySeekLandsOnTheSamplesOfAWholeDecode) {
+    engine::PieceDecoder decoder;
+    std::string error;
+    ASSERT_TRUE(decoder.Open(std::make_shared<const std::string>(Bytes(kSong)), "henna", error)) << error;
+    constexpr int64_t kPiece = 16384;
+    for (int64_t first = kPiece; first < whole_->samples; first += kPiece) {
+        decoder.Decode(0, 1152);  // away from it, so that the next decode seeks
+        const int64_t count = std::min(kPiece, whole_->samples - first);
+        ASSERT_EQ(decoder.Decode(first, count), Frames(*whole_, first, count)) << "from frame " << first;
     }
 }
 
