@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 #include "engine/log.h"
 #include "engine/ui/event_system.h"
@@ -73,12 +74,12 @@ void World::Step(double dt) {
 void World::Tell(const std::function<void(Component&)>& call) {
     World* outer = current;
     current = this;
-    std::vector<std::shared_ptr<Component>> list;
+    std::vector<Component*> list;
     for (size_t i = 0; i < roots_.size(); ++i) {
         Collect(*roots_[i], list, true);
         Collect(*roots_[i], list, false);
     }
-    for (auto& c : list)
+    for (Component* c : list)
         if (c->running_ && !c->destroyed()) call(*c);
     current = outer;
 }
@@ -257,29 +258,33 @@ void World::Deactivate(GameObject& obj) {
     for (auto& k : kids) Deactivate(*k);
 }
 
-void World::Collect(GameObject& obj, std::vector<std::shared_ptr<Component>>& out,
-                    bool needStarted) {
+void World::Collect(GameObject& obj, std::vector<Component*>& out, bool needStarted) {
     if (!obj.activeSelf_ || obj.destroyed()) return;
     for (auto& c : obj.components_)
-        if (c->running_ && c->started_ == needStarted && !c->destroyed()) out.push_back(c);
+        if (c->running_ && c->started_ == needStarted && !c->destroyed()) out.push_back(c.get());
     for (size_t i = 0; i < obj.children_.size(); ++i) Collect(*obj.children_[i], out, needStarted);
 }
 
 void World::StartPending() {
-    std::vector<std::shared_ptr<Component>> list;
+    // A snapshot in the room the last one took; a Start that starts others gets a list of its own.
+    std::vector<Component*> list = std::exchange(collected_, {});
+    list.clear();
     for (size_t i = 0; i < roots_.size(); ++i) Collect(*roots_[i], list, false);
-    for (auto& c : list) {
+    for (Component* c : list) {
         if (!c->running_ || c->started_ || c->destroyed()) continue;
         c->started_ = true;
         c->Start();
     }
+    collected_ = std::move(list);
 }
 
 void World::UpdateComponents() {
-    std::vector<std::shared_ptr<Component>> list;
+    std::vector<Component*> list = std::exchange(collected_, {});
+    list.clear();
     for (size_t i = 0; i < roots_.size(); ++i) Collect(*roots_[i], list, true);
-    for (auto& c : list)
+    for (Component* c : list)
         if (c->running_ && !c->destroyed()) c->Update();
+    collected_ = std::move(list);
 }
 
 void World::ResumeRoutines(bool endOfFrame) {

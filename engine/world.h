@@ -96,7 +96,10 @@ class World {
     void DestroyComponentNow(Component& c);
     void Detach(GameObject& obj);
     void Tell(const std::function<void(Component&)>& call);
-    void Collect(GameObject& obj, std::vector<std::shared_ptr<Component>>& out, bool needStarted);
+    // Plain pointers: nothing is freed before the frame's end (FlushDestroyed), and counting
+    // references to every component twice a frame cost more than updating most of them.
+    void Collect(GameObject& obj, std::vector<Component*>& out, bool needStarted);
+    std::vector<Component*> collected_;  // the room the last snapshot took, kept for the next
 
     std::unique_ptr<AudioEngine> audio_;
     std::unique_ptr<EventSystem> events_;

@@ -20,7 +20,9 @@ void AudioListener::GetSpectrumData(std::vector<float>& samples, int channel, FF
                  " bins; use a power of two from 64 to 8192");
         return;
     }
-    std::vector<float> output(2 * samples.size());
+    // Taken every frame by the beat decorations: the room for what was heard is kept.
+    thread_local std::vector<float> output;
+    output.assign(2 * samples.size(), 0.0f);
     World::Current().audio().MixHeard(output, channel);
     ComputeSpectrum(output, window, samples);
 }
