@@ -1,5 +1,6 @@
 #include "engine/backend/sdl_fonts.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -23,8 +24,8 @@ FontLibrary::FontLibrary() {
 }
 
 FontLibrary::~FontLibrary() {
-    for (auto& [key, font] : fonts_)
-        if (font) TTF_CloseFont(font);
+    for (Weight& w : weights_)
+        if (w.font) TTF_CloseFont(w.font);
     TTF_Quit();
 }
 
@@ -63,8 +64,23 @@ const std::string* FontLibrary::FileBytes(const std::string& path) {
 
 TTF_Font* FontLibrary::Font(int pixelSize, bool bold) {
     if (pixelSize < 1) pixelSize = 1;
-    const auto key = std::make_pair(pixelSize, bold);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    Weight& w = weights_[bold ? 1 : 0];
+    if (!w.opened) {
+        w.opened = true;
+        w.font = Open(pixelSize, bold);
+        w.size = pixelSize;
+    }
+    if (w.font && w.size != pixelSize) {
+        if (TTF_SetFontSize(w.font, pixelSize) != 0) {
+            LogError("Font size " + std::to_string(pixelSize) + " not set: " + TTF_GetError());
+            return nullptr;
+        }
+        w.size = pixelSize;
+    }
+    return w.font;
+}
+
+TTF_Font* FontLibrary::Open(int pixelSize, bool bold) {
     std::string path = FindFontFile(bold);
     if (path.empty() && bold) path = FindFontFile(false);
     const std::string* bytes = path.empty() ? nullptr : FileBytes(path);
@@ -78,20 +94,37 @@ TTF_Font* FontLibrary::Font(int pixelSize, bool bold) {
                                "No font for texts: install fonts-hosny-amiri (Amiri-Regular.ttf)")
                          : "Font not readable: " + path + ": " + TTF_GetError());
         reportedMissing_ = true;
-        return fonts_[key] = nullptr;
+        return nullptr;
     }
     TTF_SetFontDirection(font, TTF_DIRECTION_LTR);
     TTF_SetFontScriptName(font, "Arab");
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    return fonts_[key] = font;
+    return font;
+}
+
+bool FontLibrary::MetricsAt(int pixelSize, bool bold, Metrics& out) {
+    const auto key = std::make_pair(std::max(1, pixelSize), bold);
+    if (auto it = metrics_.find(key); it != metrics_.end()) return out = it->second, true;
+    TTF_Font* font = Font(pixelSize, bold);
+    if (!font) return false;
+    out = {TTF_FontHeight(font), TTF_FontLineSkip(font)};
+    metrics_.emplace(key, out);
+    return true;
 }
 
 int FontLibrary::LineWidth(std::string_view line, int pixelSize, bool bold) {
+    if (line.empty()) return 0;
+    // A text is measured when its widget breaks its lines and again when it is drawn, each time
+    // shaped anew; the key is the size, the weight and the line.
+    std::string key = std::to_string(pixelSize) + (bold ? "b " : " ");
+    key.append(line);
+    if (auto it = widths_.find(key); it != widths_.end()) return it->second;
     TTF_Font* font = Font(pixelSize, bold);
-    if (!font || line.empty()) return 0;
     int w = 0, h = 0;
-    const std::string text(line);
-    if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+    if (!font || TTF_SizeUTF8(font, key.c_str() + key.size() - line.size(), &w, &h) != 0) return 0;
+    // Counters change every frame: the widths of a long session are let go now and then.
+    if (widths_.size() >= kMostWidths) widths_.clear();
+    widths_.emplace(std::move(key), w);
     return w;
 }
 

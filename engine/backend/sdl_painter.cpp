@@ -854,13 +854,13 @@ void SdlPainter::DrawText(const Text& text, float alpha) {
     const float scale =
         std::fabs(text.transform().lossyScale().y) * CanvasMetrics::kUnitsPerWorldUnit;
     if (scale <= 0) return;
-    TTF_Font* font = FontLibrary::Get().Font(pixelSize, text.bold);
-    if (!font) return;
+    FontLibrary::Metrics metrics;
+    if (!FontLibrary::Get().MetricsAt(pixelSize, text.bold, metrics)) return;
     const float boxW = e.w / scale, boxH = e.h / scale;
     const CachedLayout& layout = Layout(text.text, text.wrap, boxW, pixelSize, text.bold);
     const std::vector<std::string>& lines = layout.lines;
-    const float lineStep = TTF_FontLineSkip(font) * text.lineSpacing;
-    const float total = lineStep * static_cast<float>(lines.size() - 1) + TTF_FontHeight(font);
+    const float lineStep = metrics.lineSkip * text.lineSpacing;
+    const float total = lineStep * static_cast<float>(lines.size() - 1) + metrics.height;
     const int a = static_cast<int>(text.alignment);
     const int column = a % 3, row = a / 3;  // left, centre, right; upper, middle, lower
     float top = row == 0 ? -boxH / 2 : row == 1 ? -total / 2 : boxH / 2 - total;
@@ -869,7 +869,7 @@ void SdlPainter::DrawText(const Text& text, float alpha) {
         const std::string& line = lines[i];
         const float w = layout.widths[i];
         const float left = column == 0 ? -boxW / 2 : column == 1 ? -w / 2 : boxW / 2 - w;
-        const SDL_FRect local{left * scale, top * scale, w * scale, TTF_FontHeight(font) * scale};
+        const SDL_FRect local{left * scale, top * scale, w * scale, metrics.height * scale};
         if (!line.empty()) {
             if (const CachedTexture* t = LineTexture(line, pixelSize, text.bold)) {
                 const SDL_FRect src{0, 0, static_cast<float>(t->w), static_cast<float>(t->h)};
