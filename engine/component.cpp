@@ -23,6 +23,7 @@ void Component::SetEnabled(bool v) {
     if (!gameObject_ || !awoken_ || destroyed()) return;
     if (v && !running_ && gameObject_->activeInHierarchy()) {
         running_ = true;
+        gameObject_->world().mayStart_ = true;
         OnEnable();
     } else if (!v && running_) {
         running_ = false;

@@ -93,6 +93,7 @@ void GameObject::Attach(std::shared_ptr<Component> component) {
     component->Awake();
     if (component->enabled && !component->running_ && activeInHierarchy() && !component->destroyed()) {
         component->running_ = true;
+        world_->mayStart_ = true;
         component->OnEnable();
     }
 }

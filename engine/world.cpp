@@ -234,6 +234,7 @@ void World::Activate(GameObject& obj) {
         }
         if (c->enabled && !c->running_ && obj.activeInHierarchy() && !c->destroyed()) {
             c->running_ = true;
+            mayStart_ = true;
             c->OnEnable();
         }
     }
@@ -266,6 +267,8 @@ void World::Collect(GameObject& obj, std::vector<Component*>& out, bool needStar
 }
 
 void World::StartPending() {
+    if (!mayStart_) return;
+    mayStart_ = false;  // what begins running from here on is started by the next pass
     // A snapshot in the room the last one took; a Start that starts others gets a list of its own.
     std::vector<Component*> list = std::exchange(collected_, {});
     list.clear();

@@ -110,6 +110,9 @@ class World {
     std::vector<Ref<Component>> pendingComponentDestroy_;
     std::vector<std::weak_ptr<Component>> scheduled_;  // components with routines or delayed calls
     int buildDepth_ = 0;
+    // A component began running since the last start pass and may await its Start: without one,
+    // the pass (twice a frame) need not walk every object.
+    bool mayStart_ = true;
     World* previous_;
 };
 
