@@ -46,6 +46,7 @@ struct TransformPlan {
     std::vector<double> stageRe, stageIm;     // each stage's factors in turn: 1, 2, 4 ... m / 2
     std::vector<double> splitRe, splitIm;     // e^(-2 pi i k / n), k < n / 2
     std::vector<double> re, im;               // the n / 2 complex points being transformed
+    std::vector<double> power;                // each bin's squared magnitude
 };
 
 TransformPlan& PlanFor(FFTWindow window, size_t n, TransformPlan& plan) {
@@ -80,7 +81,23 @@ TransformPlan& PlanFor(FFTWindow window, size_t n, TransformPlan& plan) {
     }
     plan.re.resize(m);
     plan.im.resize(m);
+    plan.power.resize(m);
     return plan;
+}
+
+// One row of a stage: the halves never overlap, which lets the compiler take the row two or
+// four points at a time.
+void Butterflies(double* __restrict aRe, double* __restrict aIm, double* __restrict bRe,
+                 double* __restrict bIm, const double* __restrict turnRe,
+                 const double* __restrict turnIm, size_t half) {
+    for (size_t k = 0; k < half; ++k) {
+        const double oddRe = bRe[k] * turnRe[k] - bIm[k] * turnIm[k];
+        const double oddIm = bRe[k] * turnIm[k] + bIm[k] * turnRe[k];
+        bRe[k] = aRe[k] - oddRe;
+        bIm[k] = aIm[k] - oddIm;
+        aRe[k] += oddRe;
+        aIm[k] += oddIm;
+    }
 }
 
 // In-place radix-2 transform of the plan's points, already in bit-reversed order.
@@ -88,23 +105,23 @@ void Transform(TransformPlan& plan) {
     double* re = plan.re.data();
     double* im = plan.im.data();
     const size_t m = plan.re.size();
-    const double* turnRe = plan.stageRe.data();
-    const double* turnIm = plan.stageIm.data();
-    for (size_t half = 1; half < m; turnRe += half, turnIm += half, half <<= 1) {
-        for (size_t start = 0; start < m; start += 2 * half) {
-            double* aRe = re + start;
-            double* aIm = im + start;
-            double* bRe = aRe + half;
-            double* bIm = aIm + half;
-            for (size_t k = 0; k < half; ++k) {
-                const double oddRe = bRe[k] * turnRe[k] - bIm[k] * turnIm[k];
-                const double oddIm = bRe[k] * turnIm[k] + bIm[k] * turnRe[k];
-                bRe[k] = aRe[k] - oddRe;
-                bIm[k] = aIm[k] - oddIm;
-                aRe[k] += oddRe;
-                aIm[k] += oddIm;
-            }
-        }
+    // The first two stages turn by 1 and by -i only: no multiplication, and they are the ones
+    // whose short rows the loop below handles worst.
+    for (size_t start = 0; start + 3 < m; start += 4) {
+        double* r = re + start;
+        double* i = im + start;
+        const double r0 = r[0] + r[1], i0 = i[0] + i[1], r1 = r[0] - r[1], i1 = i[0] - i[1];
+        const double r2 = r[2] + r[3], i2 = i[2] + i[3], r3 = r[2] - r[3], i3 = i[2] - i[3];
+        r[0] = r0 + r2, i[0] = i0 + i2, r[2] = r0 - r2, i[2] = i0 - i2;
+        // the odd point of the second pair turns by -i
+        r[1] = r1 + i3, i[1] = i1 - r3, r[3] = r1 - i3, i[3] = i1 + r3;
+    }
+    const double* turnRe = plan.stageRe.data() + 3;
+    const double* turnIm = plan.stageIm.data() + 3;
+    for (size_t half = 4; half < m; turnRe += half, turnIm += half, half <<= 1) {
+        for (size_t start = 0; start < m; start += 2 * half)
+            Butterflies(re + start, im + start, re + start + half, im + start + half, turnRe,
+                        turnIm, half);
     }
 }
 }  // namespace
@@ -137,11 +154,17 @@ void ComputeSpectrum(const std::vector<float>& signal, FFTWindow window, std::ve
         const double oddRe = (im[k] + im[mirror]) / 2, oddIm = (re[mirror] - re[k]) / 2;
         const double binRe = evenRe + oddRe * plan.splitRe[k] - oddIm * plan.splitIm[k];
         const double binIm = evenIm + oddRe * plan.splitIm[k] + oddIm * plan.splitRe[k];
-        // A real sine splits its energy between bin k and its mirror, hence 2 beside the DC bin.
-        const double scale = (k == 0 ? 1.0 : 2.0) / plan.weightSum;
-        // Audio never comes near the range where hypot's care against overflow matters.
-        bins[k] = static_cast<float>(std::sqrt(binRe * binRe + binIm * binIm) * scale);
+        plan.power[k] = binRe * binRe + binIm * binIm;
     }
+    // Apart from the loop above, whose mirrored reads keep it a point at a time, so that the
+    // roots are taken several at once. Audio never comes near the range where hypot's care
+    // against overflow matters.
+    const double scale = 2.0 / plan.weightSum;
+    float* out = bins.data();
+    const double* power = plan.power.data();
+    for (size_t k = 0; k < m; ++k) out[k] = static_cast<float>(std::sqrt(power[k]) * scale);
+    // A real sine splits its energy between bin k and its mirror, hence 2 beside the DC bin.
+    out[0] /= 2;
 }
 
 }  // namespace engine
