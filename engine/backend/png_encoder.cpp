@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kRowsPerBatch = 32;  // filtered together, then handed to zlib
 constexpr int kRowsPerBand = 128;  // at least, compressed by one thread
-constexpr int kMostBands = 4;
+constexpr int kMostBands = 8;
 
 void Put32(std::string& out, uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8)
