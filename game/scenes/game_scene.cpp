@@ -217,6 +217,9 @@ void BuildGameScene(engine::World& world) {
     loudness->minSize = 0.6f;
     loudness->maxSize = 1.4f;
     controllerObject.AddComponent<AudioSpectrum>();
+    // The praise for a run of hits stands on the stage behind the lanes' notes, which stay in
+    // sight as they fall through it.
+    BuildMotivationalMessage(canvas, *score);
 
     // The lanes: the song controller sizes them (a quarter of the canvas each) and places them.
     GameObject& lanes = world.CreateObject("Lanes", &canvas);
@@ -338,8 +341,7 @@ void BuildGameScene(engine::World& world) {
     score->plusOne = &plusOne;
     score->plusOneAlpha = plusOne.AddComponent<engine::CanvasGroup>();
 
-    // The song's interruptions: the message, the countdown and the warning meter over the stage.
-    BuildMotivationalMessage(canvas, *score);
+    // The song's interruptions over the stage: the countdown and the warning meter.
     BuildCountdown(canvas, *song);
     BuildWarningMeter(canvas, *song, *score);
 
