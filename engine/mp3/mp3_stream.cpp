@@ -3,6 +3,7 @@
 #include <mpg123.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -242,16 +243,20 @@ class Mp3Stream final : public SampleStream, public std::enable_shared_from_this
             runsTaken_.push_back(run);
             // The run's pieces in turn, while the reader still wants them: one that came into the
             // window behind the reader, or was read meanwhile, is skipped.
+            bool full = false;
             for (int64_t i = run * kRunPieces; i < (run + 1) * kRunPieces && !stopping_; ++i) {
                 if (i <= reading_ || i >= WindowEnd() || Find(i)) continue;
                 Piece* slot = Claim(i);
-                if (!slot) break;
+                if ((full = !slot)) break;
                 lock.unlock();
                 std::vector<float> samples = DecodePiece(decoder, i);
                 lock.lock();
                 Fill(*slot, std::move(samples));
             }
             std::erase(runsTaken_, run);
+            // Every place held is needed or being filled (readers decoding far apart): the run is
+            // tried again once something changed, or shortly, rather than over and over.
+            if (full) wake_.wait_for(lock, std::chrono::milliseconds(2));
         }
     }
 
