@@ -3,26 +3,16 @@
 #include <mpg123.h>
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "engine/mp3/frame_claim.h"
 #include "engine/mp3/mp3_stream.h"
+#include "engine/mp3/song_decoder.h"
 #include "engine/resources.h"
 
 namespace engine {
 namespace {
-
-constexpr long kRate = 44100;
-
-struct HandleDeleter {
-    void operator()(mpg123_handle* handle) const {
-        mpg123_close(handle);
-        mpg123_delete(handle);
-    }
-};
-using Handle = std::unique_ptr<mpg123_handle, HandleDeleter>;
 
 AudioClipPtr Fail(std::string* error, std::string message) {
     if (error) *error = std::move(message);
@@ -32,22 +22,13 @@ AudioClipPtr Fail(std::string* error, std::string message) {
 }  // namespace
 
 AudioClipPtr DecodeMp3(const std::string& bytes, const std::string& name, std::string* error) {
-    // Needed once per process by libmpg123 before 1.27, harmless after.
-    static std::once_flag initialised;
-    std::call_once(initialised, [] { mpg123_init(); });
-
     if (!FrameClaimFits(bytes, name, error)) return nullptr;
 
-    int status = MPG123_OK;
-    Handle handle(mpg123_new(nullptr, &status));
-    if (!handle) return Fail(error, std::string("MP3 decoder: ") + mpg123_plain_strerror(status));
+    std::string failure;
+    const SongDecoderHandle handle = NewSongDecoder(failure);
+    if (!handle) return Fail(error, failure);
     mpg123_handle* mh = handle.get();
-    // Added to the defaults, which include resampling to an allowed rate.
-    mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0.0);
-    // Only 44.1 kHz float output is allowed, so libmpg123 resamples anything else to it.
-    mpg123_format_none(mh);
-    if (mpg123_format(mh, kRate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32) != MPG123_OK ||
-        mpg123_open_feed(mh) != MPG123_OK) {
+    if (mpg123_open_feed(mh) != MPG123_OK) {
         return Fail(error, std::string("MP3 decoder: ") + mpg123_strerror(mh));
     }
     if (mpg123_feed(mh, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) !=
@@ -57,9 +38,10 @@ AudioClipPtr DecodeMp3(const std::string& bytes, const std::string& name, std::s
 
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
-    clip->frequency = static_cast<int>(kRate);
+    clip->frequency = static_cast<int>(kSongRate);
     clip->channels = 0;
     std::vector<float> buffer(16384);
+    int status = MPG123_OK;
     while (true) {
         size_t decodedBytes = 0;
         status = mpg123_read(mh, buffer.data(), buffer.size() * sizeof(float), &decodedBytes);

@@ -1,7 +1,5 @@
 #include "engine/mp3/mp3_stream.h"
 
-#include <mpg123.h>
-
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -18,7 +16,6 @@
 namespace engine {
 namespace {
 
-constexpr long kRate = 44100;
 // Frames decoded at once: about 0.37 s, a millisecond or two of work.
 constexpr int64_t kPieceFrames = 16384;
 // Pieces a worker decodes one after the other from a single seek, about 3 s: every seek decodes
@@ -52,7 +49,7 @@ class Mp3Stream final : public SampleStream, public std::enable_shared_from_this
         bytes_ = std::make_shared<const std::string>(bytes);
         name_ = name;
         if (!reader_.Open(bytes_, name, error)) return false;
-        resampled = reader_.fileRate() != kRate;
+        resampled = reader_.fileRate() != kSongRate;
         if (resampled) return true;
         // The LAME tag tells how long the song is; counting the frames tells how much of it the
         // file holds. One that ends early was cut short (an interrupted download), and playing it
@@ -285,8 +282,6 @@ class Mp3Stream final : public SampleStream, public std::enable_shared_from_this
 }  // namespace
 
 AudioClipPtr StreamMp3(const std::string& bytes, const std::string& name, std::string* error) {
-    static std::once_flag initialised;
-    std::call_once(initialised, [] { mpg123_init(); });
     auto stream = std::make_shared<Mp3Stream>();
     std::string message;
     bool resampled = false;
@@ -297,7 +292,7 @@ AudioClipPtr StreamMp3(const std::string& bytes, const std::string& name, std::s
     if (resampled) return DecodeMp3(bytes, name, error);
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
-    clip->frequency = static_cast<int>(kRate);
+    clip->frequency = static_cast<int>(kSongRate);
     clip->channels = stream->channels();
     clip->samples = stream->frames();
     clip->stream = std::move(stream);

@@ -8,7 +8,6 @@
 
 namespace engine {
 
-constexpr long kRate = 44100;
 // MPEG frames decoded and dropped before a seek's target, so that the decoder's state is the one
 // a decode from the start would have and the samples after a seek are the same. The bit reservoir
 // reaches 511 bytes back, which at the lowest bitrate (68 bytes of audio data a frame) is eight
@@ -47,24 +46,16 @@ off_t SeekMemory(void* handle, off_t offset, int whence) {
 
 PieceDecoder::PieceDecoder() : file_(std::make_unique<MemoryFile>()) {}
 
-PieceDecoder::~PieceDecoder() {
-    if (!handle_) return;
-    mpg123_close(handle_);
-    mpg123_delete(handle_);
-}
+PieceDecoder::~PieceDecoder() = default;
 
 bool PieceDecoder::Open(std::shared_ptr<const std::string> bytes, const std::string& name,
                         std::string& error) {
     file_->bytes = std::move(bytes);
-    int status = MPG123_OK;
-    handle_ = mpg123_new(nullptr, &status);
-    mpg123_handle* mh = handle_;
-    if (!mh) return error = std::string("MP3 decoder: ") + mpg123_plain_strerror(status), false;
-    mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0.0);
+    handle_ = NewSongDecoder(error);
+    mpg123_handle* mh = handle_.get();
+    if (!mh) return false;
     mpg123_param(mh, MPG123_PREFRAMES, kSeekPreframes, 0.0);
-    mpg123_format_none(mh);
-    if (mpg123_format(mh, kRate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32) != MPG123_OK ||
-        mpg123_replace_reader_handle(mh, ReadMemory, SeekMemory, nullptr) != MPG123_OK ||
+    if (mpg123_replace_reader_handle(mh, ReadMemory, SeekMemory, nullptr) != MPG123_OK ||
         mpg123_open_handle(mh, file_.get()) != MPG123_OK)
         return error = std::string("MP3 decoder: ") + mpg123_strerror(mh), false;
     long rate = 0;
@@ -73,7 +64,7 @@ bool PieceDecoder::Open(std::shared_ptr<const std::string> bytes, const std::str
         return error = "\"" + name + "\" holds no MPEG audio", false;
     mpg123_frameinfo info{};
     if (mpg123_info(mh, &info) == MPG123_OK) fileRate_ = info.rate;
-    if (fileRate_ != kRate) return true;  // resampled: decoded whole, never seeked
+    if (fileRate_ != kSongRate) return true;  // resampled: decoded whole, never seeked
     announced_ = std::max<off_t>(0, mpg123_length(mh));
     if (mpg123_scan(mh) != MPG123_OK)
         return error = "MP3 \"" + name + "\" cannot be read: " + mpg123_strerror(mh), false;
@@ -84,7 +75,7 @@ bool PieceDecoder::Open(std::shared_ptr<const std::string> bytes, const std::str
 std::vector<float> PieceDecoder::Decode(int64_t first, int64_t count) {
     std::vector<float> samples(static_cast<size_t>(std::max<int64_t>(count, 0) * channels_), 0.0f);
     if (count <= 0) return samples;
-    mpg123_handle* mh = handle_;
+    mpg123_handle* mh = handle_.get();
     if (next_ != first) {
         if (mpg123_seek(mh, static_cast<off_t>(first), SEEK_SET) < 0) return samples;
         next_ = first;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-struct mpg123_handle_struct;
+#include "engine/mp3/song_decoder.h"
 
 namespace engine {
 
@@ -35,12 +35,10 @@ class PieceDecoder {
     // Decodes `count` frames from `first` (interleaved); what the file cannot give (a broken
     // frame) is left silent. Decoding on from where the last call ended needs no seek.
     std::vector<float> Decode(int64_t first, int64_t count);
-    // The frame the next decode starts from without seeking; -1 after a failed read.
-    int64_t next() const { return next_; }
 
   private:
-    std::unique_ptr<MemoryFile> file_;
-    mpg123_handle_struct* handle_ = nullptr;
+    std::unique_ptr<MemoryFile> file_;  // before the handle, which reads it until it closes
+    SongDecoderHandle handle_;
     int channels_ = 0;
     long fileRate_ = 0;
     int64_t announced_ = 0;
