@@ -32,11 +32,13 @@ Vec2 Camera::CanvasToScreen(Vec2 c) {
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) {
     Vec2 c = ScreenToCanvas(screen.xy());
-    return {c.x / CanvasMetrics::kUnitsPerWorldUnit, c.y / CanvasMetrics::kUnitsPerWorldUnit, screen.z};
+    return {c.x / CanvasMetrics::kUnitsPerWorldUnit, c.y / CanvasMetrics::kUnitsPerWorldUnit,
+            screen.z};
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) {
-    Vec2 p = CanvasToScreen({world.x * CanvasMetrics::kUnitsPerWorldUnit, world.y * CanvasMetrics::kUnitsPerWorldUnit});
+    Vec2 p = CanvasToScreen(
+        {world.x * CanvasMetrics::kUnitsPerWorldUnit, world.y * CanvasMetrics::kUnitsPerWorldUnit});
     return {p.x, p.y, world.z};
 }
 

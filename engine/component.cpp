@@ -68,7 +68,9 @@ int Component::runningRoutines() const {
 }
 
 void Component::DropFinishedRoutines() {
-    std::erase_if(routines_, [](const std::unique_ptr<RoutineSlot>& s) { return s->stopped || s->routine.done(); });
+    std::erase_if(routines_, [](const std::unique_ptr<RoutineSlot>& s) {
+        return s->stopped || s->routine.done();
+    });
 }
 
 void Component::ResumeRoutines(double time, double realTime, int64_t frame, bool endOfFrame) {
@@ -87,7 +89,8 @@ void Component::Invoke(std::string_view methodName, double delaySeconds) {
     InvokeRepeating(methodName, delaySeconds, 0);
 }
 
-void Component::InvokeRepeating(std::string_view methodName, double delaySeconds, double repeatSeconds) {
+void Component::InvokeRepeating(std::string_view methodName, double delaySeconds,
+                                double repeatSeconds) {
     if (!gameObject_ || destroyed()) return;
     World& w = gameObject_->world();
     if (routines_.empty() && invokes_.empty())

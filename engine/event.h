@@ -11,7 +11,7 @@ namespace engine {
 // Listeners bound to a component through a handle are skipped once that component is destroyed.
 template <class... Args>
 class Event {
-public:
+  public:
     using Listener = std::function<void(Args...)>;
 
     int AddListener(Listener listener) {
@@ -37,7 +37,7 @@ public:
         for (auto& e : snapshot) e.fn(args...);
     }
 
-private:
+  private:
     struct Entry {
         int id;
         Listener fn;

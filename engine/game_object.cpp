@@ -91,7 +91,8 @@ void GameObject::Attach(std::shared_ptr<Component> component) {
     if (world_->buildDepth_ > 0 || !activeInHierarchy()) return;
     component->awoken_ = true;
     component->Awake();
-    if (component->enabled && !component->running_ && activeInHierarchy() && !component->destroyed()) {
+    if (component->enabled && !component->running_ && activeInHierarchy() &&
+        !component->destroyed()) {
         component->running_ = true;
         world_->mayStart_ = true;
         component->OnEnable();

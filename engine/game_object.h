@@ -15,7 +15,7 @@ class World;
 // An object of a scene: a name, an active flag, ordered children, a transform and components.
 // Objects are made by the world (World::CreateObject, Instantiate) and owned by their parent.
 class GameObject : public Object {
-public:
+  public:
     GameObject(World& world, std::string name);
     ~GameObject() override;
 
@@ -39,7 +39,8 @@ public:
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
         auto c = std::make_shared<T>(std::forward<Args>(args)...);
-        static_cast<Component&>(*c).cloner_ = [](const Component& src) -> std::shared_ptr<Component> {
+        static_cast<Component&>(*c).cloner_ =
+            [](const Component& src) -> std::shared_ptr<Component> {
             return std::make_shared<T>(static_cast<const T&>(src));
         };
         T* raw = c.get();
@@ -80,7 +81,7 @@ public:
     // Part of a scene (and so alive), as opposed to a template kept for Instantiate.
     bool inScene() const { return inScene_; }
 
-private:
+  private:
     friend class World;
     friend class Component;
     template <class T>

@@ -16,7 +16,9 @@ void Write(LogLevel level, std::string_view message) {
         if (currentCapture->quiet) return;
     }
     if (!LogSettings::enabled && level != LogLevel::Error) return;
-    const char* tag = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+    const char* tag = level == LogLevel::Error     ? "error: "
+                      : level == LogLevel::Warning ? "warning: "
+                                                   : "";
     std::fprintf(stderr, "%s%.*s\n", tag, static_cast<int>(message.size()), message.data());
 }
 

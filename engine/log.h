@@ -25,7 +25,7 @@ struct LogLine {
 // Collects every line written while it lives (also lines the switched-off log drops), so tests
 // can read what the game logged. Captures nest; the innermost one sees the lines.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -37,7 +37,7 @@ public:
     // When quiet, captured lines are not also written to standard error.
     bool quiet = true;
 
-private:
+  private:
     friend void Write(LogLevel, std::string_view);
     std::vector<LogLine> lines_;
     LogCapture* outer_;

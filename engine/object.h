@@ -8,16 +8,16 @@ namespace engine {
 // `destroyed` is set the moment Destroy takes effect, so a handle reads empty even while some
 // frame-local owner still keeps the memory alive.
 class Object : public std::enable_shared_from_this<Object> {
-public:
+  public:
     virtual ~Object() = default;
     bool destroyed() const { return destroyed_; }
 
-protected:
+  protected:
     Object() = default;
     Object(const Object&) : std::enable_shared_from_this<Object>() {}
     Object& operator=(const Object&) = delete;
 
-private:
+  private:
     friend class World;
     friend class GameObject;
     bool destroyed_ = false;

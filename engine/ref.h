@@ -21,13 +21,14 @@ void AddCloneFixup(std::function<void(const CloneMap&)> fixup);
 // stale reference can never reach a destroyed note.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) { Reset(target); }
     Ref(T& target) { Reset(&target); }
     Ref(const std::shared_ptr<T>& target) : ptr_(target) {}
-    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>>>
+    template <class U,
+              class = std::enable_if_t<std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>>>
     Ref(const Ref<U>& other) : ptr_(other.weak()) {}
 
     Ref(const Ref& other) : ptr_(other.ptr_) {
@@ -60,7 +61,7 @@ public:
     }
     const std::weak_ptr<T>& weak() const { return ptr_; }
 
-private:
+  private:
     std::weak_ptr<T> ptr_;
 };
 

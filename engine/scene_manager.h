@@ -12,9 +12,11 @@ class World;
 // end of the frame in which it was asked for: the old scene's objects are destroyed (but those
 // kept with DontDestroyOnLoad), the builder makes the new tree, and then the new objects wake.
 class SceneRegistry {
-public:
+  public:
     using Builder = std::function<void(World&)>;
-    void Register(const std::string& name, Builder builder) { builders_[name] = std::move(builder); }
+    void Register(const std::string& name, Builder builder) {
+        builders_[name] = std::move(builder);
+    }
     bool Has(const std::string& name) const { return builders_.count(name) > 0; }
     const Builder* Find(const std::string& name) const {
         auto it = builders_.find(name);
@@ -25,7 +27,7 @@ public:
     std::string activeScene;
     int loadCount = 0;
 
-private:
+  private:
     std::map<std::string, Builder> builders_;
 };
 

@@ -13,7 +13,9 @@ std::map<const World*, ScreenCapture::Capturer>& Capturers() {
 }
 }  // namespace
 
-void ScreenCapture::SetCapturer(const World& world, Capturer capturer) { Capturers()[&world] = std::move(capturer); }
+void ScreenCapture::SetCapturer(const World& world, Capturer capturer) {
+    Capturers()[&world] = std::move(capturer);
+}
 
 void ScreenCapture::ClearCapturer(const World& world) { Capturers().erase(&world); }
 

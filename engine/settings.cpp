@@ -1,13 +1,13 @@
 #include "engine/settings.h"
 
 #include <cassert>
-#include "engine/compat/charconv.h"
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/compat/charconv.h"
 #include "engine/storage/atomic_file.h"
 
 namespace engine {

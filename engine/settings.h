@@ -8,7 +8,7 @@ namespace engine {
 // from assets/settings.json at start-up; `--set key=value` overrides a key of that file. The file
 // names every key there is, so a misspelt override is refused instead of silently ignored.
 class Settings {
-public:
+  public:
     // Reads the file and applies the overrides. On failure returns false and leaves a message
     // naming the file (or the override) and the problem; the app then stops with exit code 2.
     static bool Load(const std::string& path, const std::vector<std::string>& overrides,

@@ -7,7 +7,7 @@ namespace engine {
 
 // A sprite in the world (notes, lane glows). Its `enabled` flag only hides it.
 class SpriteRenderer : public Component {
-public:
+  public:
     SpritePtr sprite;
     Color color = Color::White();
     Vec2 size{1, 1};  // local units, scaled by the transform; drawn at its absolute value

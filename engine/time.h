@@ -6,10 +6,10 @@ namespace engine {
 // The world's clock. The headless backend steps it by exactly 1/60 s per frame; the window
 // backend by the measured frame time.
 struct TimeState {
-    double deltaTime = 0;            // seconds of this frame, scaled
-    double unscaledDeltaTime = 0;    // seconds of this frame
-    double time = 0;                 // seconds since the world started, scaled
-    double realtimeSinceStartup = 0; // seconds since the world started
+    double deltaTime = 0;             // seconds of this frame, scaled
+    double unscaledDeltaTime = 0;     // seconds of this frame
+    double time = 0;                  // seconds since the world started, scaled
+    double realtimeSinceStartup = 0;  // seconds since the world started
     double timeScale = 1;
     int64_t frameCount = 0;
     int targetFrameRate = 60;

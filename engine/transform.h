@@ -8,7 +8,7 @@ class GameObject;
 // Local placement of an object relative to its parent. World values go through the parent chain.
 // Positions of objects under the canvas are in canvas units (1080 x 1920 for the whole canvas).
 class Transform {
-public:
+  public:
     Vec3 localPosition;
     Vec3 localScale = Vec3::one();
     float localRotation = 0;  // degrees about the screen's axis, counter-clockwise
@@ -27,7 +27,7 @@ public:
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
 
-private:
+  private:
     friend class GameObject;
     GameObject* owner_ = nullptr;
 };

@@ -53,7 +53,7 @@ void World::Step(double dt) {
     World* outer = current;
     current = this;
     time.Advance(dt);
-    audio_->Advance(dt);      // simulated audio keeps pace with the frame clock
+    audio_->Advance(dt);  // simulated audio keeps pace with the frame clock
     for (auto& hook : beforeInput) hook();
     input.BeginFrame();       // touches that began since last frame get phase Began
     events_->Process(*this);  // presses and clicks of buttons, toggles, sliders, fields

@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfribidi-dev libharfbuzz-dev
   nlohmann-json3-dev libsimdjson-dev libmpg123-dev zlib1g-dev libcurl4-openssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-hosny-amiri
-  xvfb xauth xdotool
+  xvfb xauth xdotool clang-format
 )
 # Debian's emscripten is some 800 MB installed (with its clang, lld and binaryen): only the browser
 # build installs it, with what fetching and unpacking source packages needs.

@@ -43,10 +43,10 @@ void BM_Fix(benchmark::State& state, const std::string& text, bool showTashkeel)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
     state.counters["chars"] = static_cast<double>(platform::arabic::DecodeUtf8(text).size());
 }
-BENCHMARK_CAPTURE(BM_Fix, tutorial/tashkeel, kParagraphs, true);
-BENCHMARK_CAPTURE(BM_Fix, tutorial/bare, kParagraphs, false);
-BENCHMARK_CAPTURE(BM_Fix, vowelled/tashkeel, kVowelled, true);
-BENCHMARK_CAPTURE(BM_Fix, vowelled/bare, kVowelled, false);
+BENCHMARK_CAPTURE(BM_Fix, tutorial / tashkeel, kParagraphs, true);
+BENCHMARK_CAPTURE(BM_Fix, tutorial / bare, kParagraphs, false);
+BENCHMARK_CAPTURE(BM_Fix, vowelled / tashkeel, kVowelled, true);
+BENCHMARK_CAPTURE(BM_Fix, vowelled / bare, kVowelled, false);
 
 // The score counter is shaped on every hit, the most frequent call in play.
 void BM_FixScoreCounter(benchmark::State& state) {

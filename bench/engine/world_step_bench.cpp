@@ -16,7 +16,7 @@ namespace {
 
 // Sways on the world's clock, like a note placing itself from the song time.
 class Sway : public engine::Component {
-public:
+  public:
     void Update() override {
         phase += engine::Time::deltaTime();
         transform().localPosition.y = std::sin(phase);

@@ -39,7 +39,8 @@ void RunFrames(benchmark::State& state, const std::string& dataDir, int levelId)
             return scene;
         },
         [](bench::PlayingScene& scene) { scene.hw().Step(); });
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_GameFrame_DensestCatalogueSong(benchmark::State& state) {
@@ -62,7 +63,9 @@ void BM_WholeSong_Longest(benchmark::State& state) {
         LevelsDatabase db;
         if (LevelsDatabase::LoadShipped(db, nullptr))
             for (int i = 0; i < db.levelsCount(); ++i)
-                if (!db.GetLevel(i).online && (id < 0 || db.GetLevel(i).duration > db.GetLevel(id).duration)) id = i;
+                if (!db.GetLevel(i).online &&
+                    (id < 0 || db.GetLevel(i).duration > db.GetLevel(id).duration))
+                    id = i;
         if (id >= 0) state.SetLabel(db.GetLevel(id).slug);
     }
     int64_t frames = 0;
@@ -79,8 +82,10 @@ void BM_WholeSong_Longest(benchmark::State& state) {
     }
     // Seconds of song played per second of the benchmark's time.
     state.counters["x_real_time"] = benchmark::Counter(songSeconds, benchmark::Counter::kIsRate);
-    state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["frames"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
 
 const bool kRegistered = [] {

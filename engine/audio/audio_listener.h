@@ -8,7 +8,7 @@ namespace engine {
 // The ear of the current world: what the player hears now, the mix of every playing sound at
 // its heard position, with its volume and its mixer group's gain.
 class AudioListener {
-public:
+  public:
     // The latest `samples.size()` samples of the output on `channel` (0 left, 1 right).
     static void GetOutputData(std::vector<float>& samples, int channel);
     // The spectrum of the latest output on `channel` into `samples` (see ComputeSpectrum); a size

@@ -10,8 +10,12 @@ namespace engine {
 AudioSource::AudioSource() : voice_(std::make_shared<Voice>()) {}
 
 AudioSource::AudioSource(const AudioSource& o)
-    : Component(o), volume(o.volume), loop(o.loop), playOnAwake(o.playOnAwake),
-      outputMixerGroup(o.outputMixerGroup), voice_(std::make_shared<Voice>()) {
+    : Component(o),
+      volume(o.volume),
+      loop(o.loop),
+      playOnAwake(o.playOnAwake),
+      outputMixerGroup(o.outputMixerGroup),
+      voice_(std::make_shared<Voice>()) {
     voice_->clip = o.voice_->clip;
 }
 
@@ -128,7 +132,8 @@ void AudioSource::Update() {
 namespace {
 // The mixer's exposed parameters and the group each sets.
 const std::map<std::string, std::string>& Parameters() {
-    static const std::map<std::string, std::string> params = {{"MusicVol", "Music"}, {"EffectsVol", "Effects"}};
+    static const std::map<std::string, std::string> params = {{"MusicVol", "Music"},
+                                                              {"EffectsVol", "Effects"}};
     return params;
 }
 }  // namespace

@@ -9,19 +9,20 @@
 namespace engine {
 
 class AudioSource : public Component {
-public:
+  public:
     AudioSource();
     AudioSource(const AudioSource& other);
     ~AudioSource() override;
 
     AudioClipPtr clip() const;
-    void SetClip(AudioClipPtr clip);  // stops playback and rewinds, as changing a source's clip does
+    void SetClip(
+        AudioClipPtr clip);  // stops playback and rewinds, as changing a source's clip does
     float volume = 1;
     bool loop = false;
     bool playOnAwake = false;
     std::string outputMixerGroup;  // "Music", "Effects", or "" for none
 
-    void Play();     // from the start, or from the position set with SetTimeSamples
+    void Play();  // from the start, or from the position set with SetTimeSamples
     void Pause();
     void UnPause();
     void Stop();
@@ -35,7 +36,7 @@ public:
     void Awake() override;
     void Update() override;  // passes volume and loop changes to the mixer
 
-private:
+  private:
     AudioEngine& Engine() const;
     std::shared_ptr<Voice> voice_;
     bool paused_ = false;
@@ -44,7 +45,7 @@ private:
 // The mixer's exposed parameters, in decibels. A parameter named after a group ("MusicVol" for
 // "Music") sets that group's gain.
 class AudioMixer {
-public:
+  public:
     static bool SetFloat(const std::string& name, float decibels);
     static bool GetFloat(const std::string& name, float& decibels);
 };

@@ -42,11 +42,11 @@ struct TransformPlan {
     size_t n = 0;
     std::vector<double> weights;
     double weightSum = 0;
-    std::vector<uint32_t> order;              // where complex sample j goes: j bit-reversed
-    std::vector<double> stageRe, stageIm;     // each stage's factors in turn: 1, 2, 4 ... m / 2
-    std::vector<double> splitRe, splitIm;     // e^(-2 pi i k / n), k < n / 2
-    std::vector<double> re, im;               // the n / 2 complex points being transformed
-    std::vector<double> power;                // each bin's squared magnitude
+    std::vector<uint32_t> order;           // where complex sample j goes: j bit-reversed
+    std::vector<double> stageRe, stageIm;  // each stage's factors in turn: 1, 2, 4 ... m / 2
+    std::vector<double> splitRe, splitIm;  // e^(-2 pi i k / n), k < n / 2
+    std::vector<double> re, im;            // the n / 2 complex points being transformed
+    std::vector<double> power;             // each bin's squared magnitude
 };
 
 TransformPlan& PlanFor(FFTWindow window, size_t n, TransformPlan& plan) {
@@ -68,14 +68,16 @@ TransformPlan& PlanFor(FFTWindow window, size_t n, TransformPlan& plan) {
     plan.stageIm.clear();
     for (size_t half = 1; half < m; half <<= 1)
         for (size_t k = 0; k < half; ++k) {
-            const double angle = -std::numbers::pi * static_cast<double>(k) / static_cast<double>(half);
+            const double angle =
+                -std::numbers::pi * static_cast<double>(k) / static_cast<double>(half);
             plan.stageRe.push_back(std::cos(angle));
             plan.stageIm.push_back(std::sin(angle));
         }
     plan.splitRe.resize(m);
     plan.splitIm.resize(m);
     for (size_t k = 0; k < m; ++k) {
-        const double angle = -2.0 * std::numbers::pi * static_cast<double>(k) / static_cast<double>(n);
+        const double angle =
+            -2.0 * std::numbers::pi * static_cast<double>(k) / static_cast<double>(n);
         plan.splitRe[k] = std::cos(angle);
         plan.splitIm[k] = std::sin(angle);
     }

@@ -12,7 +12,8 @@ constexpr int kNarrowingCallbacks = 200;  // about 4.6 s of 1024-frame buffers a
 }  // namespace
 
 CallbackClock::CallbackClock(int frequency, int nominalFrames, double settledBandwidthHz)
-    : frequency_(frequency), nominalFrames_(std::max(1, nominalFrames)),
+    : frequency_(frequency),
+      nominalFrames_(std::max(1, nominalFrames)),
       settledBandwidthHz_(settledBandwidthHz) {}
 
 void CallbackClock::Reset() { started_ = false; }
@@ -25,11 +26,14 @@ void CallbackClock::OnCallback(double now, int frames) {
         // A callback far off its prediction means the device stalled or was restarted: the old
         // timeline says nothing about the new one.
         if (std::abs(error) <= 4 * nominal) {
-            const double progress = std::min(1.0, static_cast<double>(++callbacks_) / kNarrowingCallbacks);
-            const double bandwidth = kStartBandwidthHz * std::pow(settledBandwidthHz_ / kStartBandwidthHz, progress);
+            const double progress =
+                std::min(1.0, static_cast<double>(++callbacks_) / kNarrowingCallbacks);
+            const double bandwidth =
+                kStartBandwidthHz * std::pow(settledBandwidthHz_ / kStartBandwidthHz, progress);
             const double omega = 2.0 * std::numbers::pi * bandwidth * nominal;
             t0_ = t1_;
-            t1_ = t0_ + std::max(std::numbers::sqrt2 * omega * error + period_, 0.25 * nominal) * share;
+            t1_ = t0_ +
+                  std::max(std::numbers::sqrt2 * omega * error + period_, 0.25 * nominal) * share;
             period_ += omega * omega * error;
             // Keeps a run of wild errors from driving the loop to a nonsense rate.
             period_ = std::clamp(period_, 0.5 * nominal, 2.0 * nominal);

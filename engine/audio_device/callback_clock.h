@@ -14,10 +14,11 @@ namespace engine {
 // callback is due, corrects the prediction by a fraction of each error, and learns the real
 // period. Frames are then interpolated along the filtered instants.
 class CallbackClock {
-public:
+  public:
     // `nominalFrames` frames per callback at `frequency` frames per second. The loop's bandwidth
     // starts wide, to learn the device's real rate within a second, and narrows over the first
-    // few seconds to `settledBandwidthHz`: lower is smoother, higher follows a drifting rate faster.
+    // few seconds to `settledBandwidthHz`: lower is smoother, higher follows a drifting rate
+    // faster.
     CallbackClock(int frequency, int nominalFrames, double settledBandwidthHz = 0.3);
 
     // A callback asking for `frames` frames began at `nowSeconds` (a monotonic clock).
@@ -34,16 +35,16 @@ public:
     // The filtered length of one callback period, in seconds.
     double periodSeconds() const { return t1_ - t0_; }
 
-private:
+  private:
     int frequency_;
     int nominalFrames_;
     double settledBandwidthHz_;
     bool started_ = false;
-    int callbacks_ = 0;   // since the loop started, while its bandwidth narrows
-    int frames_ = 0;      // frames of the latest callback
-    double t0_ = 0;       // filtered instant of the latest callback, seconds
-    double t1_ = 0;       // predicted instant of the next one
-    double period_ = 0;   // the loop's estimate of one nominal period, seconds
+    int callbacks_ = 0;  // since the loop started, while its bandwidth narrows
+    int frames_ = 0;     // frames of the latest callback
+    double t0_ = 0;      // filtered instant of the latest callback, seconds
+    double t1_ = 0;      // predicted instant of the next one
+    double period_ = 0;  // the loop's estimate of one nominal period, seconds
 };
 
 }  // namespace engine

@@ -30,9 +30,10 @@ struct Pixels {
 // run. A world attached to a display has its screen size kept equal to the display's, and its
 // screen captures (engine/screen_capture.h) are drawn here.
 class Display {
-public:
+  public:
     // A resizable portrait window. Null, with a message, when no window can be opened (no display).
-    static std::unique_ptr<Display> OpenWindow(const std::string& title, int width, int height, std::string* error);
+    static std::unique_ptr<Display> OpenWindow(const std::string& title, int width, int height,
+                                               std::string* error);
     // An offscreen picture of width x height pixels.
     static std::unique_ptr<Display> OpenOffscreen(int width, int height, std::string* error);
     ~Display();
@@ -40,7 +41,7 @@ public:
     Display& operator=(const Display&) = delete;
 
     bool isWindow() const;
-    int width() const;   // pixels of the drawing target
+    int width() const;  // pixels of the drawing target
     int height() const;
 
     void Attach(World& world);
@@ -68,7 +69,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     explicit Display(std::unique_ptr<Impl> impl);
     void SyncScreen();
     std::unique_ptr<Impl> impl_;

@@ -20,14 +20,17 @@ std::vector<Vec2> Radial(float amount, int origin, bool clockwise) {
     const double start = (-0.5 + 0.5 * std::clamp(origin, 0, 3)) * kPi;
     const double sweep = 2 * kPi * amount * (clockwise ? -1 : 1);
     std::vector<Vec2> points{{0, 0}, OnEdge(start)};
-    // Corners sit at odd multiples of 45 degrees; every one the sweep passes is a point of the edge.
+    // Corners sit at odd multiples of 45 degrees; every one the sweep passes is a point of the
+    // edge.
     const double quarter = kPi / 2;
     const double step = clockwise ? -quarter : quarter;
-    double corner = (std::floor((start - kPi / 4) / quarter) + (clockwise ? 0 : 1)) * quarter + kPi / 4;
+    double corner =
+        (std::floor((start - kPi / 4) / quarter) + (clockwise ? 0 : 1)) * quarter + kPi / 4;
     if (!clockwise && corner <= start + 1e-9) corner += quarter;
     if (clockwise && corner >= start - 1e-9) corner -= quarter;
     const double end = start + sweep;
-    for (; clockwise ? corner > end : corner < end; corner += step) points.push_back(OnEdge(corner));
+    for (; clockwise ? corner > end : corner < end; corner += step)
+        points.push_back(OnEdge(corner));
     points.push_back(OnEdge(end));
     return points;
 }

@@ -16,7 +16,8 @@ int SdlInput::FingerFor(SDL_FingerID id, bool begin) {
     }
 }
 
-void SdlInput::Pass(const SDL_Event& e, InputState& input, int windowW, int windowH, int pixelsW, int pixelsH) {
+void SdlInput::Pass(const SDL_Event& e, InputState& input, int windowW, int windowH, int pixelsW,
+                    int pixelsH) {
     const float sx = windowW > 0 ? static_cast<float>(pixelsW) / windowW : 1;
     const float sy = windowH > 0 ? static_cast<float>(pixelsH) / windowH : 1;
     auto fromWindow = [&](int x, int y) { return Vec2(x * sx, pixelsH - y * sy); };
@@ -30,7 +31,9 @@ void SdlInput::Pass(const SDL_Event& e, InputState& input, int windowW, int wind
             if (e.button.which == SDL_TOUCH_MOUSEID) break;  // already passed on as a touch
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
             const Vec2 p = lastMouse_ = fromWindow(e.button.x, e.button.y);
-            const int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+            const int button = e.button.button == SDL_BUTTON_LEFT    ? 0
+                               : e.button.button == SDL_BUTTON_RIGHT ? 1
+                                                                     : 2;
             input.QueueMouse(button, down, p);
             if (button != 0) break;
             if (down && !mouseTouching_) input.QueueTouch(0, p, InputState::Kind::Down, at);
@@ -79,11 +82,15 @@ void SdlInput::Pass(const SDL_Event& e, InputState& input, int windowW, int wind
             input.QueueScroll(Vec2(e.wheel.preciseX, e.wheel.preciseY) * flip);
             break;
         }
-        case SDL_TEXTINPUT: input.QueueText(e.text.text); break;
+        case SDL_TEXTINPUT:
+            input.QueueText(e.text.text);
+            break;
         case SDL_KEYDOWN:
             if (!e.key.repeat) input.QueueKeyDown(at);
-            if (e.key.keysym.sym == SDLK_BACKSPACE) input.QueueText("\b");
-            else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) input.QueueText("\n");
+            if (e.key.keysym.sym == SDLK_BACKSPACE)
+                input.QueueText("\b");
+            else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
+                input.QueueText("\n");
             break;
         case SDL_WINDOWEVENT:
             // A window that loses focus mid-press never sees the release: the press is cancelled.
@@ -93,7 +100,8 @@ void SdlInput::Pass(const SDL_Event& e, InputState& input, int windowW, int wind
                 mouseTouching_ = false;
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
+#include <SDL.h>
+
 #include <map>
 #include <optional>
-
-#include <SDL.h>
 
 #include "engine/math.h"
 
@@ -18,15 +18,16 @@ namespace engine::backend {
 // pixels from the bottom left, y up, in the drawing's pixels (which differ from window units on a
 // high-density screen).
 class SdlInput {
-public:
+  public:
     // Window size in window units and drawing size in pixels.
-    void Pass(const SDL_Event& event, InputState& input, int windowW, int windowH, int pixelsW, int pixelsH);
+    void Pass(const SDL_Event& event, InputState& input, int windowW, int windowH, int pixelsW,
+              int pixelsH);
 
-private:
+  private:
     int FingerFor(SDL_FingerID id, bool begin);
     std::map<SDL_FingerID, int> fingers_;
-    bool mouseTouching_ = false;              // the left button is down, as finger 0
-    std::optional<SDL_FingerID> mouseFinger_; // the real finger that works the left button
+    bool mouseTouching_ = false;               // the left button is down, as finger 0
+    std::optional<SDL_FingerID> mouseFinger_;  // the real finger that works the left button
     Vec2 lastMouse_;
 };
 

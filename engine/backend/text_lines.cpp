@@ -12,7 +12,8 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
     size_t start = 0;
     for (;;) {
         const size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+        parts.push_back(
+            text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
         if (at == std::string_view::npos) return parts;
         start = at + 1;
     }
@@ -28,7 +29,8 @@ std::string Join(const std::vector<std::string_view>& words, size_t from, size_t
 }
 
 // Greedy filling, from the left end (left-to-right lines) or from the right end.
-void Wrap(std::string_view line, float maxWidth, const MeasureLine& measure, std::vector<std::string>& out) {
+void Wrap(std::string_view line, float maxWidth, const MeasureLine& measure,
+          std::vector<std::string>& out) {
     // Lines a widget broke itself were measured at another size, where hinting rounds the glyphs a
     // little differently: that much is no reason to break them again.
     maxWidth *= kWidthTolerance;
@@ -70,12 +72,15 @@ bool HasRightToLeft(std::string_view s) {
     return false;
 }
 
-std::vector<std::string> BreakLines(std::string_view text, bool wrap, float maxWidth, const MeasureLine& measure) {
+std::vector<std::string> BreakLines(std::string_view text, bool wrap, float maxWidth,
+                                    const MeasureLine& measure) {
     std::vector<std::string> lines;
     for (std::string_view line : Split(text, '\n')) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (wrap && maxWidth > 0) Wrap(line, maxWidth, measure, lines);
-        else lines.emplace_back(line);
+        if (wrap && maxWidth > 0)
+            Wrap(line, maxWidth, measure, lines);
+        else
+            lines.emplace_back(line);
     }
     return lines;
 }

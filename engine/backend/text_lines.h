@@ -13,7 +13,8 @@ using MeasureLine = std::function<float(std::string_view line)>;
 // wrapping, breaks between words so that no line is wider than maxWidth (a word wider than that
 // keeps a line of its own). Texts come shaped, in visual order, so a line that holds right-to-left
 // letters is broken from its right end: its first line must hold the sentence's first words.
-std::vector<std::string> BreakLines(std::string_view text, bool wrap, float maxWidth, const MeasureLine& measure);
+std::vector<std::string> BreakLines(std::string_view text, bool wrap, float maxWidth,
+                                    const MeasureLine& measure);
 
 // True when the text holds Arabic letters (in their plain or presentation forms).
 bool HasRightToLeft(std::string_view utf8);

@@ -4,16 +4,16 @@
 // here from printf and strtod, giving what the standard's give: the shortest text that reads back
 // as the same value (fixed or scientific, whichever is shorter, fixed on a tie), and reading
 // without leading blanks, '+' or hexadecimal.
-#include <charconv>
-#include <version>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <version>
 
 namespace engine {
 

@@ -20,17 +20,19 @@
 #define ZV_FOR_EACH_AGAIN() ZV_FOR_EACH_HELPER
 #define ZV_VISIT_FIELD(f) visitor(#f, f);
 
-#define ZV_FIELDS(...)                                        \
-    template <class Visitor>                                  \
-    void VisitFields(Visitor&& visitor) {                     \
-        ZV_FOR_EACH(ZV_VISIT_FIELD, __VA_ARGS__)              \
-    }                                                         \
-    template <class Visitor>                                  \
-    void VisitFields(Visitor&& visitor) const {               \
-        ZV_FOR_EACH(ZV_VISIT_FIELD, __VA_ARGS__)              \
+#define ZV_FIELDS(...)                           \
+    template <class Visitor>                     \
+    void VisitFields(Visitor&& visitor) {        \
+        ZV_FOR_EACH(ZV_VISIT_FIELD, __VA_ARGS__) \
+    }                                            \
+    template <class Visitor>                     \
+    void VisitFields(Visitor&& visitor) const {  \
+        ZV_FOR_EACH(ZV_VISIT_FIELD, __VA_ARGS__) \
     }
 
 namespace engine::json {
 template <class T>
-concept Record = requires(T& t) { t.VisitFields([](const char*, auto&) {}); };
+concept Record = requires(T& t) {
+    t.VisitFields([](const char*, auto&) {});
+};
 }  // namespace engine::json

@@ -1,15 +1,17 @@
 #include "engine/json/json_utility.h"
 
-#include "engine/compat/charconv.h"
 #include <cmath>
 #include <cstdio>
+
+#include "engine/compat/charconv.h"
 
 namespace engine::json {
 
 namespace {
 template <class F>
 void AppendShortest(std::string& out, F v) {
-    // JSON has no NaN or infinity; a record holding one is a bug upstream, 0 keeps the document valid.
+    // JSON has no NaN or infinity; a record holding one is a bug upstream, 0 keeps the document
+    // valid.
     if (!std::isfinite(v)) v = 0;
     char buf[64];
     auto [end, ec] = engine::to_chars(buf, buf + sizeof buf, v);
@@ -29,13 +31,27 @@ void AppendString(std::string& out, std::string_view s) {
     out += '"';
     for (unsigned char c : s) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
             default:
                 if (c < 0x20) {
                     char esc[8];

@@ -129,7 +129,8 @@ bool ReadValue(const nlohmann::json& j, T& out, const std::string& path, std::st
         if (!j.is_string()) return error = path + ": expected a string", false;
         out = j.get<std::string>();
     } else if constexpr (Record<T>) {
-        if (!j.is_object()) return error = (path.empty() ? "document" : path) + ": expected an object", false;
+        if (!j.is_object())
+            return error = (path.empty() ? "document" : path) + ": expected an object", false;
         bool ok = true;
         out.VisitFields([&](const char* name, auto& field) {
             if (!ok) return;

@@ -193,7 +193,8 @@ class Mp3Stream final : public SampleStream, public std::enable_shared_from_this
             return;
 #else
             if (workers_.empty())
-                for (unsigned i = 0; i < workerCount_; ++i) workers_.emplace_back([this] { Work(); });
+                for (unsigned i = 0; i < workerCount_; ++i)
+                    workers_.emplace_back([this] { Work(); });
 #endif
         }
         wake_.notify_all();
@@ -273,7 +274,7 @@ class Mp3Stream final : public SampleStream, public std::enable_shared_from_this
     int64_t reading_ = -1;  // the piece read last
     std::vector<int64_t> runsTaken_;
     bool stopping_ = false;
-    bool jobPosted_ = false;  // a page's decode between frames is due
+    bool jobPosted_ = false;           // a page's decode between frames is due
     std::condition_variable wake_;     // for the workers: the reader moved on, or stop
     std::condition_variable decoded_;  // for the readers: a piece is ready
     std::vector<std::thread> workers_;

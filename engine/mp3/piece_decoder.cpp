@@ -84,8 +84,8 @@ std::vector<float> PieceDecoder::Decode(int64_t first, int64_t count) {
     const size_t wanted = samples.size() * sizeof(float);
     while (filled < wanted) {
         size_t got = 0;
-        const int status = mpg123_read(mh, reinterpret_cast<unsigned char*>(samples.data()) + filled,
-                                       wanted - filled, &got);
+        const int status = mpg123_read(
+            mh, reinterpret_cast<unsigned char*>(samples.data()) + filled, wanted - filled, &got);
         filled += got;
         if (status != MPG123_OK && status != MPG123_NEW_FORMAT) break;
     }

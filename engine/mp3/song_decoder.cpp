@@ -23,8 +23,7 @@ SongDecoderHandle NewSongDecoder(std::string& error) {
     mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0.0);
     // Only float output at the songs' rate is allowed, so libmpg123 resamples anything else to it.
     mpg123_format_none(mh);
-    if (mpg123_format(mh, kSongRate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32) !=
-        MPG123_OK)
+    if (mpg123_format(mh, kSongRate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32) != MPG123_OK)
         return error = std::string("MP3 decoder: ") + mpg123_strerror(mh), nullptr;
     return handle;
 }

@@ -7,9 +7,11 @@ namespace engine {
 // environment at start-up; the test kit points them into a fresh temporary folder per test.
 struct Paths {
     static const std::string& persistentDataPath();  // player data: save file, progress, downloads
-    static const std::string& temporaryCachePath();  // shared screenshots and other throw-away files
-    static const std::string& streamingAssetsPath(); // chart MIDI files read by the authoring import
-    static const std::string& dataPath();            // the application's data folder (assets/)
+    static const std::string&
+    temporaryCachePath();  // shared screenshots and other throw-away files
+    static const std::string&
+    streamingAssetsPath();                 // chart MIDI files read by the authoring import
+    static const std::string& dataPath();  // the application's data folder (assets/)
 
     static void SetPersistentDataPath(std::string path);
     static void SetTemporaryCachePath(std::string path);

@@ -23,7 +23,8 @@ std::map<std::string, float>& Values() {
     if (!text) return *values;
     auto j = nlohmann::json::parse(*text, nullptr, false);
     if (!j.is_object()) {
-        LogError("Preferences file is not readable, kept aside as " + MoveAside(path, "unreadable"));
+        LogError("Preferences file is not readable, kept aside as " +
+                 MoveAside(path, "unreadable"));
         return *values;
     }
     for (auto& [k, v] : j.items())

@@ -21,18 +21,33 @@ void TweenEngine::Begin(TweenDescr& t) {
     if (!obj) return;
     const Transform& tr = obj->transform;
     switch (t.kind) {
-        case TweenDescr::Kind::MoveLocal: t.from = tr.localPosition; break;
-        case TweenDescr::Kind::MoveWorld: t.from = tr.position(); break;
-        case TweenDescr::Kind::MoveX: t.fromF = tr.position().x; break;
-        case TweenDescr::Kind::MoveY: t.fromF = tr.position().y; break;
-        case TweenDescr::Kind::MoveLocalX: t.fromF = tr.localPosition.x; break;
-        case TweenDescr::Kind::MoveLocalY: t.fromF = tr.localPosition.y; break;
-        case TweenDescr::Kind::Scale: t.from = tr.localScale; break;
+        case TweenDescr::Kind::MoveLocal:
+            t.from = tr.localPosition;
+            break;
+        case TweenDescr::Kind::MoveWorld:
+            t.from = tr.position();
+            break;
+        case TweenDescr::Kind::MoveX:
+            t.fromF = tr.position().x;
+            break;
+        case TweenDescr::Kind::MoveY:
+            t.fromF = tr.position().y;
+            break;
+        case TweenDescr::Kind::MoveLocalX:
+            t.fromF = tr.localPosition.x;
+            break;
+        case TweenDescr::Kind::MoveLocalY:
+            t.fromF = tr.localPosition.y;
+            break;
+        case TweenDescr::Kind::Scale:
+            t.from = tr.localScale;
+            break;
         case TweenDescr::Kind::AlphaCanvas:
             if (CanvasGroup* g = t.group.get()) t.fromF = g->alpha;
             break;
         case TweenDescr::Kind::Value:
-        case TweenDescr::Kind::ValueVec3: break;
+        case TweenDescr::Kind::ValueVec3:
+            break;
     }
 }
 
@@ -44,18 +59,40 @@ void TweenEngine::Apply(TweenDescr& t, float ratio) {
     if (!obj) return;
     Transform& tr = obj->transform;
     switch (t.kind) {
-        case TweenDescr::Kind::MoveLocal: tr.localPosition = v; break;
-        case TweenDescr::Kind::MoveWorld: tr.SetPosition(v); break;
-        case TweenDescr::Kind::MoveX: { Vec3 p = tr.position(); p.x = f; tr.SetPosition(p); break; }
-        case TweenDescr::Kind::MoveY: { Vec3 p = tr.position(); p.y = f; tr.SetPosition(p); break; }
-        case TweenDescr::Kind::MoveLocalX: tr.localPosition.x = f; break;
-        case TweenDescr::Kind::MoveLocalY: tr.localPosition.y = f; break;
-        case TweenDescr::Kind::Scale: tr.localScale = v; break;
+        case TweenDescr::Kind::MoveLocal:
+            tr.localPosition = v;
+            break;
+        case TweenDescr::Kind::MoveWorld:
+            tr.SetPosition(v);
+            break;
+        case TweenDescr::Kind::MoveX: {
+            Vec3 p = tr.position();
+            p.x = f;
+            tr.SetPosition(p);
+            break;
+        }
+        case TweenDescr::Kind::MoveY: {
+            Vec3 p = tr.position();
+            p.y = f;
+            tr.SetPosition(p);
+            break;
+        }
+        case TweenDescr::Kind::MoveLocalX:
+            tr.localPosition.x = f;
+            break;
+        case TweenDescr::Kind::MoveLocalY:
+            tr.localPosition.y = f;
+            break;
+        case TweenDescr::Kind::Scale:
+            tr.localScale = v;
+            break;
         case TweenDescr::Kind::AlphaCanvas:
             if (CanvasGroup* g = t.group.get()) g->alpha = f;
             break;
-        case TweenDescr::Kind::Value: break;
-        case TweenDescr::Kind::ValueVec3: break;
+        case TweenDescr::Kind::Value:
+            break;
+        case TweenDescr::Kind::ValueVec3:
+            break;
     }
     if (t.onUpdateFloat) t.onUpdateFloat(t.kind == TweenDescr::Kind::Value ? f : e);
     if (t.onUpdateVec3) t.onUpdateVec3(v);
@@ -80,7 +117,8 @@ void TweenEngine::Advance(float dt) {
         if (!t.started_) Begin(t);
         t.passed += step;
         // Frame steps add up in binary: a tween within a microsecond of its end has ended.
-        const float ratio = t.duration <= 0 || t.passed >= t.duration - 1e-6f ? 1.0f : t.passed / t.duration;
+        const float ratio =
+            t.duration <= 0 || t.passed >= t.duration - 1e-6f ? 1.0f : t.passed / t.duration;
         Apply(t, ratio);
         if (ratio >= 1 && !t.finished_) {
             t.finished_ = true;
@@ -100,7 +138,8 @@ void TweenEngine::Cancel(const GameObject* target) {
     for (auto* list : {&tweens_, &added_})
         for (auto& t : *list)
             if (t->target.get() == target) t->finished_ = true;
-    if (!advancing_) std::erase_if(tweens_, [](const std::unique_ptr<TweenDescr>& t) { return t->finished_; });
+    if (!advancing_)
+        std::erase_if(tweens_, [](const std::unique_ptr<TweenDescr>& t) { return t->finished_; });
     std::erase_if(added_, [](const std::unique_ptr<TweenDescr>& t) { return t->finished_; });
 }
 
@@ -127,13 +166,41 @@ TweenDescr& Make(GameObject& obj, TweenDescr::Kind kind, float seconds) {
 }
 }  // namespace
 
-TweenDescr& Tween::MoveLocal(GameObject& o, Vec3 to, float s) { auto& t = Make(o, TweenDescr::Kind::MoveLocal, s); t.to = to; return t; }
-TweenDescr& Tween::Move(GameObject& o, Vec3 to, float s) { auto& t = Make(o, TweenDescr::Kind::MoveWorld, s); t.to = to; return t; }
-TweenDescr& Tween::MoveX(GameObject& o, float to, float s) { auto& t = Make(o, TweenDescr::Kind::MoveX, s); t.toF = to; return t; }
-TweenDescr& Tween::MoveY(GameObject& o, float to, float s) { auto& t = Make(o, TweenDescr::Kind::MoveY, s); t.toF = to; return t; }
-TweenDescr& Tween::MoveLocalX(GameObject& o, float to, float s) { auto& t = Make(o, TweenDescr::Kind::MoveLocalX, s); t.toF = to; return t; }
-TweenDescr& Tween::MoveLocalY(GameObject& o, float to, float s) { auto& t = Make(o, TweenDescr::Kind::MoveLocalY, s); t.toF = to; return t; }
-TweenDescr& Tween::Scale(GameObject& o, Vec3 to, float s) { auto& t = Make(o, TweenDescr::Kind::Scale, s); t.to = to; return t; }
+TweenDescr& Tween::MoveLocal(GameObject& o, Vec3 to, float s) {
+    auto& t = Make(o, TweenDescr::Kind::MoveLocal, s);
+    t.to = to;
+    return t;
+}
+TweenDescr& Tween::Move(GameObject& o, Vec3 to, float s) {
+    auto& t = Make(o, TweenDescr::Kind::MoveWorld, s);
+    t.to = to;
+    return t;
+}
+TweenDescr& Tween::MoveX(GameObject& o, float to, float s) {
+    auto& t = Make(o, TweenDescr::Kind::MoveX, s);
+    t.toF = to;
+    return t;
+}
+TweenDescr& Tween::MoveY(GameObject& o, float to, float s) {
+    auto& t = Make(o, TweenDescr::Kind::MoveY, s);
+    t.toF = to;
+    return t;
+}
+TweenDescr& Tween::MoveLocalX(GameObject& o, float to, float s) {
+    auto& t = Make(o, TweenDescr::Kind::MoveLocalX, s);
+    t.toF = to;
+    return t;
+}
+TweenDescr& Tween::MoveLocalY(GameObject& o, float to, float s) {
+    auto& t = Make(o, TweenDescr::Kind::MoveLocalY, s);
+    t.toF = to;
+    return t;
+}
+TweenDescr& Tween::Scale(GameObject& o, Vec3 to, float s) {
+    auto& t = Make(o, TweenDescr::Kind::Scale, s);
+    t.to = to;
+    return t;
+}
 TweenDescr& Tween::AlphaCanvas(CanvasGroup& g, float to, float s) {
     auto& t = Make(g.gameObject(), TweenDescr::Kind::AlphaCanvas, s);
     t.group = Ref<CanvasGroup>(g);

@@ -114,7 +114,8 @@ void EventSystem::Process(World& world) {
                 pressed_.erase(it);
                 if (!s || !s->IsInteractable() || SelectableAt(world, p) != s) break;
                 if (auto* field = dynamic_cast<InputField*>(s)) {
-                    if (InputField* old = focused_.get(); old && old != field) old->DeactivateInputField();
+                    if (InputField* old = focused_.get(); old && old != field)
+                        old->DeactivateInputField();
                     focused_ = Ref<InputField>(field);
                 } else if (InputField* old = focused_.get()) {
                     old->DeactivateInputField();
@@ -127,7 +128,8 @@ void EventSystem::Process(World& world) {
                 Ended(t.fingerId);
                 pressed_.erase(t.fingerId);
                 break;
-            case TouchPhase::Stationary: break;
+            case TouchPhase::Stationary:
+                break;
         }
     }
     InputField* field = focused_.get();
@@ -138,8 +140,10 @@ void EventSystem::Process(World& world) {
         if (c == '\b' || c == '\n' || c == '\r') {
             if (!run.empty()) field->Type(run);
             run.clear();
-            if (c == '\b') field->Backspace();
-            else field->Submit();
+            if (c == '\b')
+                field->Backspace();
+            else
+                field->Submit();
         } else {
             run += c;
         }

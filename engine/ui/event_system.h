@@ -18,7 +18,7 @@ class ScrollRect;
 // blocks the buttons behind it. A graphic reaches touches only inside the masks above it. Inside a
 // scroll view, a touch that travels becomes the view's drag and presses nothing.
 class EventSystem {
-public:
+  public:
     void Process(World& world);
     // The widget a touch at this point would press, or null.
     Selectable* SelectableAt(World& world, Vec2 worldPoint) const;
@@ -26,19 +26,19 @@ public:
     Graphic* GraphicAt(World& world, Vec2 worldPoint) const;
     InputField* focused() const;
 
-private:
-  struct Drag {
-      Ref<ScrollRect> view;
-      Vec2 start;  // world units
-      bool dragging = false;
-  };
-  void Began(World& world, int finger, Vec2 p);
-  void Moved(int finger, Vec2 p);
-  void Ended(int finger);
+  private:
+    struct Drag {
+        Ref<ScrollRect> view;
+        Vec2 start;  // world units
+        bool dragging = false;
+    };
+    void Began(World& world, int finger, Vec2 p);
+    void Moved(int finger, Vec2 p);
+    void Ended(int finger);
 
-  std::map<int, Ref<Selectable>> pressed_;
-  std::map<int, Drag> drags_;
-  Ref<InputField> focused_;
+    std::map<int, Ref<Selectable>> pressed_;
+    std::map<int, Drag> drags_;
+    Ref<InputField> focused_;
 };
 
 }  // namespace engine

@@ -6,7 +6,7 @@ namespace engine {
 
 // Something of the interface that is drawn in its transform's rectangle and can catch touches.
 class Graphic : public Component {
-public:
+  public:
     Color color = Color::White();
     bool raycastTarget = true;
     // The rectangle in world units: centre and full size.

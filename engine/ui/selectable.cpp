@@ -58,7 +58,8 @@ void Slider::OnDrag(Vec2 p) {
 
 namespace {
 size_t CountCharacters(const std::string& s) {
-    return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+    return static_cast<size_t>(
+        std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 }  // namespace
 
@@ -74,10 +75,14 @@ void InputField::Type(const std::string& utf8) {
     for (size_t i = 0; i < utf8.size();) {
         size_t len = 1;
         const unsigned char c = utf8[i];
-        if (c >= 0xF0) len = 4;
-        else if (c >= 0xE0) len = 3;
-        else if (c >= 0xC0) len = 2;
-        if (characterLimit > 0 && CountCharacters(next) >= static_cast<size_t>(characterLimit)) break;
+        if (c >= 0xF0)
+            len = 4;
+        else if (c >= 0xE0)
+            len = 3;
+        else if (c >= 0xC0)
+            len = 2;
+        if (characterLimit > 0 && CountCharacters(next) >= static_cast<size_t>(characterLimit))
+            break;
         next += utf8.substr(i, len);
         i += len;
     }

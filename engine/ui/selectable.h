@@ -11,7 +11,7 @@ namespace engine {
 // A widget the player presses: button, toggle, slider, input field. The event system finds the
 // top-most graphic under a touch and hands the press to the nearest selectable at or above it.
 class Selectable : public Component {
-public:
+  public:
     bool interactable = true;
     // Also false when a canvas group above it is not interactable.
     bool IsInteractable() const;
@@ -22,13 +22,13 @@ public:
 };
 
 class Button : public Selectable {
-public:
+  public:
     Event<> onClick;
     void OnPointerClick() override { onClick.Invoke(); }
 };
 
 class Toggle : public Selectable {
-public:
+  public:
     bool isOn() const { return isOn_; }
     // Like setting `isOn`: listeners hear of a change.
     void SetIsOn(bool on);
@@ -36,12 +36,12 @@ public:
     Event<bool> onValueChanged;
     void OnPointerClick() override { SetIsOn(!isOn_); }
 
-private:
+  private:
     bool isOn_ = false;
 };
 
 class Slider : public Selectable {
-public:
+  public:
     float minValue = 0, maxValue = 1;
     bool wholeNumbers = false;
     float value() const { return value_; }
@@ -54,14 +54,14 @@ public:
     void OnPointerDown(Vec2 p) override { OnDrag(p); }
     void OnDrag(Vec2 worldPoint) override;
 
-private:
+  private:
     float Clamp(float v) const;
     void ShowValue();
     float value_ = 0;
 };
 
 class InputField : public Selectable {
-public:
+  public:
     std::string text() const { return text_; }
     void SetText(const std::string& t);
     int characterLimit = 0;  // 0: no limit; counted in characters, not bytes
@@ -80,7 +80,7 @@ public:
     void OnPointerClick() override { ActivateInputField(); }
     void Update() override;
 
-private:
+  private:
     void ShowText();
     std::string text_;
     bool focused_ = false;

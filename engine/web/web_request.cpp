@@ -43,7 +43,8 @@ std::unique_ptr<WebRequest> WebRequest::GetAudioClip(std::string url) {
     return std::unique_ptr<WebRequest>(new WebRequest(std::move(url), true));
 }
 
-std::unique_ptr<WebRequest> WebRequest::Post(std::string url, std::string body, std::string contentType) {
+std::unique_ptr<WebRequest> WebRequest::Post(std::string url, std::string body,
+                                             std::string contentType) {
     auto request = std::unique_ptr<WebRequest>(new WebRequest(std::move(url), false));
     request->post_ = true;
     request->postBody_ = std::move(body);
@@ -53,7 +54,9 @@ std::unique_ptr<WebRequest> WebRequest::Post(std::string url, std::string body, 
 
 void WebRequest::SetRequestHeader(const std::string& name, const std::string& value) {
     // A line break would start a header of the caller's choosing.
-    if (name.find_first_of("\r\n:") != std::string::npos || value.find_first_of("\r\n") != std::string::npos) return;
+    if (name.find_first_of("\r\n:") != std::string::npos ||
+        value.find_first_of("\r\n") != std::string::npos)
+        return;
     headers_.push_back(name + ": " + value);
 }
 

@@ -47,7 +47,8 @@ class WebRequest {
     // not stall a frame. The decoder is the one registered for ".mp3" with Resources.
     static std::unique_ptr<WebRequest> GetAudioClip(std::string url);
     // A POST of `body` (sent as `contentType`); the answer is kept as text and bytes.
-    static std::unique_ptr<WebRequest> Post(std::string url, std::string body, std::string contentType);
+    static std::unique_ptr<WebRequest> Post(std::string url, std::string body,
+                                            std::string contentType);
 
     ~WebRequest();
     WebRequest(const WebRequest&) = delete;

@@ -11,9 +11,9 @@
 
 namespace engine {
 
-// What one request and the background thread (or the browser's fetch) share. The thread owns every plain field until it
-// sets `done` (release); the request reads them only after seeing `done` (acquire). The counters
-// are read at any time.
+// What one request and the background thread (or the browser's fetch) share. The thread owns every
+// plain field until it sets `done` (release); the request reads them only after seeing `done`
+// (acquire). The counters are read at any time.
 struct WebTransfer {
     // Fixed before the transfer is handed to the thread.
     std::string url;

@@ -168,7 +168,8 @@ void WebWorker::Begin(const std::shared_ptr<WebTransfer>& transfer) {
     if (t->post) {
         curl_->easy_setopt(easy, CURLOPT_POST, 1L);
         curl_->easy_setopt(easy, CURLOPT_POSTFIELDS, t->postBody.data());
-        curl_->easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->postBody.size()));
+        curl_->easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                           static_cast<curl_off_t>(t->postBody.size()));
     }
     if (!t->headers.empty()) {
         curl_slist* list = nullptr;

@@ -51,9 +51,8 @@ int32_t HealthManager::CreditRegeneratedLives() {
     const auto now = LocalTime::Now();
     if (!since || *since > now) {
         if (!reportedBadMoment_)
-            engine::LogWarning("Lives: the last spent life's moment \"" + stored +
-                               "\" is " + (since ? "in the future" : "unreadable") +
-                               "; no life is credited");
+            engine::LogWarning("Lives: the last spent life's moment \"" + stored + "\" is " +
+                               (since ? "in the future" : "unreadable") + "; no life is credited");
         reportedBadMoment_ = true;
         return 0;
     }

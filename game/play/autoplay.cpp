@@ -1,11 +1,11 @@
 #include "game/play/autoplay.h"
 
 #include <algorithm>
-#include "engine/compat/charconv.h"
 #include <optional>
 #include <vector>
 
 #include "engine/camera.h"
+#include "engine/compat/charconv.h"
 #include "engine/physics2d.h"
 #include "engine/time.h"
 #include "engine/ui/selectable.h"

@@ -2,11 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/profile/player_data_json.h"
 #include "engine/scene_manager.h"
 #include "game/play/song_manager.h"
 #include "game/profile/player.h"
 #include "game/profile/player_data.h"
+#include "game/profile/player_data_json.h"
 #include "game/scoring/score_manager.h"
 
 bool SongLost() {
@@ -23,13 +23,11 @@ std::string PlayReportJson() {
     else
         report["song"] = nullptr;
     if (const ScoreManager* s = ScoreManager::Instance.get())
-        report["score"] = {{"totalHits", s->totalHits},
-                           {"totalMiss", ScoreManager::totalMiss},
-                           {"bestComboScore", s->bestComboScore},
-                           {"inacurateScore", s->inacurateScore},
-                           {"starsNumber", s->starsNumber},
-                           {"coinsCollected", s->coinsCollected},
-                           {"notesIndex", s->notesIndex}};
+        report["score"] = {
+            {"totalHits", s->totalHits},           {"totalMiss", ScoreManager::totalMiss},
+            {"bestComboScore", s->bestComboScore}, {"inacurateScore", s->inacurateScore},
+            {"starsNumber", s->starsNumber},       {"coinsCollected", s->coinsCollected},
+            {"notesIndex", s->notesIndex}};
     else
         report["score"] = nullptr;
     report["ended"] = song && song->ended;

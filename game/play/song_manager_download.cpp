@@ -1,10 +1,10 @@
 // The loading step of an online song: its audio and chart come from the content server, and are
 // kept in the device cache when the player keeps songs, so that later plays read them from there.
-#include "engine/compat/charconv.h"
 #include <cmath>
 #include <filesystem>
 #include <memory>
 
+#include "engine/compat/charconv.h"
 #include "engine/log.h"
 #include "engine/storage/atomic_file.h"
 #include "engine/web/web_request.h"

@@ -195,7 +195,8 @@ void BuildGameScene(engine::World& world) {
     song->audioSource = music;
     song->levelsDB = catalogue;
     controllerObject.AddComponent<OutputLatency>()->song = song;
-    controllerObject.AddComponent<ReplayRecorder>();  // beside the controller, where a replay finds it
+    controllerObject
+        .AddComponent<ReplayRecorder>();  // beside the controller, where a replay finds it
 
     GameObject& keeperObject = world.CreateObject("ScoreManager");
     auto* score = keeperObject.AddComponent<ScoreManager>();

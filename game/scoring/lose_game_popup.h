@@ -11,7 +11,7 @@
 // a second loss in the same play shows it as it was left.
 class loseGamePopup : public engine::Component {
   public:
-    engine::Ref<engine::CanvasGroup> background;  // the dimming backdrop
+    engine::Ref<engine::CanvasGroup> background;          // the dimming backdrop
     engine::Ref<engine::GameObject> menu, reset, resume;  // the three buttons
     engine::Ref<engine::GameObject> adPic;       // the advertisement mark on the resume button
     engine::Ref<engine::GameObject> resumeText;  // the resume button's caption

@@ -20,10 +20,12 @@ struct Texts {
 MotivationDatabase Make(const Texts& happy, const Texts& other) {
     // Colours of the entries for whoever styles them later: the lanes' pink, cyan, gold and
     // green for praise, red tones for the warnings.
-    const Color praise[3] = {Color::Rgb(255, 64, 160), Color::Rgb(40, 200, 255), Color::Rgb(255, 200, 40)};
+    const Color praise[3] = {Color::Rgb(255, 64, 160), Color::Rgb(40, 200, 255),
+                             Color::Rgb(255, 200, 40)};
     const Color warn[2] = {Color::Rgb(255, 140, 40), Color::Rgb(255, 30, 60)};
     MotivationDatabase db;
-    for (const auto& [mood, texts] : {std::pair{Mood::Happy, &happy}, std::pair{Mood::Sad, &other}}) {
+    for (const auto& [mood, texts] :
+         {std::pair{Mood::Happy, &happy}, std::pair{Mood::Sad, &other}}) {
         const std::vector<std::string>* sets[5] = {&texts->start, &texts->middle, &texts->end,
                                                    &texts->loosing, &texts->failing};
         for (int k = 0; k < 5; ++k) {
@@ -47,12 +49,10 @@ const MotivationDatabase& MaleMotivationDatabase() {
                       "بداية نار!"},
             .middle = {"عاش يا بطل!", "الله ينوّر!", "إيه الحلاوة دي!", "مكمّل زي الفل!",
                        "إنت مولّع!"},
-            .end = {"قرّبت، كمّل!", "ختامها مسك!", "آخر حتة، ورّيهم!", "إنت أسطورة!",
-                    "مفيش بعد كده!"},
+            .end = {"قرّبت، كمّل!", "ختامها مسك!", "آخر حتة، ورّيهم!", "إنت أسطورة!", "مفيش بعد كده!"},
             .loosing = {"ركّز شوية!", "فتّح عينك!", "خلّي بالك من النوت!", "إيه يا عم، صحصح!",
                         "لسه فيه وقت، ركّز!"},
-            .failing = {"هتخسر كده!", "الحق نفسك!", "آخر فرصة، ركّز!", "كده مش هينفع!",
-                        "فوق بقى!"},
+            .failing = {"هتخسر كده!", "الحق نفسك!", "آخر فرصة، ركّز!", "كده مش هينفع!", "فوق بقى!"},
         },
         {
             .start = {"الله! إحساس عالي", "بداية حلوة، كمّل على كده", "إنت داخل في الجو",

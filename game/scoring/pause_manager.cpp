@@ -24,18 +24,23 @@ void PauseManager::Awake() {
     if (resume) {
         resume->transform.localScale = Vec3::zero();
         resume->transform.localPosition = {-200, 0, 0};
-        Tween::MoveLocal(*resume, {0, 200, 0}, 0.3f).SetEase(Ease::InOutCubic).SetOnComplete([self] {
-            if (self) self->PlayResume();
-        });
+        Tween::MoveLocal(*resume, {0, 200, 0}, 0.3f)
+            .SetEase(Ease::InOutCubic)
+            .SetOnComplete([self] {
+                if (self) self->PlayResume();
+            });
         Tween::Scale(*resume, Vec3::one(), 0.3f).SetEase(Ease::OutCirc);
         PlayButtonSound(resume);
     }
     if (reset) {
         reset->transform.localScale = Vec3::zero();
         reset->transform.localPosition = {-200, -200, 0};
-        Tween::MoveLocal(*reset, {0, 0, 0}, 0.3f).SetDelay(0.2f).SetEase(Ease::InOutCubic).SetOnComplete([self] {
-            if (self) self->PlayMenu();
-        });
+        Tween::MoveLocal(*reset, {0, 0, 0}, 0.3f)
+            .SetDelay(0.2f)
+            .SetEase(Ease::InOutCubic)
+            .SetOnComplete([self] {
+                if (self) self->PlayMenu();
+            });
         Tween::Scale(*reset, Vec3::one(), 0.3f).SetDelay(0.2f).SetEase(Ease::OutCirc);
     }
     if (menu) {

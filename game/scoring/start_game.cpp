@@ -1,10 +1,10 @@
 #include "game/scoring/start_game.h"
 
-#include "engine/compat/charconv.h"
 #include <cmath>
 #include <cstdio>
 
 #include "engine/audio/audio_source.h"
+#include "engine/compat/charconv.h"
 #include "engine/log.h"
 #include "engine/tween/tween.h"
 #include "game/catalogue/levels_database.h"

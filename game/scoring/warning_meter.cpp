@@ -30,7 +30,9 @@ void WarningMeter::OnDisable() {
 engine::Routine WarningMeter::Pulse() {
     if (background) {
         Tween::AlphaCanvas(*background, 0.8f, time * 0.5f).SetEase(Ease::InOutCubic);
-        Tween::AlphaCanvas(*background, 0, time * 0.5f).SetDelay(time * 0.5f).SetEase(Ease::InOutCubic);
+        Tween::AlphaCanvas(*background, 0, time * 0.5f)
+            .SetDelay(time * 0.5f)
+            .SetEase(Ease::InOutCubic);
     }
     co_await engine::WaitForSeconds{time};
     off = true;

@@ -11,8 +11,8 @@
 class WarningMeter : public engine::Component {
   public:
     engine::Ref<engine::CanvasGroup> background;  // the overlay whose transparency pulses
-    bool off = false;  // a pulse may start
-    float time = 1;    // seconds of one pulse; a meter never hidden yet pulses once a second
+    bool off = false;                             // a pulse may start
+    float time = 1;  // seconds of one pulse; a meter never hidden yet pulses once a second
 
     void OnEnable() override;
     void Update() override;

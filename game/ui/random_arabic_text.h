@@ -10,7 +10,7 @@
 // gradients, drawn separately.
 class RandomArabicText : public engine::Component {
   public:
-    std::vector<std::string> arabicText;          // in reading order; shaped by the widget
+    std::vector<std::string> arabicText;           // in reading order; shaped by the widget
     std::vector<engine::ColorGradient> gradiants;  // presets of the right-to-left text
 
     void Start() override;

@@ -32,9 +32,7 @@ struct LineBuffers {
     std::vector<FriBidiArabicProp> joining;
 };
 
-bool IsAlefAfterLam(char32_t c) {
-    return c == 0x0622 || c == 0x0623 || c == 0x0625 || c == 0x0627;
-}
+bool IsAlefAfterLam(char32_t c) { return c == 0x0622 || c == 0x0623 || c == 0x0625 || c == 0x0627; }
 
 // The letters of the line as FriBidi must see them. Lam and alef always join into one ligature,
 // but FriBidi only joins them when they touch, so the marks of a vowelled lam ("لَا") move behind

@@ -10,10 +10,11 @@ using app::ParseAppOptions;
 TEST(AppOptionsTest, ReadsEveryOptionInBothSpellings) {
     AppOptions o;
     std::string error;
-    ASSERT_TRUE(ParseAppOptions({"--headless", "--seconds", "2.5", "--scene=MenuScene", "--song", "3", "--data-dir",
-                                 "/tmp/d", "--cache-dir=/tmp/c", "--screenshot", "a.png", "--at", "1", "--set",
-                                 "store.host=x", "--set=log.enabled=false"},
-                                o, &error))
+    ASSERT_TRUE(
+        ParseAppOptions({"--headless", "--seconds", "2.5", "--scene=MenuScene", "--song", "3",
+                         "--data-dir", "/tmp/d", "--cache-dir=/tmp/c", "--screenshot", "a.png",
+                         "--at", "1", "--set", "store.host=x", "--set=log.enabled=false"},
+                        o, &error))
         << error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.seconds, 2.5);
@@ -64,17 +65,19 @@ TEST(AppOptionsTest, RefusesBadCommandLinesWithAMessageNamingTheProblem) {
 
 TEST(AppOptionsTest, UsageListsEveryOption) {
     const std::string usage = app::Usage();
-    for (const auto& spec : app::OptionTable()) EXPECT_NE(usage.find("--" + spec.name), std::string::npos) << spec.name;
+    for (const auto& spec : app::OptionTable())
+        EXPECT_NE(usage.find("--" + spec.name), std::string::npos) << spec.name;
 }
 
 // A page's address carries the same options: each part of the query is one option, decoded.
 TEST(AppOptionsTest, ReadsTheOptionsOfAPageAddress) {
     std::vector<std::string> args;
     std::string error;
-    ASSERT_TRUE(app::AddressArguments(
-        "?scene=GameScene&song=3&autoplay=miss:4&&seconds=30&set=content.url=http%3A%2F%2Fh%3A8%2F%3Fa%3Db%26c"
-        "&set=name=two+words%25&tap=0,-700@2.5",
-        args, &error))
+    ASSERT_TRUE(
+        app::AddressArguments("?scene=GameScene&song=3&autoplay=miss:4&&seconds=30&set=content.url="
+                              "http%3A%2F%2Fh%3A8%2F%3Fa%3Db%26c"
+                              "&set=name=two+words%25&tap=0,-700@2.5",
+                              args, &error))
         << error;
     AppOptions o;
     ASSERT_TRUE(ParseAppOptions(args, o, &error)) << error;

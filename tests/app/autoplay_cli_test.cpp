@@ -16,7 +16,8 @@ class AutoplayCli : public ::testing::Test {
     void SetUp() override { ASSERT_FALSE(dir.empty()); }
 
     ChildRun Zarvello(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--headless", "--data-dir", dir + "/data", "--cache-dir", dir + "/cache"});
+        args.insert(args.begin(),
+                    {"--headless", "--data-dir", dir + "/data", "--cache-dir", dir + "/cache"});
         return engine::testing::RunChild(ZARVELLO_EXE, args, 120);
     }
 
@@ -31,13 +32,15 @@ class AutoplayCli : public ::testing::Test {
 
 // Song 1 of the catalogue: an easy song without hold notes.
 TEST_F(AutoplayCli, TheBotPlaysASongToItsEndAndTheReportSaysSo) {
-    const ChildRun run = Zarvello({"--scene", "GameScene", "--song", "1", "--autoplay", "--report", dir + "/r.json"});
+    const ChildRun run = Zarvello(
+        {"--scene", "GameScene", "--song", "1", "--autoplay", "--report", dir + "/r.json"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto r = Report();
     ASSERT_TRUE(r.is_object());
     std::vector<std::string> keys;
     for (auto& [k, v] : r.items()) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"scene", "song", "score", "ended", "lost", "profile"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"scene", "song", "score", "ended", "lost", "profile"}));
     EXPECT_EQ(r["scene"], "GameScene");
     EXPECT_EQ(r["song"]["levelId"], 1);
     EXPECT_EQ(r["song"]["slug"], "sahra");
@@ -48,7 +51,8 @@ TEST_F(AutoplayCli, TheBotPlaysASongToItsEndAndTheReportSaysSo) {
     EXPECT_EQ(s["totalMiss"], 0);
     EXPECT_EQ(s["notesIndex"], r["song"]["count"]);
     EXPECT_LT(s["inacurateScore"].get<double>(), 1.0 / 60);
-    for (const char* key : {"bestComboScore", "starsNumber", "coinsCollected"}) EXPECT_TRUE(s.contains(key)) << key;
+    for (const char* key : {"bestComboScore", "starsNumber", "coinsCollected"})
+        EXPECT_TRUE(s.contains(key)) << key;
     const auto& p = r["profile"];
     EXPECT_EQ(p["lastSelectedLevel"], 1);
     EXPECT_EQ(p["started"], 1);
@@ -59,12 +63,14 @@ TEST_F(AutoplayCli, TheBotPlaysASongToItsEndAndTheReportSaysSo) {
 }
 
 TEST_F(AutoplayCli, LeavingEveryFourthNoteLosesTheSong) {
-    const ChildRun run = Zarvello({"--scene", "GameScene", "--song", "1", "--autoplay=miss:4", "--report", dir + "/r.json"});
+    const ChildRun run = Zarvello(
+        {"--scene", "GameScene", "--song", "1", "--autoplay=miss:4", "--report", dir + "/r.json"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto r = Report();
     EXPECT_TRUE(r["lost"]);
     EXPECT_FALSE(r["ended"]);
-    EXPECT_EQ(r["score"]["notesIndex"], 31) << "the miss-ratio rule ends it at the first note past thirty";
+    EXPECT_EQ(r["score"]["notesIndex"], 31)
+        << "the miss-ratio rule ends it at the first note past thirty";
 }
 
 TEST_F(AutoplayCli, ABadModeOrAnUnknownSongIsRefused) {

@@ -170,7 +170,8 @@ TEST(Routines, TimeScaleSlowsScaledWaitsOnly) {
     EXPECT_NEAR(p->realAt, 0.5, kFrame + 1e-9);
     EXPECT_LT(p->scaledAt, 0);
     EXPECT_EQ(p->called, 0);
-    EXPECT_NEAR(song->timeSamples() / 44100.0, 0.5 + kFrame, 1e-3) << "the song plays at its own pace";
+    EXPECT_NEAR(song->timeSamples() / 44100.0, 0.5 + kFrame, 1e-3)
+        << "the song plays at its own pace";
     hw.StepSeconds(0.5);
     EXPECT_NEAR(p->scaledAt, 1.0, kFrame + 1e-9);
     EXPECT_EQ(p->called, 1);

@@ -31,7 +31,8 @@ AudioClipPtr Sine(double hz, float amplitude, double seconds) {
     clip->channels = 1;
     clip->samples = static_cast<int64_t>(seconds * kRate);
     for (int64_t i = 0; i < clip->samples; ++i)
-        clip->data.push_back(amplitude * static_cast<float>(std::sin(2 * std::numbers::pi * hz * i / kRate)));
+        clip->data.push_back(amplitude *
+                             static_cast<float>(std::sin(2 * std::numbers::pi * hz * i / kRate)));
     return clip;
 }
 
@@ -40,15 +41,16 @@ AudioClipPtr Constant(std::vector<float> frame) {
     auto clip = std::make_shared<AudioClip>();
     clip->channels = static_cast<int>(frame.size());
     clip->samples = kRate;
-    for (int64_t i = 0; i < clip->samples; ++i) clip->data.insert(clip->data.end(), frame.begin(), frame.end());
+    for (int64_t i = 0; i < clip->samples; ++i)
+        clip->data.insert(clip->data.end(), frame.begin(), frame.end());
     return clip;
 }
 
 TEST(Spectrum, ASineReadsItsAmplitudeInItsBinWhateverTheWindow) {
     const auto clip = Sine(BinHz(10), 0.8f, 0.1);
     const std::vector<float> signal(clip->data.begin(), clip->data.end());
-    for (FFTWindow w : {FFTWindow::Rectangular, FFTWindow::Triangle, FFTWindow::Hamming, FFTWindow::Hanning,
-                        FFTWindow::Blackman, FFTWindow::BlackmanHarris}) {
+    for (FFTWindow w : {FFTWindow::Rectangular, FFTWindow::Triangle, FFTWindow::Hamming,
+                        FFTWindow::Hanning, FFTWindow::Blackman, FFTWindow::BlackmanHarris}) {
         SCOPED_TRACE(static_cast<int>(w));
         std::vector<float> bins(kBins);
         engine::ComputeSpectrum(signal, w, bins);
@@ -76,7 +78,9 @@ TEST(Spectrum, EveryBinMatchesTheDirectTransform) {
         seed = seed * 1664525u + 1013904223u;
         return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2 - 1;
     };
-    struct Case { size_t bins, signal; } cases[] = {{64, 128}, {128, 256}, {128, 300}, {128, 100}, {1024, 2048}};
+    struct Case {
+        size_t bins, signal;
+    } cases[] = {{64, 128}, {128, 256}, {128, 300}, {128, 100}, {1024, 2048}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bins);
         std::vector<float> signal(c.signal);
@@ -90,7 +94,8 @@ TEST(Spectrum, EveryBinMatchesTheDirectTransform) {
         for (size_t i = 0; i < n; ++i) {
             const double w = 0.54 - 0.46 * std::cos(2 * std::numbers::pi * i / (n - 1));
             weightSum += w;
-            const ptrdiff_t at = static_cast<ptrdiff_t>(signal.size()) - static_cast<ptrdiff_t>(n) + static_cast<ptrdiff_t>(i);
+            const ptrdiff_t at = static_cast<ptrdiff_t>(signal.size()) - static_cast<ptrdiff_t>(n) +
+                                 static_cast<ptrdiff_t>(i);
             if (at >= 0) x[i] = w * signal[static_cast<size_t>(at)];
         }
         for (size_t k = 0; k < c.bins; ++k) {
@@ -111,7 +116,7 @@ TEST(Spectrum, SizesArePowersOfTwoFrom64To8192) {
 }
 
 class Listener : public ::testing::Test {
-protected:
+  protected:
     AudioSource& Play(AudioClipPtr clip, const char* group = "") {
         auto* s = hw.world().CreateObject("Source").AddComponent<AudioSource>();
         s->SetClip(std::move(clip));

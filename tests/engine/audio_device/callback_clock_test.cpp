@@ -16,7 +16,8 @@ constexpr int kBuffer = 1024;
 
 // Callbacks of a device that runs `speed` times its nominal rate, each woken up to
 // `jitterSeconds` early or late, as an audio thread is.
-std::vector<double> CallbackInstants(int count, double speed, double jitterSeconds, unsigned seed = 7) {
+std::vector<double> CallbackInstants(int count, double speed, double jitterSeconds,
+                                     unsigned seed = 7) {
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> jitter(-jitterSeconds, jitterSeconds);
     std::vector<double> at;
@@ -42,7 +43,8 @@ TEST(CallbackClock, SmoothsJitteryCallbacksAndLearnsTheDevicesRealRate) {
         for (int s = 0; s < 10; ++s) {
             const double now = at[k] + s * (at[k + 1] - at[k]) / 10;
             const double truth = now * kRate * speed;
-            errorsMs.push_back(1000.0 * (ReadAt(clock, static_cast<int>(k) + 1, now) - truth) / kRate);
+            errorsMs.push_back(1000.0 * (ReadAt(clock, static_cast<int>(k) + 1, now) - truth) /
+                               kRate);
         }
     }
     // A constant offset would be harmless, but the jitter itself must not come through.

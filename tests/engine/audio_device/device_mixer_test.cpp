@@ -44,7 +44,8 @@ AudioClipPtr Constant(int frames, std::vector<float> frame) {
     clip->name = "constant";
     clip->channels = static_cast<int>(frame.size());
     clip->samples = frames;
-    for (int i = 0; i < frames; ++i) clip->data.insert(clip->data.end(), frame.begin(), frame.end());
+    for (int i = 0; i < frames; ++i)
+        clip->data.insert(clip->data.end(), frame.begin(), frame.end());
     return clip;
 }
 
@@ -52,8 +53,10 @@ AudioClipPtr Constant(int frames, std::vector<float> frame) {
 int RampFrame(float sample) { return static_cast<int>(std::lround(sample / kStep)) - 1; }
 
 class DeviceMixer : public ::testing::Test {
-protected:
-    DeviceMixer() : device(new DeviceAudio(44100, kBuffer, kLatency)), world(std::unique_ptr<DeviceAudio>(device)) {}
+  protected:
+    DeviceMixer()
+        : device(new DeviceAudio(44100, kBuffer, kLatency)),
+          world(std::unique_ptr<DeviceAudio>(device)) {}
 
     AudioSource& Source(AudioClipPtr clip, const char* group = "") {
         auto* s = world.CreateObject("Source").AddComponent<AudioSource>();

@@ -21,11 +21,22 @@ TEST(TextLinesTest, BreaksAtLineBreaksAndBetweenWords) {
         {"fits", "one two", true, 20, {"one two"}},
         {"own line breaks", "one\ntwo\r\nthree", false, 0, {"one", "two", "three"}},
         {"no wrapping asked", "one two three", false, 5, {"one two three"}},
-        {"left to right fills from the left", "one two three four", true, 9, {"one two", "three", "four"}},
-        {"a word wider than the line keeps its own", "a enormousword b", true, 5, {"a", "enormousword", "b"}},
+        {"left to right fills from the left",
+         "one two three four",
+         true,
+         9,
+         {"one two", "three", "four"}},
+        {"a word wider than the line keeps its own",
+         "a enormousword b",
+         true,
+         5,
+         {"a", "enormousword", "b"}},
         // Shaped Arabic is in visual order: the sentence starts at the right end, so the first
         // line takes the rightmost words (each letter here is three bytes wide).
-        {"right to left fills from the right", "\uFE8D \uFEE1\uFEE1 \uFE8D\uFE8D", true, 10,
+        {"right to left fills from the right",
+         "\uFE8D \uFEE1\uFEE1 \uFE8D\uFE8D",
+         true,
+         10,
          {"\uFE8D\uFE8D", "\uFE8D \uFEE1\uFEE1"}},
     };
     for (const Case& c : cases) {

@@ -1,7 +1,6 @@
 // A window on SDL's dummy video driver, fed with SDL events as a desktop would send them.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 

@@ -92,12 +92,14 @@ TEST_F(Mp3StreamTest, GivesTheSamplesOfAWholeDecode) {
 TEST_F(Mp3StreamTest, EverySeekLandsOnTheSamplesOfAWholeDecode) {
     engine::PieceDecoder decoder;
     std::string error;
-    ASSERT_TRUE(decoder.Open(std::make_shared<const std::string>(Bytes(kSong)), "henna", error)) << error;
+    ASSERT_TRUE(decoder.Open(std::make_shared<const std::string>(Bytes(kSong)), "henna", error))
+        << error;
     constexpr int64_t kPiece = 16384;
     for (int64_t first = kPiece; first < whole_->samples; first += kPiece) {
         decoder.Decode(0, 1152);  // away from it, so that the next decode seeks
         const int64_t count = std::min(kPiece, whole_->samples - first);
-        ASSERT_EQ(decoder.Decode(first, count), Frames(*whole_, first, count)) << "from frame " << first;
+        ASSERT_EQ(decoder.Decode(first, count), Frames(*whole_, first, count))
+            << "from frame " << first;
     }
 }
 

@@ -18,16 +18,23 @@ TEST(AutoplayMode, ParsesTheThreeModesAndRefusesOthers) {
         int missEvery;
         double offsetSeconds;
     } cases[] = {
-        {"", true, 0, 0},           {"miss:4", true, 4, 0},      {"offset:30", true, 0, 0.030},
-        {"offset:-25", true, 0, -0.025}, {"miss:0", false, 0, 0}, {"miss:", false, 0, 0},
-        {"miss:2x", false, 0, 0},   {"offset:1.5", false, 0, 0}, {"slow", false, 0, 0},
+        {"", true, 0, 0},
+        {"miss:4", true, 4, 0},
+        {"offset:30", true, 0, 0.030},
+        {"offset:-25", true, 0, -0.025},
+        {"miss:0", false, 0, 0},
+        {"miss:", false, 0, 0},
+        {"miss:2x", false, 0, 0},
+        {"offset:1.5", false, 0, 0},
+        {"slow", false, 0, 0},
     };
     for (const Case& c : cases) {
         std::string error;
         auto mode = AutoplayMode::Parse(c.text, &error);
         ASSERT_EQ(mode.has_value(), c.ok) << c.text;
         if (!mode) {
-            EXPECT_NE(error.find(c.text), std::string::npos) << "the message names the mode: " << error;
+            EXPECT_NE(error.find(c.text), std::string::npos)
+                << "the message names the mode: " << error;
             continue;
         }
         EXPECT_EQ(mode->missEvery, c.missEvery) << c.text;
@@ -37,7 +44,8 @@ TEST(AutoplayMode, ParsesTheThreeModesAndRefusesOthers) {
 
 // Notes in every lane, a chord of two, and times that fall between frames.
 const std::vector<PlayRig::Entry> kChart = {
-    {65, 1.0}, {67, 1.31}, {69, 1.62}, {71, 1.9}, {65, 2.25}, {69, 2.25}, {67, 2.6}, {71, 2.93}, {69, 3.3},
+    {65, 1.0},  {67, 1.31}, {69, 1.62}, {71, 1.9}, {65, 2.25},
+    {69, 2.25}, {67, 2.6},  {71, 2.93}, {69, 3.3},
 };
 
 TEST(Autoplay, PressesStartAndHitsEveryNoteInTheFrameItsTimeIsReached) {
@@ -68,8 +76,10 @@ TEST(Autoplay, MissModeLeavesEveryKthNoteAndOffsetModeTapsLate) {
         Autoplay::Attach(rig.hw().world(), {0, offset}, true);
         rig.hw().StepUntil([&] { return rig.hw().world().quitRequested; }, 10);
         EXPECT_EQ(rig.score().totalHits, 9) << offset;
-        for (double error : rig.score().forward) EXPECT_NEAR(error, offset + kFrame / 2, kFrame / 2 + 1e-9) << offset;
-        for (double error : rig.score().backward) EXPECT_NEAR(error, offset + kFrame / 2, kFrame / 2 + 1e-9) << offset;
+        for (double error : rig.score().forward)
+            EXPECT_NEAR(error, offset + kFrame / 2, kFrame / 2 + 1e-9) << offset;
+        for (double error : rig.score().backward)
+            EXPECT_NEAR(error, offset + kFrame / 2, kFrame / 2 + 1e-9) << offset;
     }
 }
 

@@ -26,8 +26,8 @@ class GameSceneTest : public ::testing::Test {
         WriteOneSongCatalogue(data, "short", 4, 2);
         Level level;
         level.slug = "short";
-        const std::vector<std::pair<int, double>> entries = {{60, 0.2}, {65, 1.0}, {67, 1.5}, {69, 2.0},
-                                                             {71, 2.5}, {70, 2.7}, {69, 3.0}};
+        const std::vector<std::pair<int, double>> entries = {
+            {60, 0.2}, {65, 1.0}, {67, 1.5}, {69, 2.0}, {71, 2.5}, {70, 2.7}, {69, 3.0}};
         for (auto [number, time] : entries) {
             level.noteNumbers.push_back(number);
             level.timeStamps.push_back(time);
@@ -64,9 +64,11 @@ TEST_F(GameSceneTest, FourLanesShareTheCanvasAndCarryTheTemplatesInTheirChildOrd
         EXPECT_FLOAT_EQ(lane->transform().localPosition.x, x[i]);
         EXPECT_EQ(lane->transform().size, engine::Vec2(270, 1920)) << i;
         EXPECT_EQ(lane->noteRestrictionNumber, 65 + 2 * i);
-        EXPECT_EQ(ChildNames(*lane->notePrefab), (std::vector<std::string>{"Glow", "Ghost", "Star"}));
+        EXPECT_EQ(ChildNames(*lane->notePrefab),
+                  (std::vector<std::string>{"Glow", "Ghost", "Star"}));
         const GameObject& hold = *lane->longNotePrefab;
-        EXPECT_EQ(ChildNames(hold), (std::vector<std::string>{"Tile", "Arrow", "Ghost", "Glow", "Star"}));
+        EXPECT_EQ(ChildNames(hold),
+                  (std::vector<std::string>{"Tile", "Arrow", "Ghost", "Glow", "Star"}));
         EXPECT_EQ(hold.GetChild(1)->GetChild(0)->name, "Arrow2");
         EXPECT_EQ(hold.GetChild(1)->GetChild(0)->GetChild(0)->name, "Arrow3");
         EXPECT_TRUE(lane->coinPrefab);
@@ -78,7 +80,12 @@ TEST_F(GameSceneTest, FourLanesShareTheCanvasAndCarryTheTemplatesInTheirChildOrd
 TEST_F(GameSceneTest, TheStartButtonStartsThePauseButtonPausesAndResumeGoesOn) {
     ASSERT_TRUE(Shown("Canvas/StartGamePanel"));
     EXPECT_TRUE(SongManager::GameIsPaused);
-    ASSERT_TRUE(hw.StepUntil([&] { return hw.Click("Canvas/StartGamePanel/StartHolder/StartButton") && !SongManager::GameIsPaused; }, 5));
+    ASSERT_TRUE(hw.StepUntil(
+        [&] {
+            return hw.Click("Canvas/StartGamePanel/StartHolder/StartButton") &&
+                   !SongManager::GameIsPaused;
+        },
+        5));
     EXPECT_FALSE(SongManager::GameIsPaused);
     EXPECT_FALSE(Shown("Canvas/StartGamePanel"));
     hw.StepSeconds(0.3);

@@ -1,6 +1,5 @@
 #include "tests/game/play/play_rig.h"
 
-
 #include "engine/audio/audio_source.h"
 #include "engine/physics2d.h"
 #include "engine/sprite_renderer.h"
@@ -106,7 +105,8 @@ PlayRig::PlayRig(std::vector<Entry> chart, double seconds, Menu::LevelDifficulty
         for (const char* name : {"StartPanel", "PauseButton", "PausePanel", "EndPopup", "Warning"})
             w.CreateObject(name, &canvas).SetActive(false);
         song->startGamePanel = w.Find("Canvas/StartPanel");
-        auto* start = w.CreateObject("StartButton", w.Find("Canvas/StartPanel")).AddComponent<engine::Button>();
+        auto* start = w.CreateObject("StartButton", w.Find("Canvas/StartPanel"))
+                          .AddComponent<engine::Button>();
         start->onClick.AddListener(song, &SongManager::OnStartGameButton);
         song->pauseGameButton = w.Find("Canvas/PauseButton");
         song->pauseGamePanel = w.Find("Canvas/PausePanel");

@@ -21,7 +21,7 @@ class ScoreManager;
 class PlayRig {
   public:
     struct Entry {
-        int number;  // note number
+        int number;   // note number
         double time;  // seconds
         double length = 0;
     };

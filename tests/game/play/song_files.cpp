@@ -37,10 +37,12 @@ void WriteSong(const std::string& dataDir, const Level& level, double seconds) {
     WriteSilentWav(res + "/Audio/" + level.slug + ".wav", seconds);
 }
 
-void WriteOneSongCatalogue(const std::string& dataDir, const std::string& slug, double seconds, int difficulty) {
+void WriteOneSongCatalogue(const std::string& dataDir, const std::string& slug, double seconds,
+                           int difficulty) {
     fs::create_directories(dataDir + "/Resources/Databases");
     std::ofstream(dataDir + "/Resources/Databases/LevelsDatabase.json")
-        << R"({"levels":[{"slug":")" << slug << R"(","Name":"أغنية","Description":"","Icon":"","duration":)"
-        << seconds << R"(,"bpm":120,"isAd":false,"isCoin":false,"isGem":false,"online":false,"difficulty":)"
+        << R"({"levels":[{"slug":")" << slug
+        << R"(","Name":"أغنية","Description":"","Icon":"","duration":)" << seconds
+        << R"(,"bpm":120,"isAd":false,"isCoin":false,"isGem":false,"online":false,"difficulty":)"
         << difficulty << R"(,"mood":0,"artists":[],"artistsSlugs":[]}]})";
 }

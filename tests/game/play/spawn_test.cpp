@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/play/input_control.h"
 #include "engine/sprite_renderer.h"
+#include "game/play/input_control.h"
 #include "game/play/lane.h"
 #include "game/play/long_input_control.h"
 #include "game/play/long_note.h"
@@ -79,7 +79,8 @@ TEST(Spawning, LanesAreSizedAndPlacedFromTheCanvas) {
         EXPECT_FLOAT_EQ(rig.lane(i).width, 270);
         EXPECT_FLOAT_EQ(rig.lane(i).height, 1920);
         EXPECT_FLOAT_EQ(rig.lane(i).transform().localPosition.x, PlayRig::kLaneX[i]);
-        EXPECT_FLOAT_EQ(rig.lane(i).transform().size.x, 270) << "the lane takes its size when it starts";
+        EXPECT_FLOAT_EQ(rig.lane(i).transform().size.x, 270)
+            << "the lane takes its size when it starts";
     }
     rig.Start();
     const engine::Vec3 scale = rig.TapNotes(0)[0]->gameObject().transform.localScale;
@@ -148,7 +149,8 @@ TEST(HoldNoteFall, AHoldNoteGlidesOnFromTheBandEvenWhilePausedAndGoesAtTwice) {
     LongNote* note = HoldIn(rig, 1);
     ASSERT_NE(note, nullptr);
     EXPECT_FLOAT_EQ(HoldY(note), 936);
-    EXPECT_TRUE(note->GetComponent<engine::SpriteRenderer>()->enabled) << "the bar shows once placed";
+    EXPECT_TRUE(note->GetComponent<engine::SpriteRenderer>()->enabled)
+        << "the bar shows once placed";
     rig.StepToSongTime(1.0);
     EXPECT_FLOAT_EQ(HoldY(note), -400);
     rig.StepToSongTime(1.9);

@@ -6,12 +6,12 @@
 #include <set>
 
 #include "engine/audio/audio_source.h"
+#include "engine/physics2d.h"
+#include "engine/sprite_renderer.h"
 #include "engine/storage/paths.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "game/catalogue/level.h"
-#include "engine/physics2d.h"
-#include "engine/sprite_renderer.h"
 #include "game/play/input_control.h"
 #include "game/play/lane.h"
 #include "game/play/note.h"
@@ -120,11 +120,12 @@ void GameRig::WriteSongFiles() {
     WriteSilentWav(gameDir_ + "/Resources/Audio/" + kSlug + ".wav", spec_.seconds);
     Level level;
     level.slug = kSlug;
-    const int notes = spec_.tapNotes.empty() ? spec_.notes : static_cast<int>(spec_.tapNotes.size());
+    const int notes =
+        spec_.tapNotes.empty() ? spec_.notes : static_cast<int>(spec_.tapNotes.size());
     for (int i = 0; i < std::max(notes, 4); ++i) {
         level.noteNumbers.push_back(i < notes ? 65 : 50);
         level.timeStamps.push_back(i < static_cast<int>(spec_.tapNotes.size()) ? spec_.tapNotes[i]
-                                                                              : 1000.0 + i);
+                                                                               : 1000.0 + i);
         level.lengths.push_back(1.0);
     }
     std::ofstream(gameDir_ + "/Resources/Levels/" + kSlug + ".json") << WriteLevelJson(level);
@@ -179,7 +180,8 @@ void GameRig::Build(World& world) {
     pausePanel.SetActive(false);
     if (spec_.scenePanels) {
         // Made again below by the scene data, under the same names.
-        for (GameObject* standIn : {&message, &warning, &lose, &pausePanel}) standIn->name += "StandIn";
+        for (GameObject* standIn : {&message, &warning, &lose, &pausePanel})
+            standIn->name += "StandIn";
     }
     GameObject& pauseButton = Child(canvas, "PauseButton");
     pauseButton.SetActive(false);
@@ -261,7 +263,8 @@ void GameRig::PlayNotes(const std::function<bool(int)>& tap, double maxSeconds) 
             hw.EndTouch(0);
             fingerDown = false;
         }
-        for (InputControl* note : Find("Canvas/Lanes/Lane0").GetComponentsInChildren<InputControl>()) {
+        for (InputControl* note :
+             Find("Canvas/Lanes/Lane0").GetComponentsInChildren<InputControl>()) {
             if (note->hit || SongManager::GetAudioSourceTime() < note->timeStamp) continue;
             if (!reached.insert(note->index).second) continue;
             if (tap(note->index) && !fingerDown) {

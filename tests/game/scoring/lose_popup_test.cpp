@@ -5,12 +5,12 @@
 
 #include "engine/scene_manager.h"
 #include "engine/settings.h"
-#include "platform/ads/ad_services.h"
-#include "platform/ads/house_panel.h"
 #include "engine/ui/canvas.h"
 #include "game/profile/local_time.h"
 #include "game/profile/save_manager.h"
 #include "game_rig.h"
+#include "platform/ads/ad_services.h"
+#include "platform/ads/house_panel.h"
 
 namespace {
 
@@ -28,7 +28,8 @@ struct LostSong {
         for (const std::string& kv : settings) {
             const size_t eq = kv.find('=');
             std::string error;
-            EXPECT_TRUE(engine::Settings::Set(kv.substr(0, eq), kv.substr(eq + 1), &error)) << error;
+            EXPECT_TRUE(engine::Settings::Set(kv.substr(0, eq), kv.substr(eq + 1), &error))
+                << error;
         }
         rig.hw.world().scenes.Register("MenuScene", [](engine::World&) {});
         rig.LoadGameScene();
@@ -36,7 +37,7 @@ struct LostSong {
         rig.player().healthDueDatetime = kLongAgo;
         rig.StartSong();
         rig.Hits(27);
-        rig.Misses(4);  // 4 of 31 notes: lost
+        rig.Misses(4);            // 4 of 31 notes: lost
         rig.hw.StepSeconds(0.8);  // the popup's entrance is over
     }
 
@@ -67,10 +68,8 @@ TEST(LosePopup, LivesRulesOfTheMenuAndRestartButtons) {
         bool stampedAndSaved;
     };
     const Row rows[] = {
-        {"RestartButton", 3, 2, "GameScene", true},
-        {"RestartButton", 1, 0, "GameScene", true},
-        {"RestartButton", 0, 0, "MenuScene", false},
-        {"MenuButton", 3, 2, "MenuScene", true},
+        {"RestartButton", 3, 2, "GameScene", true},  {"RestartButton", 1, 0, "GameScene", true},
+        {"RestartButton", 0, 0, "MenuScene", false}, {"MenuButton", 3, 2, "MenuScene", true},
         {"MenuButton", 0, 0, "MenuScene", true},
     };
     for (const Row& r : rows) {
@@ -145,8 +144,10 @@ TEST(LosePopup, ResumeThroughTheAdvertisementPlaysOnAndASecondLossShowsThePopupA
     ASSERT_TRUE(rig.Active(kPopup));
     EXPECT_TRUE(SongManager::GameIsPaused);
     rig.hw.Step();
-    EXPECT_EQ(rig.Find(std::string(kPopup) + "/MenuButton").transform.localPosition, Vec3(200, -50, 0));
-    EXPECT_EQ(rig.Find(std::string(kPopup) + "/ResumeButton").transform.localPosition, Vec3(0, 200, 0));
+    EXPECT_EQ(rig.Find(std::string(kPopup) + "/MenuButton").transform.localPosition,
+              Vec3(200, -50, 0));
+    EXPECT_EQ(rig.Find(std::string(kPopup) + "/ResumeButton").transform.localPosition,
+              Vec3(0, 200, 0));
 
     rig.hw.StepSeconds(1);  // the advertisement loads again after its show
     ASSERT_TRUE(rig.hw.Click(std::string(kPopup) + "/ResumeButton"));
@@ -208,10 +209,15 @@ TEST(LosePopup, EntranceAndTheAdvertisementMark) {
         EXPECT_EQ(resume.transform.localPosition, Vec3(0, 200, 0));
         EXPECT_EQ(menu.transform.localScale, Vec3::one());
         EXPECT_EQ(reset.transform.localScale, Vec3::one());
-        EXPECT_FLOAT_EQ(rig.Find(std::string(kPopup) + "/Background").GetComponent<engine::CanvasGroup>()->alpha, 0.8f);
+        EXPECT_FLOAT_EQ(rig.Find(std::string(kPopup) + "/Background")
+                            .GetComponent<engine::CanvasGroup>()
+                            ->alpha,
+                        0.8f);
 
         EXPECT_EQ(rig.Active(std::string(kPopup) + "/ResumeButton/AdPic"), !gold);
-        EXPECT_EQ(rig.Find(std::string(kPopup) + "/ResumeButton/Label").transform.localPosition.x == 0, gold);
+        EXPECT_EQ(
+            rig.Find(std::string(kPopup) + "/ResumeButton/Label").transform.localPosition.x == 0,
+            gold);
     }
 }
 

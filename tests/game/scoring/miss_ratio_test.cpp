@@ -132,7 +132,8 @@ TEST(MissRatioThroughNotes, MissedNotesLoseTheSongAndEverythingStops) {
 }
 
 TEST(MissRatioThroughNotes, ATrainingSongPlaysToItsEndWhateverTheMisses) {
-    GameRig rig({.difficulty = Menu::LevelDifficulty::Training, .seconds = 12, .tapNotes = FortyNotes()});
+    GameRig rig(
+        {.difficulty = Menu::LevelDifficulty::Training, .seconds = 12, .tapNotes = FortyNotes()});
     rig.LoadGameScene();
     rig.StartSong();
     rig.PlayNotes(AllButEveryFourth);

@@ -7,8 +7,8 @@
 
 #include "engine/ui/text.h"
 #include "game/scoring/motivation_messages.h"
-#include "platform/arabic/shaper.h"
 #include "game_rig.h"
+#include "platform/arabic/shaper.h"
 
 namespace {
 
@@ -45,7 +45,9 @@ TEST(Motivational, TheMessageShakesOnceABeat) {
     ASSERT_TRUE(rig.Active(kMessage));
     rig.hw.Step();  // the first cycle starts with this frame
     const double start = rig.hw.world().time.time - engine::testing::HeadlessWorld::kFrame;
-    auto stepTo = [&](double t) { rig.hw.StepUntil([&] { return rig.hw.world().time.time >= start + t; }, 2); };
+    auto stepTo = [&](double t) {
+        rig.hw.StepUntil([&] { return rig.hw.world().time.time >= start + t; }, 2);
+    };
 
     stepTo(0.12);
     EXPECT_TRUE(Near(Innermost(rig), {-25, 10, 0}, 0.01f)) << Innermost(rig).x;
@@ -85,7 +87,8 @@ TEST(Motivational, AMissStopsTheShakeAndTheNextMessageStartsAfresh) {
 // Every text of an entry, as the message widgets show them.
 std::set<std::string> ShapedTexts(const MotivationDatabase& db, int entry) {
     std::set<std::string> shaped;
-    for (const std::string& text : db.GetMotivation(entry).Name) shaped.insert(platform::arabic::Fix(text, true, true));
+    for (const std::string& text : db.GetMotivation(entry).Name)
+        shaped.insert(platform::arabic::Fix(text, true, true));
     return shaped;
 }
 
@@ -105,16 +108,19 @@ TEST(Motivational, MessagesComeFromTheEntryOfTheMoodAndThePhase) {
         {Menu::Mood::Happy, false, 0, 3, 4},
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(testing::Message() << "mood " << static_cast<int>(r.mood) << (r.male ? " male" : " female"));
+        SCOPED_TRACE(testing::Message()
+                     << "mood " << static_cast<int>(r.mood) << (r.male ? " male" : " female"));
         GameRig rig({.mood = r.mood, .notes = 100, .seconds = 20, .scenePanels = true});
         rig.LoadGameScene();
         rig.player().male = r.male;
         rig.StartSong();
-        const MotivationDatabase& db = r.male ? MaleMotivationDatabase() : FemaleMotivationDatabase();
+        const MotivationDatabase& db =
+            r.male ? MaleMotivationDatabase() : FemaleMotivationDatabase();
         auto expectFrom = [&](int entry) {
             const std::string shown = rig.score().motivationalText->text;
             EXPECT_TRUE(ShapedTexts(db, entry).count(shown)) << "entry " << entry;
-            for (const engine::Text* copy : rig.Find(kMessage).GetComponentsInChildren<engine::Text>())
+            for (const engine::Text* copy :
+                 rig.Find(kMessage).GetComponentsInChildren<engine::Text>())
                 EXPECT_EQ(copy->text, shown);
         };
         rig.Hits(8);
@@ -137,7 +143,8 @@ TEST(Motivational, TheGameDatabasesHoldTenEntriesOfSeveralTexts) {
             EXPECT_EQ(entry.mood == Menu::Mood::Happy, k < 5);
             EXPECT_EQ(static_cast<int>(entry.phase), k % 5);
             EXPECT_GE(entry.Name.size(), 3u);
-            EXPECT_EQ(std::set<std::string>(entry.Name.begin(), entry.Name.end()).size(), entry.Name.size());
+            EXPECT_EQ(std::set<std::string>(entry.Name.begin(), entry.Name.end()).size(),
+                      entry.Name.size());
         }
     }
 }

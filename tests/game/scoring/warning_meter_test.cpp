@@ -1,9 +1,10 @@
+#include "game/scoring/warning_meter.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/ui/canvas.h"
-#include "game/scoring/warning_meter.h"
 #include "game_rig.h"
 
 namespace {
@@ -54,7 +55,8 @@ TEST(WarningMeter, PulsesQuickenFromOnePointTwoSecondsAfterAHide) {
         if (k > 0) {
             const double gap = pulses[k].startedAt - pulses[k - 1].startedAt;
             EXPECT_GE(gap, pulses[k - 1].length - 1e-6);
-            EXPECT_LE(gap, pulses[k - 1].length + 2 * engine::testing::HeadlessWorld::kFrame + 1e-6);
+            EXPECT_LE(gap,
+                      pulses[k - 1].length + 2 * engine::testing::HeadlessWorld::kFrame + 1e-6);
         }
     }
     EXPECT_FLOAT_EQ(pulses[20].length, 1.0f);

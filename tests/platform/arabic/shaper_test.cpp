@@ -39,8 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
         FixCase{"LamAlefWithHamza", "لأ", true, true, "\uFEF7"},
         // A vowelled lam still joins its alef; the marks sit on the ligature.
         FixCase{"VowelledLamAlefStaysOneLigature", "لًّا", true, true, "\uFEFB\u064B\u0651"},
-        FixCase{"VowelledWordWithLamAlef", "سَلَام", true, true,
-                "\uFEE1\uFEFC\u064E\uFEB3\u064E"},
+        FixCase{"VowelledWordWithLamAlef", "سَلَام", true, true, "\uFEE1\uFEFC\u064E\uFEB3\u064E"},
         FixCase{"VowelledLamAlefWithoutMarks", "أَهْلاً", false, true, "\uFEFC\uFEEB\uFE83"},
         FixCase{"VowelledLamBeforeAnotherLetter", "لَب", true, true, "\uFE90\uFEDF\u064E"},
         FixCase{"ScoreInArabicIndicDigits", "125", true, true, "\u0661\u0662\u0665"},
@@ -53,8 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         FixCase{"TimerKeepsItsOrder", "الوقت 02:30", true, true,
                 "\u0660\u0662:\u0663\u0660 \uFE96\uFED7\uFEEE\uFEDF\uFE8D"},
         // Read from the right: the number, then the percent sign, as Arabic writes it.
-        FixCase{"PercentAfterTheNumber", "خصم 50%", true, true,
-                "%\u0665\u0660 \uFEE2\uFEBC\uFEA7"},
+        FixCase{"PercentAfterTheNumber", "خصم 50%", true, true, "%\u0665\u0660 \uFEE2\uFEBC\uFEA7"},
         FixCase{"DiacriticsFollowTheirLetters", "بَيْت", true, true,
                 "\uFE96\uFEF4\u0652\uFE91\u064E"},
         FixCase{"DiacriticsRemoved", "بَيْت", false, true, "\uFE96\uFEF4\uFE91"},

@@ -141,7 +141,8 @@ TEST(StreamReaderHostile, EveryObjectCountsAndTheWorkIsBoundedByTheFileSize) {
     const std::string nulls =
         Header().u8({0x10}).i32(1).i32(100000).u8({0x0E}).i32(100000).end().bytes;
     EXPECT_FALSE(ReadStream(nulls, &error));
-    EXPECT_NE(error.find("more than 2048 values for a file of 32 bytes"), std::string::npos) << error;
+    EXPECT_NE(error.find("more than 2048 values for a file of 32 bytes"), std::string::npos)
+        << error;
 }
 
 TEST(StreamReaderHostile, StopsObjectsNestedTooDeep) {
