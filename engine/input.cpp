@@ -7,20 +7,22 @@
 namespace engine {
 
 void InputState::QueueTouch(int fingerId, Vec2 p, Kind kind, std::optional<double> atSeconds) {
-    queue_.push_back({false, fingerId, p, kind, {}, atSeconds});
+    queue_.push_back({Source::Touch, fingerId, p, kind, {}, atSeconds});
 }
 void InputState::QueueMouse(int button, bool down, Vec2 p) {
-    queue_.push_back({true, button, p, down ? Kind::Down : Kind::Up, {}, {}});
+    queue_.push_back({Source::MouseButton, button, p, down ? Kind::Down : Kind::Up, {}, {}});
 }
-void InputState::QueueMouseMove(Vec2 p) { queue_.push_back({true, -1, p, Kind::Move, {}, {}}); }
+void InputState::QueueMouseMove(Vec2 p) {
+    queue_.push_back({Source::MouseMove, 0, p, Kind::Move, {}, {}});
+}
 void InputState::QueueText(const std::string& utf8) {
-    queue_.push_back({true, -2, {}, Kind::Move, utf8, {}});
+    queue_.push_back({Source::Text, 0, {}, Kind::Move, utf8, {}});
 }
 void InputState::QueueScroll(Vec2 notches) {
-    queue_.push_back({true, -3, notches, Kind::Move, {}, {}});
+    queue_.push_back({Source::Scroll, 0, notches, Kind::Move, {}, {}});
 }
 void InputState::QueueKeyDown(std::optional<double> atSeconds) {
-    queue_.push_back({true, -4, {}, Kind::Down, {}, atSeconds});
+    queue_.push_back({Source::KeyDown, 0, {}, Kind::Down, {}, atSeconds});
 }
 
 void InputState::BeginFrame() {
@@ -48,19 +50,24 @@ void InputState::BeginFrame() {
     while (!queue_.empty()) {
         Pending e = std::move(queue_.front());
         queue_.pop_front();
-        if (e.isMouse) {
-            if (e.id == -2) {
+        switch (e.source) {
+            case Source::Text:
                 text_ += e.text;
                 continue;
-            }
-            if (e.id == -3) {
+            case Source::Scroll:
                 scroll_ = scroll_ + e.position;
                 continue;
-            }
-            if (e.id == -4) {
+            case Source::KeyDown:
                 keyDowns_.push_back(momentOf(e));
                 continue;
-            }
+            case Source::MouseMove:
+                mousePosition_ = e.position;
+                continue;
+            case Source::MouseButton:
+            case Source::Touch:
+                break;
+        }
+        if (e.source == Source::MouseButton) {
             mousePosition_ = e.position;
             if (e.id < 0 || e.id > 2) continue;
             // A press and release inside one frame still give a press frame and a release frame.

@@ -71,10 +71,12 @@ class InputState {
     const std::vector<double>& keyDowns() const { return keyDowns_; }
 
   private:
+    // What a queued event is; the first two carry `id`, a finger or a mouse button.
+    enum class Source { Touch, MouseButton, MouseMove, Text, Scroll, KeyDown };
     struct Pending {
-        bool isMouse;
+        Source source;
         int id;
-        Vec2 position;
+        Vec2 position;  // screen pixels; wheel notches for Scroll
         Kind kind;
         std::string text;
         std::optional<double> time;
