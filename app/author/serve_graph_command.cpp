@@ -1,7 +1,8 @@
 // serve-graph: a small social-network service on 127.0.0.1 for developing and testing the game's
 // sign-in: it grants an access token to the game's app id, answers the Graph paths the game asks
 // for about one fixed player (first name, picture, friends who also play), takes link shares, and
-// records the app events it receives. Tokens are checked on every Graph path and never printed.
+// records the app events it receives. Tokens are checked on every Graph path and never printed;
+// each lives as long as the expiry it is granted with, and is forgotten once that has passed.
 #include <httplib.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -10,12 +11,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
-#include <set>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "app/author/command_table.h"
@@ -31,6 +33,7 @@ using nlohmann::json;
 constexpr size_t kMaxBody = 64 * 1024;  // bytes of one request
 constexpr size_t kMaxRecords = 1000;    // app events and shares kept
 constexpr const char* kDefaultAppId = "880123456789012";
+constexpr long kDefaultTokenSeconds = 5184000;  // sixty days, as the real network grants
 
 struct Friend {
     const char* id;
@@ -78,8 +81,11 @@ void Error(httplib::Response& res, int status, const std::string& message,
 }
 
 class GraphService {
+    using Clock = std::chrono::steady_clock;
+
   public:
-    explicit GraphService(std::string appId) : appId_(std::move(appId)) {}
+    GraphService(std::string appId, long tokenSeconds)
+        : appId_(std::move(appId)), tokenLifetime_(tokenSeconds) {}
 
     void Install(httplib::Server& server) {
         server.Post("/oauth/access_token", [this](const auto& req, auto& res) { Token(req, res); });
@@ -151,11 +157,14 @@ class GraphService {
         const std::string token = NewToken();
         {
             std::lock_guard lock(mutex_);
-            tokens_.insert(token);
+            DropExpired(Clock::now());
+            const Clock::time_point expiry = Clock::now() + tokenLifetime_;
+            tokens_[token] = expiry;
+            grants_.push_back({expiry, token});
         }
         res.set_content(json{{"access_token", token},
                              {"token_type", "bearer"},
-                             {"expires_in", 5184000},
+                             {"expires_in", tokenLifetime_.count()},
                              {"user_id", kUserId}}
                             .dump(),
                         "application/json");
@@ -187,10 +196,20 @@ class GraphService {
         const std::string header = req.get_header_value("Authorization");
         const std::string prefix = "Bearer ";
         std::lock_guard lock(mutex_);
+        DropExpired(Clock::now());
         if (header.rfind(prefix, 0) == 0 && tokens_.count(header.substr(prefix.size())))
             return true;
         Error(res, 401, "Invalid OAuth access token.");
         return false;
+    }
+
+    // Every token has the same lifetime, so grants expire in the order they were made: the oldest
+    // are dropped from the front until one is still good. Called with the mutex held.
+    void DropExpired(Clock::time_point now) {
+        while (!grants_.empty() && grants_.front().expiry <= now) {
+            tokens_.erase(grants_.front().token);
+            grants_.pop_front();
+        }
     }
 
     static void Keep(json& list, json item) {
@@ -199,12 +218,29 @@ class GraphService {
         list.push_back(std::move(item));
     }
 
+    struct Grant {
+        Clock::time_point expiry;
+        std::string token;
+    };
+
     std::string appId_;
+    std::chrono::seconds tokenLifetime_;
     std::mutex mutex_;
-    std::set<std::string> tokens_;
+    std::unordered_map<std::string, Clock::time_point> tokens_;  // the live tokens and their expiry
+    std::deque<Grant> grants_;                                   // the same, oldest first
     json events_ = json::array();
     json shares_ = json::array();
 };
+
+bool ParseWhole(const std::string& text, long& out) {
+    if (text.empty() || !std::all_of(text.begin(), text.end(), ::isdigit)) return false;
+    try {
+        out = std::stol(text);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
 
 bool ParsePort(const std::string& text, long& out) {
     try {
@@ -217,10 +253,12 @@ bool ParsePort(const std::string& text, long& out) {
 }
 
 int ServeGraph(const std::vector<std::string>& args) {
-    const char* const usage = "usage: zarvello-author serve-graph --port P [--app-id ID]\n";
+    const char* const usage =
+        "usage: zarvello-author serve-graph --port P [--app-id ID] [--token-seconds S]\n";
     author::Options options;
     std::string error;
-    if (!options.Parse(args, {"port", "app-id"}, &error) || !options.Require({"port"}, &error)) {
+    if (!options.Parse(args, {"port", "app-id", "token-seconds"}, &error) ||
+        !options.Require({"port"}, &error)) {
         std::fprintf(stderr, "zarvello-author serve-graph: %s\n%s", error.c_str(), usage);
         return 2;
     }
@@ -239,12 +277,22 @@ int ServeGraph(const std::vector<std::string>& args) {
         return 2;
     }
 
+    long tokenSeconds = kDefaultTokenSeconds;
+    if (options.Has("token-seconds") && (!ParseWhole(options.Get("token-seconds"), tokenSeconds) ||
+                                         tokenSeconds < 1 || tokenSeconds > kDefaultTokenSeconds)) {
+        std::fprintf(stderr,
+                     "zarvello-author serve-graph: --token-seconds must be a whole number of "
+                     "seconds from 1 to %ld\n",
+                     kDefaultTokenSeconds);
+        return 2;
+    }
+
     // Ctrl-C and a plain kill stop the server cleanly (see serve-content).
     const sigset_t stopSignals = author::serving::BlockStopSignals();
 
     httplib::Server server;
     server.set_payload_max_length(kMaxBody);
-    GraphService graph(appId);
+    GraphService graph(appId, tokenSeconds);
     graph.Install(server);
     return author::serving::ServeOnLoopback(
         server, port, stopSignals, "serve-graph", [](int bound) {

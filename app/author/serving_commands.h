@@ -18,9 +18,10 @@ inline constexpr Description kServeContent{
     "of this machine (0.0.0.0: every one, for a phone on the same network)"};
 
 inline constexpr Description kServeGraph{
-    "serve-graph", "--port P [--app-id ID]",
+    "serve-graph", "--port P [--app-id ID] [--token-seconds S]",
     "serves a social network on 127.0.0.1 for the game's sign-in while developing: one player "
     "with a first name and a picture, friends who also play, link shares and recorded app "
-    "events; --port 0 picks a free port"};
+    "events; --port 0 picks a free port, --token-seconds sets how long a granted access token "
+    "lasts (default sixty days)"};
 
 }  // namespace author::serving
