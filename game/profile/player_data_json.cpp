@@ -1,5 +1,6 @@
 #include "game/profile/player_data_json.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <type_traits>
 
@@ -12,6 +13,11 @@ nlohmann::ordered_json ToNode(const T& v) {
     if constexpr (std::is_same_v<T, std::optional<std::string>>) {
         return v ? nlohmann::ordered_json(*v) : nlohmann::ordered_json(nullptr);
     } else if constexpr (std::is_floating_point_v<T>) {
+        // JSON has no NaN or infinity, but a save file can hold them (the .NET game reads them
+        // back from ours as such): they print as the names .NET gives them, never as a number
+        // that looks real.
+        if (std::isnan(v)) return "NaN";
+        if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
         // The shortest text that reads back to the same float, not the float widened to double
         // (80.1f would print as 80.09999847412109).
         std::string text;

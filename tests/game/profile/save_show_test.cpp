@@ -2,6 +2,7 @@
 // code.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/testing/child_process.h"
@@ -51,6 +52,24 @@ TEST_F(SaveShowTest, PrintsEveryFieldOfTheRecordByName) {
     EXPECT_EQ(j["Day_Joined"], p.Day_Joined);
     EXPECT_EQ(j["completedQuests"].size(), 20u);
     EXPECT_EQ(j["completedQuests"][19], 1);
+}
+
+TEST_F(SaveShowTest, PrintsNaNAndInfinitiesAsTheirNamesNeverAsZero) {
+    Player& p = MakeProfile();
+    p.volume = std::numeric_limits<float>::quiet_NaN();
+    p.accuracy = std::numeric_limits<double>::infinity();
+    p.backwardAve = -std::numeric_limits<double>::infinity();
+    p.forwardAve = 0.25;
+    p.SavePlayerData();
+
+    const Outcome run = SaveShow(SaveManager::PlayerDataPath());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto j = nlohmann::json::parse(run.out, nullptr, false);
+    ASSERT_TRUE(j.is_object()) << run.out;
+    EXPECT_EQ(j["volume"], "NaN");
+    EXPECT_EQ(j["accuracy"], "Infinity");
+    EXPECT_EQ(j["backwardAve"], "-Infinity");
+    EXPECT_EQ(j["forwardAve"], 0.25);
 }
 
 TEST_F(SaveShowTest, ExitsWithOneAndAReasonWhenTheFileCannotBeRead) {
