@@ -62,7 +62,9 @@ const Color kLaneBright[4] = {Color::Rgb(255, 140, 200), Color::Rgb(140, 230, 25
                               Color::Rgb(255, 230, 140), Color::Rgb(160, 250, 180)};
 constexpr int kLaneNote[4] = {65, 67, 69, 71};
 constexpr int kLaneCoin[4] = {64, 66, 68, 70};
-constexpr float kHitLineY = -400;  // the song controller's noteTapY
+// Where notes meet the hit line: the drawn line, the lanes' marks and the song controller's
+// noteTapY, where notes arrive and are judged, all take this one value.
+constexpr float kHitLineY = -400;
 // The band holding the progress bar, the score, the combo and the pause button.
 constexpr float kHudBandHeight = 330;
 constexpr float kHudBandY = 960 - kHudBandHeight / 2;
@@ -194,6 +196,8 @@ void BuildGameScene(engine::World& world) {
     music->outputMixerGroup = "Music";
     song->audioSource = music;
     song->levelsDB = catalogue;
+    song->noteTapY =
+        kHitLineY;  // the lanes sit at the canvas's height 0, so lane-local is canvas y
     controllerObject.AddComponent<OutputLatency>()->song = song;
     controllerObject
         .AddComponent<ReplayRecorder>();  // beside the controller, where a replay finds it

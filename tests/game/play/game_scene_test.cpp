@@ -6,6 +6,7 @@
 #include "engine/testing/headless_world.h"
 #include "engine/world.h"
 #include "game/play/autoplay.h"
+#include "game/play/input_control.h"
 #include "game/play/lane.h"
 #include "game/play/song_manager.h"
 #include "game/profile/player.h"
@@ -100,6 +101,37 @@ TEST_F(GameSceneTest, TheStartButtonStartsThePauseButtonPausesAndResumeGoesOn) {
     EXPECT_FALSE(SongManager::GameIsPaused);
     hw.Step();
     EXPECT_GT(SongManager::GetAudioSourceTime(), at);
+}
+
+// The line the player sees is where notes arrive: a note crosses the drawn hit line, and the
+// lane's mark on it, at its chart time. Its height at that moment is read between the two frames
+// around it, since a note moves by the song clock in a straight line.
+TEST_F(GameSceneTest, ANoteAtItsChartTimeSitsOnTheDrawnHitLine) {
+    ASSERT_TRUE(hw.StepUntil(
+        [&] {
+            return hw.Click("Canvas/StartGamePanel/StartHolder/StartButton") &&
+                   !SongManager::GameIsPaused;
+        },
+        5));
+    GameObject& lane = *Find("Canvas/Lanes/Lane0");
+    constexpr double kChartTime = 1.0;  // the lane's only note
+    double before = 0, beforeY = 0;
+    while (SongManager::GetAudioSourceTime() < kChartTime) {
+        auto notes = lane.GetComponentsInChildren<InputControl>();
+        ASSERT_EQ(notes.size(), 1u) << "at " << SongManager::GetAudioSourceTime();
+        before = SongManager::GetAudioSourceTime();
+        beforeY = notes[0]->transform().position().y;
+        hw.Step();
+    }
+    auto notes = lane.GetComponentsInChildren<InputControl>();
+    ASSERT_EQ(notes.size(), 1u);
+    const double after = SongManager::GetAudioSourceTime();
+    const double afterY = notes[0]->transform().position().y;
+    const double atChartTime =
+        beforeY + (afterY - beforeY) * (kChartTime - before) / (after - before);
+    const float tolerance = 0.5f / 192;  // half a canvas unit, in world units
+    EXPECT_NEAR(atChartTime, Find("Canvas/HitLine")->transform.position().y, tolerance);
+    EXPECT_NEAR(atChartTime, Find("Canvas/Lanes/Lane0/Target")->transform.position().y, tolerance);
 }
 
 TEST_F(GameSceneTest, TheBotPlaysTheSongToTheEndOfSongPopup) {
