@@ -57,7 +57,7 @@ double SongManager::GetAudioSourceTime() {
 
 void SongManager::Awake() {
     // Every game scene starts paused: nothing moves until the start button.
-    GameIsPaused = true;
+    GamePause::Pause(GamePause::Reason::NotStarted);
     if (Player* p = Player::instance.get()) levelId = p->lastSelectedLevel;
     if (audioSource) audioSource->SetClip(nullptr);
     if (levelsDB && levelId >= 0 && levelId < levelsDB->levelsCount()) {
@@ -145,7 +145,7 @@ void SongManager::OnStartGameButton() {
     ClockRuns(true);
     if (startGamePanel) startGamePanel->SetActive(false);
     if (pauseGameButton) pauseGameButton->SetActive(true);
-    GameIsPaused = false;
+    GamePause::Resume();
     ScoreTween();
     StartCoroutine(ProgressBar());
     if (Player* p = Player::instance.get()) {
@@ -156,10 +156,12 @@ void SongManager::OnStartGameButton() {
     if (startGamePanel) engine::Destroy(*startGamePanel);
 }
 
-void SongManager::OnPauseGameButton() {
+void SongManager::OnPauseGameButton() { PauseWithPanel(GamePause::Reason::Button); }
+
+void SongManager::PauseWithPanel(GamePause::Reason why) {
     if (audioSource) audioSource->Pause();
     ClockRuns(false);
-    GameIsPaused = true;
+    GamePause::Pause(why);
     if (pauseGamePanel) pauseGamePanel->SetActive(true);
 }
 
@@ -177,21 +179,21 @@ void SongManager::OnAudioOutputLost() { AutoPause(); }
 void SongManager::AutoPause() {
     if (GameIsPaused || ended) return;
     engine::Log("Song paused: the player left the game");
-    OnPauseGameButton();
+    PauseWithPanel(GamePause::Reason::LeftGame);
 }
 
 void SongManager::OnResumeGameButton() {
     if (audioSource) audioSource->Play();
     ClockRuns(true);
     if (pauseGamePanel) pauseGamePanel->SetActive(false);
-    GameIsPaused = false;
+    GamePause::Resume();
     StartCoroutine(ProgressBar());
 }
 
 void SongManager::Resume() {
     if (audioSource) audioSource->Play();
     ClockRuns(true);
-    GameIsPaused = false;
+    GamePause::Resume();
     StartCoroutine(ProgressBar());
 }
 
@@ -212,7 +214,7 @@ void SongManager::Update() {
         }
     }
     if (loaded && remainingTime <= 0 && !ended) {
-        GameIsPaused = true;
+        GamePause::Pause(GamePause::Reason::Ended);
         EndGame();
         ended = true;
     }

@@ -16,6 +16,7 @@
 #include "game/catalogue/game.h"
 #include "game/catalogue/level.h"
 #include "game/catalogue/levels_database.h"
+#include "game/play/game_pause.h"
 #include "game/ui/right_to_left_text.h"
 #include "platform/midi/midi_file.h"
 
@@ -28,8 +29,9 @@ class SongManager : public engine::Component {
   public:
     static inline SongManager* Instance = nullptr;  // the running controller, set when it starts
     // True whenever the song is not running: before the start button, while paused, after a loss
-    // and after the end. Lanes, notes and misses stand still while it is set.
-    static inline bool GameIsPaused = true;
+    // and after the end. Lanes, notes and misses stand still while it is set. Read-only here:
+    // GamePause::Pause and GamePause::Resume change it.
+    static inline const bool& GameIsPaused = GamePause::paused_;
     // The MIDI file of direct MIDI loading.
     static inline std::optional<platform::midi::MidiFile> midiFile;
 
@@ -135,6 +137,8 @@ class SongManager : public engine::Component {
     // The audio starts or stops: remembers when, on the input clock, for SongTimeAt.
     void ClockRuns(bool runs);
     void AutoPause();
+    // Stops the audio and its clock and shows the pause panel, as the pause button does.
+    void PauseWithPanel(GamePause::Reason why);
 
     double timeAtEnd_ = 0;     // song time when the clip was removed
     double runningSince_ = 0;  // input clock, seconds: when the audio last started playing

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "game/play/game_pause.h"
 #include "game/play/song_manager.h"
 #include "game/profile/player.h"
 #include "game/scoring/score_manager.h"
@@ -63,7 +64,7 @@ void ScoreManager::CheckWarining() {
     if (lose <= static_cast<float>(m)) {
         ShowWarningMeter(false);
         // The song controller sees the flag and pauses the audio and the notes.
-        SongManager::GameIsPaused = true;
+        GamePause::Pause(GamePause::Reason::Lost);
         if (loseGamePopup) loseGamePopup->SetActive(true);
     }
 }

@@ -5,7 +5,7 @@
 #include "engine/log.h"
 #include "engine/scene_manager.h"
 #include "engine/settings.h"
-#include "game/play/song_manager.h"
+#include "game/play/game_pause.h"
 #include "game/profile/player.h"
 #include "game/progression/quests.h"
 #include "game/progression/rewards_check.h"
@@ -90,7 +90,7 @@ void RewardedAds::AdServed() {
             }
             break;
         case 1:
-            SongManager::GameIsPaused = false;
+            GamePause::Resume();
             break;
         case 10:
             if (gemPopup) gemPopup->SetActive(false);

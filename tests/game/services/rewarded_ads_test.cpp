@@ -68,7 +68,7 @@ TEST(RewardedAds, EachRequestTypesReward) {
         ASSERT_TRUE(scene.rig.player().adsReady);
         EXPECT_TRUE(scene.rig.hw.log().Contains("Ad loaded"));
         scene.rig.player().metal = r.lives;
-        SongManager::GameIsPaused = true;
+        GamePause::Pause(GamePause::Reason::Lost);
         scene.ads->AdRequest(r.type);
         EXPECT_TRUE(scene.rig.hw.log().Contains("Ad Request Type " + std::to_string(r.type)));
         ASSERT_TRUE(scene.rig.WaitForAd());
