@@ -13,6 +13,19 @@ namespace {
 thread_local World* current = nullptr;
 thread_local int cloningDepth = 0;
 thread_local std::vector<std::function<void(const detail::CloneMap&)>>* cloneFixups = nullptr;
+
+// Makes a world the current one for a block and gives the one before it back at the block's end,
+// so a world stepped, told or torn down from inside another's frame leaves the outer one current.
+class CurrentWorld {
+  public:
+    explicit CurrentWorld(World& w) : outer_(current) { current = &w; }
+    ~CurrentWorld() { current = outer_; }
+    CurrentWorld(const CurrentWorld&) = delete;
+    CurrentWorld& operator=(const CurrentWorld&) = delete;
+
+  private:
+    World* outer_;
+};
 }  // namespace
 
 namespace detail {
@@ -32,14 +45,16 @@ World::World(std::unique_ptr<AudioEngine> audio)
 
 World::~World() {
     // Everything goes, with the callbacks the game expects, so singletons clear themselves.
-    World* outer = current;
-    current = this;
-    auto roots = roots_;
-    for (auto it = roots.rbegin(); it != roots.rend(); ++it) DestroyNow(**it);
-    for (auto& t : templates_) t->destroyed_ = true;
-    roots_.clear();
-    templates_.clear();
-    current = outer == this ? previous_ : outer;
+    {
+        CurrentWorld scope(*this);
+        auto roots = roots_;
+        for (auto it = roots.rbegin(); it != roots.rend(); ++it) DestroyNow(**it);
+        for (auto& t : templates_) t->destroyed_ = true;
+        roots_.clear();
+        templates_.clear();
+    }
+    // The world made after this one goes back to the one made before it.
+    if (current == this) current = previous_;
 }
 
 World& World::Current() {
@@ -50,8 +65,7 @@ World& World::Current() {
 bool World::HasCurrent() { return current != nullptr; }
 
 void World::Step(double dt) {
-    World* outer = current;
-    current = this;
+    CurrentWorld scope(*this);
     time.Advance(dt);
     audio_->Advance(dt);  // simulated audio keeps pace with the frame clock
     for (auto& hook : beforeInput) hook();
@@ -68,12 +82,10 @@ void World::Step(double dt) {
     for (auto& hook : endOfFrame) hook();  // screenshots and drawing see the finished frame
     FlushDestroyed();  // last: everything above may still touch what was destroyed this frame
     ApplyPendingLoad();
-    current = outer;
 }
 
 void World::Tell(const std::function<void(Component&)>& call) {
-    World* outer = current;
-    current = this;
+    CurrentWorld scope(*this);
     std::vector<Component*> list;
     for (size_t i = 0; i < roots_.size(); ++i) {
         Collect(*roots_[i], list, true);
@@ -81,7 +93,6 @@ void World::Tell(const std::function<void(Component&)>& call) {
     }
     for (Component* c : list)
         if (c->running_ && !c->destroyed()) call(*c);
-    current = outer;
 }
 
 void World::ApplicationFocus(bool hasFocus) {
@@ -95,13 +106,11 @@ void World::ApplicationPause(bool paused) {
 void World::AudioOutputLost() {
     Tell([](Component& c) { c.OnAudioOutputLost(); });
     std::string error;
-    World* outer = current;
-    current = this;
+    CurrentWorld scope(*this);
     if (!audio_->ReopenOutput(&error))
         LogError("Audio output not reopened: " + error);
     else
         Log("Audio output reopened: " + audio_->OutputName());
-    current = outer;
 }
 
 GameObject& World::CreateObject(std::string name, GameObject* parent) {
@@ -389,8 +398,7 @@ void World::LoadSceneNow(const std::string& name) {
         LogError("Scene \"" + name + "\" is not registered");
         return;
     }
-    World* outer = current;
-    current = this;
+    CurrentWorld scope(*this);
     ++buildDepth_;
     (*builder)(*this);
     --buildDepth_;
@@ -398,7 +406,6 @@ void World::LoadSceneNow(const std::string& name) {
     ++scenes.loadCount;
     auto roots = roots_;
     for (auto& r : roots) Activate(*r);
-    current = outer;
 }
 
 GameObject& NewObject(std::string name, GameObject* parent) {
