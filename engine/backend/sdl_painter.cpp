@@ -337,7 +337,8 @@ bool SdlPainter::OutsideClip(const Element& e, float overhang) const {
 void SdlPainter::DrawSpriteRenderer(const SpriteRenderer& sr, float alpha) {
     if (!sr.sprite) return;
     const Vec3 s = sr.transform().lossyScale();
-    Element e = ElementOf(sr.gameObject(), {sr.size.x * s.x, sr.size.y * s.y});
+    const Vec2 local = sr.LocalSize();
+    Element e = ElementOf(sr.gameObject(), {local.x * s.x, local.y * s.y});
     // From the pivot to the picture's centre, turned with the object; pixel rows run downwards.
     const float dx = (0.5f - sr.pivot.x) * e.w, dy = (0.5f - sr.pivot.y) * e.h;
     const float turn = -e.angle * std::numbers::pi_v<float> / 180;

@@ -134,8 +134,14 @@ GameObject& HoldNoteTemplate(engine::World& w, int lane) {
     GameObject& note = w.CreateTemplate("HoldNote" + std::to_string(lane));
     auto* bar = note.AddComponent<engine::SpriteRenderer>();
     bar->sprite = Art("hold_bar");
-    bar->size = {0.4f, 1.0f};  // its height is set from the note's length value
-    bar->pivot = {0.5f, 0};    // the bar trails upwards from the tile, however tall it is
+    // Its height is set from the note's length value, ten times the hold's seconds (negative)
+    // plus 1, so the bar counts tenths of a second. A note is scaled to the lane's width (270)
+    // and falls 1336 canvas units a second: a tenth of a second's fall is 0.495 of the note's
+    // units. A unit of 0.5 also makes up most of the tenth the "+ 1" takes off, so the bar's end
+    // reaches the hit line within 0.1 s of the hold's end for holds of 0.1 s to 19 s.
+    bar->unit = {1, 0.5f};
+    bar->size = {0.4f, 2.0f};
+    bar->pivot = {0.5f, 0};  // the bar trails upwards from the tile, however tall it is
     bar->color = WithAlpha(kLaneColor[lane], 0.75f);
     bar->enabled = false;
     auto* area = note.AddComponent<engine::BoxCollider2D>();

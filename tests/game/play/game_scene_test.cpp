@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene_manager.h"
+#include "engine/sprite_renderer.h"
 #include "engine/storage/paths.h"
 #include "engine/testing/headless_world.h"
 #include "engine/world.h"
 #include "game/play/autoplay.h"
 #include "game/play/input_control.h"
 #include "game/play/lane.h"
+#include "game/play/long_input_control.h"
 #include "game/play/song_manager.h"
 #include "game/profile/player.h"
 #include "game/profile/progress_manager.h"
@@ -132,6 +134,51 @@ TEST_F(GameSceneTest, ANoteAtItsChartTimeSitsOnTheDrawnHitLine) {
     const float tolerance = 0.5f / 192;  // half a canvas unit, in world units
     EXPECT_NEAR(atChartTime, Find("Canvas/HitLine")->transform.position().y, tolerance);
     EXPECT_NEAR(atChartTime, Find("Canvas/Lanes/Lane0/Target")->transform.position().y, tolerance);
+}
+
+// A hold's bar is as long as the hold lasts at the fall speed: its end reaches the hit line
+// within a tenth of a second of the hold's end, so it never covers the lane's next notes.
+TEST_F(GameSceneTest, AHoldBarIsAsLongAsTheHoldAtTheFallSpeed) {
+    const double holds[] = {0.3, 1.26, 3.0};  // seconds, one per lane
+    Level level;
+    level.slug = "short";
+    for (int lane = 0; lane < 3; ++lane) {
+        level.noteNumbers.push_back(65 + 2 * lane);
+        level.timeStamps.push_back(1.5);
+        level.lengths.push_back(-10 * holds[lane]);  // a hold's length value
+    }
+    WriteSong(engine::Paths::dataPath(), level, 6.0);
+    engine::SceneManager::LoadScene("GameScene");
+    hw.Step(2);
+    ASSERT_TRUE(hw.StepUntil(
+        [&] {
+            return hw.Click("Canvas/StartGamePanel/StartHolder/StartButton") &&
+                   !SongManager::GameIsPaused;
+        },
+        5));
+    hw.StepSeconds(0.6);  // every hold is falling
+    auto holdOf = [&](int lane) {
+        auto notes = Find("Canvas/Lanes/Lane" + std::to_string(lane))
+                         ->GetComponentsInChildren<LongInputControl>();
+        return notes.size() == 1 ? notes[0] : nullptr;
+    };
+    float y0[3];
+    for (int lane = 0; lane < 3; ++lane) {
+        ASSERT_NE(holdOf(lane), nullptr) << lane;
+        y0[lane] = holdOf(lane)->transform().position().y;
+    }
+    const double t0 = SongManager::GetAudioSourceTime();
+    hw.Step(6);
+    const double seconds = SongManager::GetAudioSourceTime() - t0;
+    for (int lane = 0; lane < 3; ++lane) {
+        SCOPED_TRACE(testing::Message() << "a hold of " << holds[lane] << " s");
+        LongInputControl& hold = *holdOf(lane);
+        const float speed = (y0[lane] - hold.transform().position().y) / seconds;  // world units/s
+        ASSERT_GT(speed, 0);
+        const auto* bar = hold.GetComponent<engine::SpriteRenderer>();
+        const float barLength = std::fabs(bar->LocalSize().y * hold.transform().lossyScale().y);
+        EXPECT_NEAR(barLength / speed, holds[lane], 0.1);
+    }
 }
 
 TEST_F(GameSceneTest, TheBotPlaysTheSongToTheEndOfSongPopup) {
