@@ -10,9 +10,10 @@
 namespace {
 
 bool Same(const Replay& a, const Replay& b) {
-    if (a.levelId != b.levelId || a.inputDelayInMilliseconds != b.inputDelayInMilliseconds ||
-        a.frames != b.frames || a.autoPauses != b.autoPauses ||
-        a.touches.size() != b.touches.size() || a.result.has_value() != b.result.has_value())
+    if (a.levelId != b.levelId || a.slug != b.slug || a.recordedAt != b.recordedAt ||
+        a.inputDelayInMilliseconds != b.inputDelayInMilliseconds || a.frames != b.frames ||
+        a.autoPauses != b.autoPauses || a.touches.size() != b.touches.size() ||
+        a.result.has_value() != b.result.has_value())
         return false;
     for (size_t k = 0; k < a.touches.size(); ++k) {
         const ReplayTouch &s = a.touches[k], &t = b.touches[k];

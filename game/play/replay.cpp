@@ -34,6 +34,15 @@ std::optional<int64_t> WholeNumber(const Json& v, int64_t low, int64_t high) {
     return n;
 }
 
+// At most `maxBytes` of a text, cut before a character rather than inside one: the text came from
+// the JSON parser as valid UTF-8 and stays so, or writing it out again would fail.
+std::string CutAtCharacter(const std::string& text, size_t maxBytes) {
+    if (text.size() <= maxBytes) return text;
+    size_t end = maxBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
+
 std::optional<double> FiniteNumber(const Json& v) {
     if (!v.is_number()) return std::nullopt;
     const double d = v.get<double>();
@@ -88,9 +97,9 @@ class Reader {
                         std::to_string(Replay::kMostDelayMs));
         r.inputDelayInMilliseconds = static_cast<int32_t>(*ms);
         if (auto it = j.find("slug"); it != j.end() && it->is_string())
-            r.slug = it->get<std::string>().substr(0, 200);
+            r.slug = CutAtCharacter(it->get<std::string>(), 200);
         if (auto it = j.find("recordedAt"); it != j.end() && it->is_string())
-            r.recordedAt = it->get<std::string>().substr(0, 64);
+            r.recordedAt = CutAtCharacter(it->get<std::string>(), 64);
 
         const auto touches = Key(j, "touches");
         if (!touches) return std::nullopt;
@@ -148,7 +157,8 @@ class Reader {
         if (!e[4].is_string()) return Fail(Where(k) + "the phase must be a text");
         const auto phase = PhaseFromName(e[4].get<std::string>());
         if (!phase)
-            return Fail(Where(k) + "unknown phase \"" + e[4].get<std::string>().substr(0, 40) +
+            return Fail(Where(k) + "unknown phase \"" +
+                        CutAtCharacter(e[4].get<std::string>(), 40) +
                         "\" (began, moved, stationary or ended)");
         touch.phase = *phase;
         return touch;
