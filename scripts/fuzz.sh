@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fuzzes every reader of outside data (fuzz/: MIDI, charts, catalogue, progress, the save file,
-# settings, MP3, Arabic shaping and layout, replays) with libFuzzer for SECONDS each (default 60), several
+# settings, MP3, Arabic shaping and layout, replays, audio output delays) with libFuzzer for SECONDS each (default 60), several
 # harnesses at a time (FUZZ_JOBS, default half the cores). Builds with clang, installing it when it
 # is missing, into build-fuzz/. New inputs go to build-fuzz/corpus/<harness>/; what a harness
 # finds (crash-*, leak-*, timeout-*, oom-*) to build-fuzz/findings/<harness>/, and the run then

@@ -8,15 +8,20 @@
 #include "engine/log.h"
 #include "engine/storage/atomic_file.h"
 #include "engine/storage/paths.h"
+#include "platform/nrbf/byte_reader.h"
 
 namespace {
 
-// A name too long for the file is kept by its first bytes, cut where a character begins.
-std::string KeyOf(std::string_view name) {
-    if (name.size() <= OutputLatencyStore::kMostNameBytes) return std::string(name);
+// The system names the output, in bytes that need not be UTF-8: what is not becomes U+FFFD, so
+// the file stays JSON. A name too long for the file is kept by its first bytes, cut where a
+// character begins.
+std::string KeyOf(std::string_view output) {
+    std::string name = platform::nrbf::SanitizeUtf8(output);
+    if (name.size() <= OutputLatencyStore::kMostNameBytes) return name;
     size_t cut = OutputLatencyStore::kMostNameBytes;
     while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
-    return std::string(name.substr(0, cut));
+    name.resize(cut);
+    return name;
 }
 
 }  // namespace

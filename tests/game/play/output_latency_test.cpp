@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/storage/atomic_file.h"
 #include "engine/storage/paths.h"
 #include "engine/testing/headless_world.h"
 #include "engine/world.h"
@@ -75,6 +76,45 @@ TEST_F(OutputLatencyTest, WithNothingStoredTheDelayIsZeroAndNoFileIsWritten) {
     Open("Headphones");
     EXPECT_EQ(SongManager::Instance->inputDelayInMilliseconds, 0);
     EXPECT_FALSE(std::filesystem::exists(OutputLatencyStore::Path()));
+}
+
+// The system's name for an output need not be UTF-8: the store keeps it with the bad bytes
+// replaced, and the same output finds its delay again after a restart.
+TEST_F(OutputLatencyTest, AnOutputNamedInBytesThatAreNotUtf8IsKeptAndFoundAgain) {
+    struct Case {
+        std::string output;
+        bool replacementKept;  // false where the cap cuts the replaced bytes off
+    } cases[] = {
+        {"USB \xff\xfe Headset", true},
+        {"Kopfh\xc3", true},  // cut inside a character
+        {std::string(OutputLatencyStore::kMostNameBytes - 1, 'x') + "\xe2\x82", false},
+        {std::string(OutputLatencyStore::kMostNameBytes, '\x80'), true},
+    };
+    for (const auto& [output, replacementKept] : cases) {
+        std::filesystem::remove(OutputLatencyStore::Path());
+        OutputLatencyStore store;
+        store.Set("Speaker", 100);
+        ASSERT_TRUE(store.Save());
+
+        Open(output);
+        EXPECT_EQ(SongManager::Instance->inputDelayInMilliseconds, 100);
+        std::string error;
+        const auto bytes = engine::ReadFile(OutputLatencyStore::Path());
+        ASSERT_TRUE(bytes);
+        const auto read = OutputLatencyStore::Decode(*bytes, &error);
+        ASSERT_TRUE(read) << error;
+        EXPECT_EQ(read->outputs().size(), 2u);
+        EXPECT_EQ(read->outputs().front().name.find("\xef\xbf\xbd") != std::string::npos,
+                  replacementKept)
+            << "U+FFFD in place of the bad bytes";
+        EXPECT_LE(read->outputs().front().name.size(), OutputLatencyStore::kMostNameBytes);
+
+        OutputLatencyStore changed = *read;
+        changed.Set("Speaker", 60);
+        changed.Set(output, 30);
+        ASSERT_TRUE(changed.Save());
+        EXPECT_EQ(OutputLatencyStore::Load().DelayFor(output), 30);
+    }
 }
 
 }  // namespace
