@@ -56,8 +56,12 @@ bool Settings::LoadText(const std::string& text, const std::string& sourceName,
         if (error) *error = sourceName + ": not valid JSON: " + WithoutPrefix(e.what());
         return false;
     } catch (const nlohmann::json::exception& e) {
+        // Before any key the fault is the file's own: it is no object of settings at all.
         if (error)
-            *error = sourceName + ": setting \"" + readingKey + "\": " + WithoutPrefix(e.what());
+            *error = sourceName +
+                     (readingKey.empty() ? ": not a JSON object of settings: "
+                                         : ": setting \"" + readingKey + "\": ") +
+                     WithoutPrefix(e.what());
         return false;
     }
     if (!j.is_object()) {
