@@ -1,5 +1,6 @@
 #include "engine/storage/player_prefs.h"
 
+#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -15,16 +16,25 @@ std::optional<std::map<std::string, float>> values;
 
 std::string PrefsPath() { return Paths::persistentDataPath() + "/prefs.json"; }
 
+// A handful of floats; a file past this is not ours, and is read no further.
+constexpr size_t kMostFileBytes = 64 * 1024;
+
 std::map<std::string, float>& Values() {
     if (values) return *values;
     values.emplace();
     const std::string path = PrefsPath();
-    auto text = ReadFile(path);
-    if (!text) return *values;
-    auto j = nlohmann::json::parse(*text, nullptr, false);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return *values;
+    std::string why;
+    nlohmann::json j;
+    if (auto text = ReadFileAtMost(path, kMostFileBytes, &why)) {
+        j = nlohmann::json::parse(*text, nullptr, false);
+        if (!j.is_object()) why = "it is not a JSON object";
+    }
     if (!j.is_object()) {
-        LogError("Preferences file is not readable, kept aside as " +
-                 MoveAside(path, "unreadable"));
+        const std::string aside = MoveAside(path, "unreadable");
+        LogError("Preferences file " + path + " is not readable (" + why + ")" +
+                 (aside.empty() ? "" : ", kept aside as " + aside));
         return *values;
     }
     for (auto& [k, v] : j.items())

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,5 +16,9 @@ std::string ServerAudioUrl(const std::string& slug);   // base + "songs/audio/" 
 std::string ServerChartUrl(const std::string& slug);   // base + "songs/midi/" + slug + ".json"
 std::string CachedAudioPath(const std::string& slug);  // data + "/Downloads/Audio/" + slug + ".mp3"
 std::string CachedChartPath(const std::string& slug);  // data + "/Downloads/Midi/" + slug + ".json"
+
+// The largest kept chart read back, as for the save file and replays: our longest song's chart
+// takes a few kilobytes, and a larger file is read no further and downloaded again.
+inline constexpr size_t kMostChartBytes = 16 * 1024 * 1024;
 
 }  // namespace download_paths

@@ -203,14 +203,21 @@ engine::Routine SongManager::LoadFile(std::string fullpath) {
 
 void SongManager::LoadMidi() {
     const std::string path = download_paths::CachedChartPath(slug);
-    const std::optional<std::string> text = engine::ReadFile(path);
-    if (!text) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
         engine::Log("No File Yet");
         DownloadChartInstead();
         return;
     }
-    Level level;
     std::string error;
+    const std::optional<std::string> text =
+        engine::ReadFileAtMost(path, download_paths::kMostChartBytes, &error);
+    if (!text) {
+        engine::LogError(path + ": not read, " + error);
+        DownloadChartInstead();
+        return;
+    }
+    Level level;
     if (!ReadLevelJson(*text, level, &error)) {
         engine::LogError(path + ": not a chart: " + error);
         DownloadChartInstead();

@@ -178,6 +178,33 @@ TEST(Storage, PlayerPrefsSurviveAReload) {
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("music"));
 }
 
+// A file past its bound, or no JSON object, is set aside, logged with why, and the store starts
+// empty; the next value written makes a good file again.
+TEST(Storage, AnUnreadablePlayerPrefsFileIsSetAsideAndTheStoreStartsEmpty) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* why;
+    } cases[] = {
+        {"too large", "{\"music\":0.5" + std::string(64 * 1024, ' ') + "}", "larger than 65536"},
+        {"no object", "[0.5]", "not a JSON object"},
+        {"not JSON", "{\"music\":", "not a JSON object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessWorld hw;
+        const std::string path = engine::Paths::persistentDataPath() + "/prefs.json";
+        ASSERT_TRUE(engine::WriteFileAtomic(path, c.bytes));
+        engine::PlayerPrefs::Reload();
+        EXPECT_FALSE(engine::PlayerPrefs::HasKey("music"));
+        EXPECT_TRUE(hw.log().ContainsError(c.why));
+        EXPECT_EQ(engine::ReadFile(path + ".unreadable").value_or(""), c.bytes) << "kept aside";
+        engine::PlayerPrefs::SetFloat("music", 0.25f);
+        engine::PlayerPrefs::Reload();
+        EXPECT_EQ(engine::PlayerPrefs::GetFloat("music"), 0.25f);
+    }
+}
+
 TEST(Settings, OverridesApplyAndFaultsNameTheFileAndTheProblem) {
     const std::string doc = R"({"content.baseUrl":"http://a","log.enabled":true})";
     std::string error;
@@ -216,7 +243,10 @@ TEST(Settings, NumbersOutOfRangeAreRefusedNamingTheKey) {
           Case{R"({"ok":1,"huge":-1e400})", {}, "\"huge\""},
           Case{R"({"wide":3000000000})", {}, "\"wide\""}, Case{doc, {"limit=1e30"}, "\"limit\""},
           Case{doc, {"limit=-2147483649"}, "\"limit\""}, Case{doc, {"limit=2.5"}, "\"limit\""},
-          Case{doc, {"scale=inf"}, "\"scale\""}, Case{doc, {"scale=nan"}, "\"scale\""}}) {
+          Case{doc, {"scale=inf"}, "\"scale\""}, Case{doc, {"scale=nan"}, "\"scale\""},
+          // No key to name: the file itself is no object of settings.
+          Case{"1e400", {}, "s.json: not a JSON object of settings: number overflow"},
+          Case{"[1e400]", {}, "s.json: not a JSON object of settings: number overflow"}}) {
         SCOPED_TRACE(c.text + (c.overrides.empty() ? "" : " --set " + c.overrides[0]));
         std::string error;
         EXPECT_FALSE(engine::Settings::LoadText(c.text, "s.json", c.overrides, &error));

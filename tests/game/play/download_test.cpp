@@ -19,6 +19,7 @@
 #include "engine/testing/headless_world.h"
 #include "engine/world.h"
 #include "game/catalogue/level.h"
+#include "game/play/download_paths.h"
 #include "game/play/lane.h"
 #include "game/play/song_manager.h"
 #include "game/profile/player.h"
@@ -405,6 +406,14 @@ TEST_F(OnlineSongTest, BrokenKeptFilesAreDownloadedAgain) {
     ASSERT_TRUE(OpenToStartPanel());
     EXPECT_EQ(audioRequests, 1);
     EXPECT_EQ(chartRequests, 2);
+    EXPECT_EQ(ReadBytes(CachedChart()), Chart());
+
+    // A good chart behind more bytes than a kept chart may take is read no further.
+    ASSERT_TRUE(engine::WriteFileAtomic(
+        CachedChart(), Chart() + std::string(download_paths::kMostChartBytes, ' ')));
+    ASSERT_TRUE(OpenToStartPanel());
+    EXPECT_EQ(chartRequests, 3);
+    EXPECT_TRUE(hw.log().ContainsError("larger than 16777216 bytes"));
     EXPECT_EQ(ReadBytes(CachedChart()), Chart());
 
     ASSERT_TRUE(engine::WriteFileAtomic(CachedAudio(), "not an mp3 at all"));
