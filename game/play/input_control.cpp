@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "engine/camera.h"
+#include "engine/time.h"
 #include "engine/world.h"
 #include "game/play/note_parts.h"
 #include "game/play/song_manager.h"
+#include "game/play/touch_area.h"
 #include "game/scoring/score_manager.h"
 
 using play::ChildAt;
@@ -33,10 +35,7 @@ void InputControl::Start() {
 }
 
 bool InputControl::Lands(const engine::Touch& touch) const {
-    const engine::Vec3 world =
-        engine::Camera::ScreenToWorldPoint(engine::Vec3(touch.position.x, touch.position.y, 0));
-    engine::BoxCollider2D* found = engine::Physics2D::OverlapPoint(world.xy());
-    return found && found == collid.get();
+    return play::TouchLands(touch, collid.get());
 }
 
 void InputControl::Update() {
@@ -70,6 +69,7 @@ void InputControl::Update() {
         ScoreManager::Miss();
         if (sr && !Colors.empty()) sr->color = Colors[0];
         hit = true;
+        judgedInFrame = engine::Time::frameCount();
     }
 }
 
@@ -87,6 +87,7 @@ void InputControl::JudgeHit(double touchMoment) {
     StartCoroutine(Tween());
     ScoreManager::Inacurate(judged - timeStamp);
     hit = true;
+    judgedInFrame = engine::Time::frameCount();
 }
 
 // The glow and the afterimage stay where the note was hit for a fifth of a second.

@@ -27,6 +27,9 @@ class InputControl : public engine::Component {
     double timeStamp = 0;  // the note's chart time, seconds
     int32_t index = 0;     // the note's id, reported to the score keeper
     bool hit = false;      // judged, as hit or as missed
+    // The frame it was judged in: until that frame is over the note still holds its touch
+    // area, so the touch that hit it cannot go on to the next note of the lane.
+    int64_t judgedInFrame = -1;
     bool isStar = false;
     std::vector<engine::Color> Colors;  // at least one; the first is also a missed note's colour
 
@@ -34,7 +37,7 @@ class InputControl : public engine::Component {
     void Start() override;
     void Update() override;
 
-    // Whether a touch lands on this note: the collider the physics finds at its point is ours.
+    // Whether a touch lands on this note's touch area (game/play/touch_area.h).
     bool Lands(const engine::Touch& touch) const;
 
   private:

@@ -35,6 +35,14 @@ double SongManager::JudgedTimeAt(double inputSeconds) {
     return SongTimeAt(inputSeconds) - (s ? s->inputDelayInMilliseconds / 1000.0 : 0.0);
 }
 
+double SongManager::SeenTimeAt(double inputSeconds) {
+    const SongManager* s = Instance;
+    const double delay = s ? s->inputDelayInMilliseconds / 1000.0 : 0.0;
+    if (delay >= 0) return SongTimeAt(inputSeconds - delay);
+    // Early taps aim at where the note is going to be, while the song runs on.
+    return SongTimeAt(inputSeconds) - (GameIsPaused ? 0.0 : delay);
+}
+
 void SongManager::ClockRuns(bool runs) {
     const double now = engine::World::Current().input.Now();
     if (runs) {

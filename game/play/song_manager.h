@@ -90,6 +90,10 @@ class SongManager : public engine::Component {
     static double SongTimeAt(double inputSeconds);
     // What judgement compares with a note's time for a touch made at that moment.
     static double JudgedTimeAt(double inputSeconds);
+    // The song time whose note positions a touch made at that moment is tested against: the input
+    // delay earlier (a player who taps late aims at where the note was), counting only time the
+    // song ran, so a touch on a paused note meets it where it stands.
+    static double SeenTimeAt(double inputSeconds);
 
     void OnStartGameButton();
     void OnPauseGameButton();

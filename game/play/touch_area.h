@@ -1,18 +1,27 @@
 #pragma once
-#include "engine/camera.h"
 #include "engine/input.h"
 #include "engine/physics2d.h"
 
 namespace play {
 
-// Whether a touch lands on a touch area: the collider the physics finds at the touch's world
-// point (through the main camera, depth 0) is this one. The physics gives one collider per point,
-// so a touch lands on at most one falling object.
+// The touch area of the lanes' falling objects (tap notes, hold-note tiles, coins) that a touch
+// lands on, or null.
+//
+// A falling object is tested where it was when the player meant to touch it, not where the frame
+// that reads the touch finds it: at the touch's own moment, less the calibrated input delay (a
+// player whose taps come 100 ms late aims at where the note was 100 ms before). Notes are placed
+// from the song clock, so that place is known exactly; a dragged or gliding hold note is tested
+// where it is.
+//
+// Touch areas are taller than the notes, for fingers and timing, so those of two close notes of a
+// lane overlap: a point in both belongs to the one whose centre is nearer, and a tap judges the
+// note it was closest to in time. A note already judged takes no touch. Outside a song the
+// physics answers as it would for any collider (the top-most at the point).
+const engine::BoxCollider2D* TouchTarget(const engine::Touch& touch);
+
+// Whether a touch lands on this touch area.
 inline bool TouchLands(const engine::Touch& touch, const engine::BoxCollider2D* area) {
-    if (!area) return false;
-    const engine::Vec3 world =
-        engine::Camera::ScreenToWorldPoint(engine::Vec3(touch.position.x, touch.position.y, 0));
-    return engine::Physics2D::OverlapPoint(world.xy()) == area;
+    return area && TouchTarget(touch) == area;
 }
 
 }  // namespace play

@@ -105,6 +105,13 @@ engine::Text& Number(GameObject& parent, const std::string& name, Vec2 position,
 }
 
 // Sizes are in the note's own units: the lane scales a note by its width.
+//
+// A note's touch area (a tap note's, a hold note's tile) is the lane's width and 1.1 widths tall:
+// 297 canvas units, so at the fall of 1336 units a second a tap up to 111 ms before or after the
+// note's time at the hit line still lands on it (fingers are wide, and a phone's touches and
+// sound come late). Areas of close notes of a lane overlap; the nearer note takes the touch.
+constexpr Vec2 kTouchArea{1.0f, 1.1f};
+
 // Children, in order: the hit glow, the hit afterimage, the star mark.
 GameObject& TapNoteTemplate(engine::World& w, int lane) {
     GameObject& note = w.CreateTemplate("TapNote" + std::to_string(lane));
@@ -113,7 +120,7 @@ GameObject& TapNoteTemplate(engine::World& w, int lane) {
     sr->size = {0.98f, 0.36f};  // the tile's body is 0.86 wide; the rest is its glow
     sr->enabled = false;        // shown once the fall has placed it
     auto* area = note.AddComponent<engine::BoxCollider2D>();
-    area->size = {1.0f, 0.5f};
+    area->size = kTouchArea;
     area->enabled = false;
     note.AddComponent<Note>();
     auto* judge = note.AddComponent<InputControl>();
@@ -153,7 +160,7 @@ GameObject& HoldNoteTemplate(engine::World& w, int lane) {
     GameObject& tile = Picture(note, "Tile", Sprite::Shape::RoundedRect, {0, 0}, {0.98f, 0.36f},
                                kLaneColor[lane], false);
     tile.GetComponent<engine::SpriteRenderer>()->sprite = Art("note_tile");
-    tile.AddComponent<engine::BoxCollider2D>()->size = {1.0f, 0.5f};
+    tile.AddComponent<engine::BoxCollider2D>()->size = kTouchArea;
     GameObject* parent = &note;
     Vec2 step{0, 0.18f};
     for (const char* name : {"Arrow", "Arrow2", "Arrow3"}) {

@@ -73,7 +73,9 @@ TEST(TapTiming, TheErrorIsSongTimeMinusInputDelayMinusNoteTime) {
                 local.lane(0).gameObject().GetComponentsInChildren<LongInputControl>();
             const Vec2 at = holds.empty() ? PlayRig::CanvasOf(*local.TapNotes(0).at(0))
                                           : HeadlessWorld::CanvasOf(*holds.at(0)->tile);
-            local.hw().BeginTouch(0, {at.x, at.y - 1336.0f / 60});
+            // Where the note was the delay before the next frame, where a late player aims.
+            const float aimed = 1336.0f * (c.delayMs / 1000.0f - 1.0f / 60);
+            local.hw().BeginTouch(0, {at.x, at.y + aimed});
             local.hw().Step();
             EXPECT_EQ(local.score().totalHits, 1) << length;
             ASSERT_EQ(local.score().inaccuracy.size(), 1u) << length << ", frame " << c.frame;
@@ -204,7 +206,8 @@ TEST(TouchMoment, ATouchBetweenFramesIsJudgedAtItsOwnMoment) {
                 local.lane(0).gameObject().GetComponentsInChildren<LongInputControl>();
             const Vec2 at = holds.empty() ? PlayRig::CanvasOf(*local.TapNotes(0).at(0))
                                           : HeadlessWorld::CanvasOf(*holds.at(0)->tile);
-            local.hw().BeginTouch(0, {at.x, at.y - 1336.0f / 60}, offset);
+            // The finger lands on the hit line: the note was there the delay before.
+            local.hw().BeginTouch(0, {at.x, -400}, offset);
             local.hw().Step();
             ASSERT_EQ(local.score().inaccuracy.size(), 1u) << length << ", " << offset;
             EXPECT_LT(std::abs(local.score().inaccuracy[0]), 0.001) << length << ", " << offset;
