@@ -87,7 +87,7 @@ class GraphService {
     GraphService(std::string appId, long tokenSeconds)
         : appId_(std::move(appId)), tokenLifetime_(tokenSeconds) {}
 
-    void Install(httplib::Server& server) {
+    void Install(author::serving::HttpServer& server) {
         server.Post("/oauth/access_token", [this](const auto& req, auto& res) { Token(req, res); });
         server.Get("/me", [this](const auto& req, auto& res) {
             if (Authorized(req, res)) Me(req, res);
@@ -290,7 +290,7 @@ int ServeGraph(const std::vector<std::string>& args) {
     // Ctrl-C and a plain kill stop the server cleanly (see serve-content).
     const sigset_t stopSignals = author::serving::BlockStopSignals();
 
-    httplib::Server server;
+    author::serving::HttpServer server;
     server.set_payload_max_length(kMaxBody);
     GraphService graph(appId, tokenSeconds);
     graph.Install(server);

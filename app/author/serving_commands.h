@@ -11,11 +11,14 @@ struct Description {
 };
 
 inline constexpr Description kServeContent{
-    "serve-content", "DIR --port P [--rate KIB_PER_SECOND] [--web BUILD_DIR] [--host ADDRESS]",
+    "serve-content",
+    "DIR --port P [--rate KIB_PER_SECOND] [--web BUILD_DIR] [--host ADDRESS] [--request-seconds S]",
     "serves DIR over HTTP on 127.0.0.1 (the content server for online songs while developing); "
     "--port 0 picks a free port, --rate slows answers down like a phone network, --web serves "
     "the browser build (build-web/) beside the songs, at /, --host listens on another address "
-    "of this machine (0.0.0.0: every one, for a phone on the same network)"};
+    "of this machine (0.0.0.0: every one, for a phone on the same network), --request-seconds "
+    "is how long a request may take to arrive (10 by default); answers carry ETags and cache "
+    "headers and come precompressed (.br, .gz beside a file) when the client takes that"};
 
 inline constexpr Description kServeGraph{
     "serve-graph", "--port P [--app-id ID] [--token-seconds S]",

@@ -56,6 +56,7 @@ class BackgroundChild {
     int Stop(double timeoutSeconds = 10);
     std::string out() const;
     std::string err() const;
+    pid_t pid() const { return pid_; }
 
   private:
     std::string exe_;
