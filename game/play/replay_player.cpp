@@ -52,14 +52,22 @@ class Playback {
         // The run's own delay, whatever the audio output in use would give.
         song->inputDelayInMilliseconds = replay_.inputDelayInMilliseconds;
         Deliver(world);
-        // A song left paused with no touch to come (a replay cut short, or edited) would stand
-        // still for ever: a run that ends by itself ends there.
+        // A song left paused with no touch to come (a replay cut short) would stand still for
+        // ever: a run that ends by itself ends there. One whose next touch the standing song
+        // can never reach cannot be played on.
         if (quitWhenOver_ && SongManager::GameIsPaused && !TouchDue()) {
-            if (++stillFrames_ >= kStillFrames) {
-                engine::LogError("Replay: the song stays paused, no touch of the replay goes on");
-                stats_->over = true;
-                overAt_ = world.time.time;
+            if (++stillFrames_ < kStillFrames) return;
+            if (next_ < replay_.touches.size()) {
+                Refuse(world, "touch " + std::to_string(next_) + ": t " +
+                                  Seconds(replay_.touches[next_].t) +
+                                  " s comes while the song stands paused at " +
+                                  Seconds(SongManager::GetAudioSourceTime()) +
+                                  " s, and no touch before it goes on");
+                return;
             }
+            engine::LogError("Replay: the song stays paused, no touch of the replay goes on");
+            stats_->over = true;
+            overAt_ = world.time.time;
         } else {
             stillFrames_ = 0;
         }
@@ -116,7 +124,7 @@ class Playback {
         std::optional<int64_t> group;
         while (next_ < replay_.touches.size()) {
             const ReplayTouch& touch = replay_.touches[next_];
-            if (touch.t > now + kEpsilon) break;
+            if (!Reached(touch, now)) break;
             if (framed) {
                 const int64_t recorded = replay_.frames[next_];
                 if (group && recorded != *group) break;
@@ -130,8 +138,9 @@ class Playback {
                     break;
                 group = recorded;
             }
-            // Its own moment: as long before the frame as the song time has passed it.
-            Give(world, touch, inputNow - std::max(0.0, now - touch.t));
+            // Its own moment: as long before the frame as the song time has passed it. On a
+            // song standing still the song time says nothing of it: the frame's own moment.
+            Give(world, touch, standsStill ? inputNow : inputNow - std::max(0.0, now - touch.t));
             ++next_;
         }
         if (group) {
@@ -140,10 +149,19 @@ class Playback {
         }
     }
 
+    // Whether the song, at `now`, has reached a touch. A recording's clock runs on a little after
+    // the pause is pressed (the pause takes hold a frame later, and a window's clock moves
+    // between its audio's callbacks), so on the pause panel of a recording with frames a touch
+    // a little ahead of the standing song is reached too, and its frame paces it.
+    bool Reached(const ReplayTouch& touch, double now) const {
+        const bool panel = SongManager::GameIsPaused && !replay_.frames.empty();
+        return touch.t <= now + (panel ? kPausedClockLeeway : kEpsilon);
+    }
+
     // Whether a touch is left that the song time, standing where it is, has reached.
     bool TouchDue() const {
         return next_ < replay_.touches.size() &&
-               replay_.touches[next_].t <= SongManager::GetAudioSourceTime() + kEpsilon;
+               Reached(replay_.touches[next_], SongManager::GetAudioSourceTime());
     }
 
     void Give(engine::World& world, const ReplayTouch& touch, double moment) {
@@ -169,6 +187,9 @@ class Playback {
 
     static constexpr double kStartWaitSeconds = 60;
     static constexpr double kEpsilon = 1e-7;  // seconds, far below a sample
+    // How far a recording's clock may have run on past where the song stood paused: a few
+    // frames, with room for a slow one.
+    static constexpr double kPausedClockLeeway = 0.25;  // seconds
     // Frames of a paused song with nothing to give before a run that ends by itself ends.
     static constexpr int kStillFrames = 60;
 

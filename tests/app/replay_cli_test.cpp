@@ -109,4 +109,44 @@ TEST_F(ReplayCli, ADamagedReplayIsRefusedWithItsReason) {
         << mixed.err;
 }
 
+// Recorded in the window: the pause button, then "كمّل" a thousand frames later, whose "ended" is
+// stamped a moment before its "began"; the recording's clock ran on a little past where the song
+// stood still. However the frames fall against it, the replay plays on past the pause to the
+// recorded loss; one whose resume comes far past the standing song cannot be played on.
+TEST_F(ReplayCli, AWindowRecordingWithAPausePlaysOnPastThePause) {
+    const Json recorded =
+        Read(std::string(ZARVELLO_TEST_FIXTURES) + "/replays/window_pause_resume_baladna.json");
+    ASSERT_TRUE(recorded.is_object());
+    struct Case {
+        double shiftSeconds;       // added to every touch's time
+        double resumeLateSeconds;  // added to the resume touches' times only
+        int exitCode;
+    } cases[] = {
+        {0, 0, 0}, {0.004, 0, 0}, {0.008, 0, 0}, {0.012, 0, 0}, {0, 5, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.shiftSeconds) + " s, resume " +
+                     std::to_string(c.resumeLateSeconds) + " s later");
+        Json replay = recorded;
+        for (size_t k = 0; k < replay["touches"].size(); ++k)
+            replay["touches"][k][0] = replay["touches"][k][0].get<double>() + c.shiftSeconds +
+                                      (k >= 2 ? c.resumeLateSeconds : 0);
+        std::ofstream("replay.json") << replay.dump();
+        fs::remove("r.json");
+        const ChildRun run = Zarvello("data", {"--replay", "replay.json", "--report", "r.json"});
+        ASSERT_EQ(run.exitCode, c.exitCode) << run.err;
+        if (c.exitCode == 2) {
+            EXPECT_NE(run.err.find("touch 2: t 11.28 s comes while the song stands paused at 6."),
+                      std::string::npos)
+                << run.err;
+            continue;
+        }
+        const Json report = Read("r.json");
+        EXPECT_EQ(report["scene"], "GameScene");
+        EXPECT_EQ(report["lost"], true);
+        EXPECT_EQ(report["ended"], false);
+        EXPECT_EQ(report["score"], recorded["score"]);
+    }
+}
+
 }  // namespace
