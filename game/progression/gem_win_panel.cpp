@@ -39,10 +39,13 @@ void GemWinPanel::Start() {
     if (desc) Tween::MoveLocal(*desc, {0, 0, 0.3f}, 0.8f).SetEase(Ease::InOutCubic);
 }
 
+void GemWinPanel::OnEnable() { adAsked_ = false; }
+
 void GemWinPanel::Update() {
     if (!PointerPressedThisFrame()) return;
     Player* p = Player::instance.get();
-    if (p && p->adsReady && requestRewardedAd) {
+    if (!adAsked_ && p && p->adsReady && requestRewardedAd) {
+        adAsked_ = true;
         requestRewardedAd(10);
         return;
     }

@@ -6,7 +6,9 @@
 #include "engine/ref.h"
 
 // The gem-won panel: the gem lands, a shine sweeps across it with a chime, the title and the text
-// glide in. A tap anywhere closes it, after a rewarded advertisement when one is loaded.
+// glide in. A tap anywhere closes it, after a rewarded advertisement when one is loaded; a tap
+// after that advertisement was asked for closes it in any case, so a show that fails, is left
+// early or never comes cannot hold the menu behind it.
 class GemWinPanel : public engine::Component {
   public:
     engine::Ref<engine::GameObject> gem, shine, title, desc;
@@ -17,7 +19,11 @@ class GemWinPanel : public engine::Component {
 
     void Awake() override;
     void Start() override;
+    void OnEnable() override;
     void Update() override;
     // What the advertisement's reward does, and a tap without one.
     void Close();
+
+  private:
+    bool adAsked_ = false;  // since the panel was last shown
 };

@@ -96,6 +96,8 @@ void BuildMenuServices(MenuSceneParts& parts) {
     ads->healthPopup = parts.livesPopup;
     ads->gemPopup = parts.gemsPopup;
     ads->gemsWinPanel = parts.gemWinPanel;
+    ads->healthManager = parts.health;
+    ads->coinsManager = parts.coins;
     ads->infoPanel = info.popup;
     ads->infoTitle = info.title;
     ads->infoDesc = info.desc;

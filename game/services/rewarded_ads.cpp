@@ -56,7 +56,12 @@ void RewardedAds::LoadAd() {
 }
 
 void RewardedAds::ShowAd() {
-    if (!ad || ad->state() != platform::ads::AdState::Loaded) return;
+    if (!ad || ad->state() != platform::ads::AdState::Loaded) {
+        NotReady();
+        return;
+    }
+    // This one is used up; the reload after it sets the flag again when it finds another.
+    if (Player::instance) Player::instance->adsReady = false;
     platform::ads::ShowListener listener;
     listener.onComplete = [](platform::ads::ShowCompletionState) { engine::Log("Ad shown!"); };
     listener.onFailure = [self = engine::Ref<RewardedAds>(this)](const std::string& message) {
@@ -67,15 +72,19 @@ void RewardedAds::ShowAd() {
 
 void RewardedAds::AdRequest(int type) {
     requestedAdType = type;
-    if (Player::instance && Player::instance->adsReady) {
+    if (Player::instance && Player::instance->adsReady)
         ShowAd();
-    } else {
-        if (infoDesc) infoDesc->SetText(ad_texts::kNotAvailableText);
-        if (infoTitle) infoTitle->SetText(ad_texts::kNotAvailableTitle);
-        if (form) form->SetActive(false);
-        if (infoPanel) infoPanel->SetActive(true);
-    }
+    else
+        NotReady();
     engine::Log("Ad Request Type " + std::to_string(type));
+}
+
+void RewardedAds::NotReady() {
+    if (Player::instance) Player::instance->adsReady = false;
+    if (infoDesc) infoDesc->SetText(ad_texts::kNotAvailableText);
+    if (infoTitle) infoTitle->SetText(ad_texts::kNotAvailableTitle);
+    if (form) form->SetActive(false);
+    if (infoPanel) infoPanel->SetActive(true);
 }
 
 void RewardedAds::AdServed() {
@@ -91,6 +100,18 @@ void RewardedAds::AdServed() {
             break;
         case 1:
             GamePause::Resume();
+            break;
+        case 3:
+            if (healthManager) healthManager->onPack1();
+            break;
+        case 4:
+            if (quests) quests->AdServed();
+            break;
+        case 5:
+            if (rewardsCheck) rewardsCheck->QuestReward(rewardsCheck->adRequest);
+            break;
+        case 6:
+            if (coinsManager) coinsManager->onPack1();
             break;
         case 10:
             if (gemPopup) gemPopup->SetActive(false);
@@ -120,6 +141,7 @@ void RewardedAds::AdLoaded() {
 }
 
 void RewardedAds::AdFailedLoad(const std::string& message) {
+    if (Player::instance) Player::instance->adsReady = false;
     engine::Log("Failed to load ad Rewarded Ads");
     engine::Log(message);
 }

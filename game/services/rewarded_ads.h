@@ -5,6 +5,8 @@
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/ref.h"
+#include "game/economy/coins_manager.h"
+#include "game/economy/health_popup.h"
 #include "game/progression/quests.h"
 #include "game/progression/rewards_check.h"
 #include "platform/ads/advertisement.h"
@@ -19,6 +21,10 @@ class RightToLeftText;
 //   5  a quest reward of the reward panel   6  coins from the coins popup
 //   10 the gem-won panel and the gems popup closed
 //   any other type plays the advertisement and rewards nothing.
+// Player.adsReady says an advertisement is loaded now: it turns true when one loads and false
+// when a load finds none or the loaded one is shown (it turns true again once the show's reload
+// brings another), so the quests, the quest offers and the gem-won panel that go without an
+// advertisement when none is ready never wait on one that will not come.
 class RewardedAds : public engine::Component {
   public:
     platform::ads::AdvertisementPtr ad;
@@ -29,6 +35,8 @@ class RewardedAds : public engine::Component {
 
     engine::Ref<Quests> quests;              // type 4
     engine::Ref<RewardsCheck> rewardsCheck;  // type 5
+    engine::Ref<CoinsManager> coinsManager;  // type 6
+    engine::Ref<HealthPopup> healthManager;  // type 3
     engine::Ref<engine::GameObject> loadingPanel, gemsWinPanel, infoPanel, healthPopup, form,
         gemPopup;
     engine::Ref<RightToLeftText> infoTitle, infoDesc;
@@ -46,6 +54,8 @@ class RewardedAds : public engine::Component {
 
   private:
     void LoadAd();
+    // Nothing to show: the player is told so, and the callers grant without one from now on.
+    void NotReady();
     void InitializationFailed(const std::string& message);
     void AdFailedShow(const std::string& message);
     void AdLoaded();

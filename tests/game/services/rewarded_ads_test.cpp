@@ -6,6 +6,8 @@
 #include "ads_rig.h"
 #include "engine/scene_manager.h"
 #include "engine/settings.h"
+#include "game/economy/coins_manager.h"
+#include "game/economy/health_popup.h"
 #include "game/play/song_manager.h"
 #include "game/services/daily_rewards_ad.h"
 #include "game/services/interstitial_example.h"
@@ -39,6 +41,10 @@ struct RewardedScene {
             w.CreateObject("Title", w.Find("Canvas/InfoPanel")).AddComponent<RightToLeftText>();
         ads->infoDesc =
             w.CreateObject("Desc", w.Find("Canvas/InfoPanel")).AddComponent<RightToLeftText>();
+        ads->healthManager = w.CreateObject("Lives", &canvas).AddComponent<HealthPopup>();
+        ads->healthManager->pack1 = 1;
+        ads->coinsManager = w.CreateObject("Coins", &canvas).AddComponent<CoinsManager>();
+        ads->coinsManager->pack1 = 30;
         rig.hw.StepSeconds(0.7);  // initialised and loaded
     }
     static std::vector<std::string> With(std::vector<std::string> settings) {
@@ -55,11 +61,13 @@ TEST(RewardedAds, EachRequestTypesReward) {
         int lives;
         const char* opened;  // a panel the reward shows, or null
         bool gameSceneLoaded;
+        int livesGiven = 0, coinsGiven = 0;
     };
     const Row rows[] = {
         {0, 3, "LoadingPanel", true}, {0, 0, "HealthPopup", false}, {1, 3, nullptr, false},
-        {2, 3, nullptr, false},       {7, 3, nullptr, false},       {8, 3, nullptr, false},
-        {9, 3, nullptr, false},       {10, 3, nullptr, false},
+        {2, 3, nullptr, false},       {3, 3, nullptr, false, 1},    {6, 3, nullptr, false, 0, 30},
+        {7, 3, nullptr, false},       {8, 3, nullptr, false},       {9, 3, nullptr, false},
+        {10, 3, nullptr, false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << "type " << r.type << ", " << r.lives << " lives");
@@ -68,6 +76,7 @@ TEST(RewardedAds, EachRequestTypesReward) {
         ASSERT_TRUE(scene.rig.player().adsReady);
         EXPECT_TRUE(scene.rig.hw.log().Contains("Ad loaded"));
         scene.rig.player().metal = r.lives;
+        const int coins = scene.rig.player().coins;
         GamePause::Pause(GamePause::Reason::Lost);
         scene.ads->AdRequest(r.type);
         EXPECT_TRUE(scene.rig.hw.log().Contains("Ad Request Type " + std::to_string(r.type)));
@@ -80,6 +89,8 @@ TEST(RewardedAds, EachRequestTypesReward) {
         EXPECT_TRUE(
             scene.rig.hw.log().Contains("Impression event from ad unit id Rewarded_Android {\n"));
         EXPECT_EQ(SongManager::GameIsPaused, r.type != 1);
+        EXPECT_EQ(scene.rig.player().metal, r.lives + r.livesGiven);
+        EXPECT_EQ(scene.rig.player().coins, coins + r.coinsGiven);
         if (r.gameSceneLoaded) {
             EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "GameScene");
             continue;  // the menu's panels went with their scene
