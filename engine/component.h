@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/component_visitor.h"
 #include "engine/object.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
@@ -59,6 +60,8 @@ class Component : public Object {
     virtual void OnAudioOutputLost() {}
     // Lists the methods that Invoke may call by name.
     virtual void DeclareMethods(MethodTable&) {}
+    // Tells the visitor this component's kind (see ComponentVisitor); most kinds tell nothing.
+    virtual void Accept(ComponentVisitor&) const {}
 
     GameObject& gameObject() const { return *gameObject_; }
     Transform& transform() const;

@@ -18,6 +18,7 @@ struct BloomSettings {
 // volume of a frame counts.
 class PostProcessVolume : public Component {
   public:
+    void Accept(ComponentVisitor& v) const override { v.Visit(*this); }
     BloomSettings bloom;
     bool IsBloomShown() const { return bloom.enabled && bloom.intensity > 0; }
 };

@@ -8,6 +8,7 @@ namespace engine {
 // A sprite in the world (notes, lane glows). Its `enabled` flag only hides it.
 class SpriteRenderer : public Component {
   public:
+    void Accept(ComponentVisitor& v) const override { v.Visit(*this); }
     SpritePtr sprite;
     Color color = Color::White();
     Vec2 size{1, 1};  // in the picture's own units (`unit`); drawn at its absolute value

@@ -13,6 +13,7 @@ class Canvas : public Component {
 // Fades and locks a subtree of the interface.
 class CanvasGroup : public Component {
   public:
+    void Accept(ComponentVisitor& v) const override { v.Visit(*this); }
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

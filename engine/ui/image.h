@@ -6,6 +6,7 @@ namespace engine {
 
 class Image : public Graphic {
   public:
+    void Accept(ComponentVisitor& v) const override { v.Visit(*this); }
     enum class Type { Simple, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
     SpritePtr sprite;

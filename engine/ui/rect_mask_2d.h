@@ -12,6 +12,7 @@ class GameObject;
 // children: what a masked list holds keeps to its rows' rectangles.
 class RectMask2D : public Component {
   public:
+    void Accept(ComponentVisitor& v) const override { v.Visit(*this); }
     // The rectangle in world units.
     bool Contains(Vec2 worldPoint) const;
 

@@ -29,6 +29,7 @@ class Button : public Selectable {
 
 class Toggle : public Selectable {
   public:
+    void Accept(ComponentVisitor& v) const override { v.Visit(*this); }
     bool isOn() const { return isOn_; }
     // Like setting `isOn`: listeners hear of a change.
     void SetIsOn(bool on);
@@ -42,6 +43,7 @@ class Toggle : public Selectable {
 
 class Slider : public Selectable {
   public:
+    void Accept(ComponentVisitor& v) const override { v.Visit(*this); }
     float minValue = 0, maxValue = 1;
     bool wholeNumbers = false;
     float value() const { return value_; }
@@ -62,6 +64,7 @@ class Slider : public Selectable {
 
 class InputField : public Selectable {
   public:
+    void Accept(ComponentVisitor& v) const override { v.Visit(*this); }
     std::string text() const { return text_; }
     void SetText(const std::string& t);
     int characterLimit = 0;  // 0: no limit; counted in characters, not bytes

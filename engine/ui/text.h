@@ -23,6 +23,7 @@ enum class TextAnchor {
 // exactly as it stands.
 class Text : public Graphic {
   public:
+    void Accept(ComponentVisitor& v) const override { v.Visit(*this); }
     Text() { raycastTarget = false; }
     std::string text;
     float fontSize = 48;  // canvas units
