@@ -36,6 +36,14 @@ class Bot {
     void Frame(engine::World& world) {
         SongManager* song = SongManager::Instance;
         if (!song) return;
+        // A song played again from its start (the pause panel's or the end screen's restart) is a
+        // new game scene: its notes count from the first again, and its start button waits.
+        if (song != song_.get()) {
+            song_ = song;
+            pressedStart_ = false;
+            met_ = 0;
+            seen_.clear();
+        }
         if (!pressedStart_) PressStart(*song);
         // A song that cannot start (a packaging fault, or an online song that never arrives)
         // ends the bot's run as well.
@@ -220,6 +228,7 @@ class Bot {
     AutoplayMode mode_;
     bool quitWhenOver_;
     std::shared_ptr<Autoplay::Stats> stats_;
+    engine::Ref<SongManager> song_;  // the song being played; empty once its scene is gone
     bool pressedStart_ = false;
     double overAt_ = 0;
     int met_ = 0;  // notes come to, in order of time
