@@ -13,8 +13,10 @@ void ScheduleTaps(engine::World& world, const std::vector<ScriptedTap>& taps) {
     constexpr double kEpsilon = 1e-9;
     auto pending = std::make_shared<std::vector<ScriptedTap>>(taps);
     world.beforeUpdate.push_back([pending, &world] {
-        // Queued now, a touch begins with the next frame; that frame starts at time + one frame.
-        const double nextFrame = world.time.time + world.time.deltaTime;
+        // On the real (unscaled) clock, as --seconds and --at: a dialog that stops the game's
+        // time, such as the social network's sign-in, still takes the taps meant for it.
+        // Queued now, a touch begins with the next frame; that frame starts one frame later.
+        const double nextFrame = world.time.realtimeSinceStartup + world.time.unscaledDeltaTime;
         for (size_t k = 0; k < pending->size(); ++k) {
             ScriptedTap& tap = (*pending)[k];
             if (tap.atSeconds < 0 || nextFrame + kEpsilon < tap.atSeconds) continue;

@@ -10,7 +10,8 @@ class World;
 namespace app {
 
 // Plays the --tap taps: each finger goes down in the first frame that begins at or after its time
-// and lifts in the next, at its canvas point, as the player's finger would.
+// (real seconds since the start, whatever the game's time scale) and lifts in the next, at its
+// canvas point, as the player's finger would.
 void ScheduleTaps(engine::World& world, const std::vector<ScriptedTap>& taps);
 
 }  // namespace app
