@@ -11,8 +11,10 @@ namespace engine {
 // ones DecodeMp3 gives (gapless, 44.1 kHz). A file at another rate is decoded whole, as
 // resampling cannot start midway and give the same samples.
 //
-// A piece is decoded when it is first read, and the one after it on a worker thread, so playback
-// reads what is already decoded. Nothing is decoded that nobody reads.
+// A piece is decoded when it is first read; the pieces after it are decoded ahead by up to three
+// worker threads, each taking a run of pieces from one seek, so playback reads what is already
+// decoded. In a page there are no threads: the next piece is decoded between two frames. Nothing
+// is decoded far beyond where the song is read.
 //
 // Returns null with a message in `error` when the bytes hold no MPEG audio or the file is cut
 // short, as DecodeMp3 does.

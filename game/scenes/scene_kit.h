@@ -32,13 +32,13 @@ engine::Button& MakeButton(engine::GameObject& parent, const std::string& name,
                            const std::string& arabic, engine::Vec2 position, engine::Vec2 size,
                            engine::Color color, engine::Color labelColor);
 
-// The object (a popup, or the card of a popup whose pieces come in by themselves) grows from
-// nothing, with a little overshoot, every time it is shown, and stays until it is closed.
 // Turns `window` (a shape) into a scrolling view of a vertical list `width` wide: a drag anywhere
 // in it scrolls, and nothing shows outside it. Returns the list, which grows with its rows.
 engine::GameObject& MakeScrollList(engine::GameObject& window, const std::string& name, float width,
                                    float spacing, float paddingTop, float paddingBottom);
 
+// The object (a popup, or the card of a popup whose pieces come in by themselves) grows from
+// nothing, with a little overshoot, every time it is shown, and stays until it is closed.
 void PopsIn(engine::GameObject& popup);
 
 // The button shrinks the popup away, as it popped in, and then hides it. The popup PopsIn.

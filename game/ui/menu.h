@@ -44,7 +44,8 @@ class Menu : public engine::Component {
     // The six difficulty labels; nothing for a value outside them.
     static std::optional<std::string_view> DifficultyLabel(::Menu::LevelDifficulty difficulty);
 
-    std::shared_ptr<const ArtistsDatabase> artistsDB;  // not consulted
+    // The artists the search matches by name besides the songs' titles; may be empty.
+    std::shared_ptr<const ArtistsDatabase> artistsDB;
     std::shared_ptr<const LevelsDatabase> levelsDB;
     // Plays the rewarded advertisement of advertisement-locked songs (the scene's RewardedExample).
     std::function<void()> rewardedExample;
@@ -58,7 +59,9 @@ class Menu : public engine::Component {
     engine::SpritePtr diamondButton, orangeButton;
     float loadingTime = 2;    // seconds of the loading panel before the game scene
     int32_t coinsPack1 = 30;  // coins of a coin-locked song, on every play
-    std::vector<Song> songs;  // not consulted
+    // The catalogue's rows as read from "Databases/Games" when the list is made; a row's
+    // button opens the song of its index.
+    std::vector<Song> songs;
     // The search above the list, may be empty. A row shows when its tab and the search both let it.
     engine::Ref<SongSearchField> searchField;
 
