@@ -8,11 +8,7 @@
 // Charts are read on every song start and the long ones hold tens of thousands of numbers, so
 // they go through simdjson's on-demand reader, which fills the lists straight from the text;
 // messages, and the path they name, are only put together once something is wrong.
-//
-// The on-demand reader is built for the instruction set the compiler targets, so it is built twice
-// and the AVX2 build is taken on machines that have it (nearly every x86-64 of the last decade).
-// The AVX2 build is sealed (game/catalogue/CMakeLists.txt): nothing but avx2::Read leaves it. It
-// exists only for x86-64 targets; elsewhere Read is the portable build.
+
 namespace chart_reader {
 
 // The first note number outside 0-127, as its text. The caller reports it after the lists are
@@ -30,17 +26,5 @@ struct BadNote {
 // copying it first.
 bool Read(std::string_view text, size_t readable, Level& level, BadNote& badNote,
           std::string& error);
-
-// The build Read uses: "avx2" or "portable".
-const char* ActiveName();
-
-namespace portable {
-bool Read(std::string_view text, size_t readable, Level& level, BadNote& badNote,
-          std::string& error);
-}
-namespace avx2 {
-bool Read(std::string_view text, size_t readable, Level& level, BadNote& badNote,
-          std::string& error);
-}
 
 }  // namespace chart_reader

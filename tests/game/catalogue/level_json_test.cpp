@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string_view>
 
-#include "game/catalogue/chart_reader.h"
 #include "game/catalogue/level.h"
 
 namespace {
@@ -112,17 +110,6 @@ TEST(LevelJsonTest, ReadsKeysInAnyOrderAndSkipsUnknownOnes) {
     EXPECT_EQ(level.noteNumbers, std::vector<int32_t>{71});
     EXPECT_EQ(level.timeStamps, std::vector<double>{2.5});
     EXPECT_EQ(level.lengths, std::vector<double>{-10});
-}
-
-// These tests run once more with ZARVELLO_CHART_READER=portable (see CMakeLists.txt), and must then
-// go through the portable build, which an AVX2 machine would never pick by itself.
-TEST(LevelJsonTest, ReadsWithThePortableBuildWhenAsked) {
-    const char* asked = std::getenv("ZARVELLO_CHART_READER");
-    if (asked && std::string_view(asked) == "portable")
-        EXPECT_STREQ(chart_reader::ActiveName(), "portable");
-    else
-        EXPECT_TRUE(std::string_view(chart_reader::ActiveName()) == "avx2" ||
-                    std::string_view(chart_reader::ActiveName()) == "portable");
 }
 
 }  // namespace
