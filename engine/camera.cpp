@@ -10,9 +10,17 @@ float ScreenState::pixelsPerCanvasUnit() const {
     return std::min(width / CanvasMetrics::kWidth, height / CanvasMetrics::kHeight);
 }
 
+Vec2 ScreenState::visibleCanvasSize() const {
+    const float s = pixelsPerCanvasUnit();
+    if (s <= 0) return {CanvasMetrics::kWidth, CanvasMetrics::kHeight};
+    return {CanvasMetrics::kWidth,
+            std::clamp(height / s, CanvasMetrics::kHeight, CanvasMetrics::kTallestHeight)};
+}
+
 Vec2 ScreenState::canvasOrigin() const {
     const float s = pixelsPerCanvasUnit();
-    return {(width - CanvasMetrics::kWidth * s) / 2, (height - CanvasMetrics::kHeight * s) / 2};
+    const Vec2 shown = visibleCanvasSize();
+    return {(width - shown.x * s) / 2, (height - shown.y * s) / 2};
 }
 
 int Screen::width() { return World::Current().screen.width; }

@@ -56,6 +56,26 @@ bool ParseTap(const std::string& text, ScriptedTap& tap, std::string* error) {
     return false;
 }
 
+// "WxH" in pixels, each side from 90 to 4096.
+bool ParseSize(const std::string& text, int& width, int& height, std::string* error) {
+    const size_t x = text.find('x');
+    int w = 0, h = 0;
+    const char* end = text.data() + text.size();
+    if (x != std::string::npos) {
+        auto [wEnd, wEc] = engine::from_chars(text.data(), text.data() + x, w);
+        auto [hEnd, hEc] = engine::from_chars(text.data() + x + 1, end, h);
+        if (wEc == std::errc() && hEc == std::errc() && wEnd == text.data() + x && hEnd == end &&
+            w >= 90 && w <= 4096 && h >= 90 && h <= 4096) {
+            width = w;
+            height = h;
+            return true;
+        }
+    }
+    if (error)
+        *error = "expected WIDTHxHEIGHT in pixels, each from 90 to 4096, not \"" + text + "\"";
+    return false;
+}
+
 bool NonEmpty(const std::string& text, std::string* error) {
     if (!text.empty()) return true;
     if (error) *error = "expected a value";
@@ -119,6 +139,12 @@ std::vector<OptionSpec> MakeTable() {
          [](AppOptions& o, const Value& v, std::string* e) {
              o.screenshotAtGiven = true;
              return ParseSeconds(*v, o.screenshotAtSeconds, e);
+         }},
+        {"size", Takes::Value, "WxH",
+         "the window's or the headless picture's size in pixels (default 540x960; a taller "
+         "screen, up to 9:21, shows more of the stage)",
+         [](AppOptions& o, const Value& v, std::string* e) {
+             return ParseSize(*v, o.width, o.height, e);
          }},
         {"set", Takes::Value, "key=value",
          "override a setting of assets/settings.json (may be repeated)",

@@ -32,7 +32,9 @@ struct AppOptions {
     std::optional<int> choose;      // --choose: the level id whose menu row is pressed
     std::vector<ScriptedTap> taps;  // --tap X,Y@S, in the order given
     std::string replayPath;         // --replay: a recorded replay to play, in the game scene
-    bool help = false;              // --help
+    int width = 540;                // --size: the window's or the headless picture's pixels
+    int height = 960;
+    bool help = false;  // --help
 };
 
 // One option of the table. A new option is one more row in OptionTable() (app_options.cpp) and,

@@ -28,8 +28,6 @@
 namespace app {
 namespace {
 
-constexpr int kWindowWidth = 540;  // pixels; portrait, a quarter of the canvas's area
-constexpr int kWindowHeight = 960;
 #ifdef __EMSCRIPTEN__
 constexpr bool kPacedByCaller = true;  // the browser's animation frames
 
@@ -125,10 +123,9 @@ int GameRun::Open(const AppOptions& o) {
         return kExitBadInput;
     }
 
-    display_ =
-        o.headless
-            ? engine::backend::Display::OpenOffscreen(kWindowWidth, kWindowHeight, &error)
-            : engine::backend::Display::OpenWindow("Zarvello", kWindowWidth, kWindowHeight, &error);
+    display_ = o.headless
+                   ? engine::backend::Display::OpenOffscreen(o.width, o.height, &error)
+                   : engine::backend::Display::OpenWindow("Zarvello", o.width, o.height, &error);
     if (!display_) {
         Fail(error);
         if (!o.headless)

@@ -93,12 +93,13 @@ void SdlPainter::Draw(const World& world, int width, int height) {
     bloomDrawn_ = false;
 
     blender_.Clear();
-    // Nothing is drawn into the bars beside the canvas.
+    // Nothing is drawn into the bars beside the shown canvas.
     const Vec2 origin = screen.canvasOrigin();
-    const SDL_Rect canvas{
-        static_cast<int>(std::lround(origin.x)), static_cast<int>(std::lround(origin.y)),
-        static_cast<int>(std::lround(CanvasMetrics::kWidth * pixelsPerCanvasUnit_)),
-        static_cast<int>(std::lround(CanvasMetrics::kHeight * pixelsPerCanvasUnit_))};
+    const Vec2 shown = screen.visibleCanvasSize();
+    const SDL_Rect canvas{static_cast<int>(std::lround(origin.x)),
+                          static_cast<int>(std::lround(origin.y)),
+                          static_cast<int>(std::lround(shown.x * pixelsPerCanvasUnit_)),
+                          static_cast<int>(std::lround(shown.y * pixelsPerCanvasUnit_))};
     blender_.SetClip(&canvas);
     clip_ = canvas;
     canvas_ = canvas;

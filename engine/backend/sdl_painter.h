@@ -22,11 +22,12 @@ class GameObject;
 
 namespace engine::backend {
 
-// Draws a world's frame with an SDL renderer: the 1080 x 1920 canvas scaled to fit the target
-// and centred (black bars beside or above it), and in it every sprite renderer, image, text and
-// plain widget of the active objects, in hierarchy order (a parent before its children, children
-// in order), each faded by the canvas groups above it. The same drawing serves the window and the
-// offscreen picture; on the software renderer it gives the same pixels on every run.
+// Draws a world's frame with an SDL renderer: the canvas scaled to fit the target and centred, as
+// much of it as the screen's shape shows (black bars beside or above it past that), and in it every
+// sprite renderer, image, text and plain widget of the active objects, in hierarchy order (a parent
+// before its children, children in order), each faded by the canvas groups above it. The same
+// drawing serves the window and the offscreen picture; on the software renderer it gives the same
+// pixels on every run.
 //
 // This is the walk over the objects and the geometry of each element; its pieces keep the
 // textures (TextureStore), put pixels on the target (Blender), paint the shapes (ShapePainter),

@@ -93,6 +93,7 @@ TweenEndGame& BuildEndGamePopup(GameObject& canvas, std::shared_ptr<const Levels
     // The stage's night city, darkened, behind the cards: opaque, so nothing of the song shows.
     GameObject& backdrop = kit::MakeShape(popup, "Background", Sprite::Shape::Square, {0, 0},
                                           {1080, 1920}, Color::Rgb(120, 110, 150));
+    kit::FollowScreen(backdrop, engine::ScreenAnchor::Follow::Cover);
     backdrop.GetComponent<engine::Image>()->sprite =
         engine::Resources::LoadSprite("Sprites/Game/stage");
     backdrop.GetComponent<engine::Image>()->raycastTarget =

@@ -12,6 +12,7 @@
 #include "engine/sprite_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
@@ -220,12 +221,11 @@ void BuildGameScene(engine::World& world) {
     score->levelsDB = catalogue;
 
     GameObject& canvas = kit::MakeCanvas(world);
-    song->CanvasUIElement = &canvas;
     // A night city under the sky, dark enough that no part of it glows or competes with a note.
-    kit::MakeShape(canvas, "Background", Sprite::Shape::Square, {0, 0}, {1080, 1920},
-                   Color::White())
-        .GetComponent<engine::Image>()
-        ->sprite = Art("stage");
+    GameObject& stage = kit::MakeShape(canvas, "Background", Sprite::Shape::Square, {0, 0},
+                                       {1080, 1920}, Color::White());
+    stage.GetComponent<engine::Image>()->sprite = Art("stage");
+    kit::FollowScreen(stage, engine::ScreenAnchor::Follow::Cover);
     GameObject& stageGlow = kit::MakeShape(canvas, "StageGlow", Sprite::Shape::Glow, {0, kHitLineY},
                                            {1500, 900}, Color::Rgb(120, 40, 200, 90));
     // The glow under the hit line swells with the music's loudness.
@@ -239,8 +239,11 @@ void BuildGameScene(engine::World& world) {
     // sight as they fall through it.
     BuildMotivationalMessage(canvas, *score);
 
-    // The lanes: the song controller sizes them (a quarter of the canvas each) and places them.
+    // The lanes: the song controller sizes them (a quarter of this rectangle each) and places
+    // them. They run the whole height of the tallest screen; a shorter one shows less of them.
     GameObject& lanes = world.CreateObject("Lanes", &canvas);
+    lanes.transform.size = kit::kScreenFill;
+    song->CanvasUIElement = &lanes;
     GameObject& coin = CoinTemplate(world);
     for (int i = 0; i < 4; ++i) {
         GameObject& laneObject = world.CreateObject("Lane" + std::to_string(i), &lanes);
@@ -271,7 +274,8 @@ void BuildGameScene(engine::World& world) {
     }
     for (int i = 1; i < 4; ++i)
         kit::MakeShape(canvas, "Divider" + std::to_string(i), Sprite::Shape::Square,
-                       {-540.0f + 270 * i, 0}, {3, 1920}, Color::Rgb(255, 255, 255, 40));
+                       {-540.0f + 270 * i, 0}, {3, kit::kScreenFill.y},
+                       Color::Rgb(255, 255, 255, 40));
     GameObject& lineGlow =
         kit::MakeShape(canvas, "HitLineGlow", Sprite::Shape::Glow, {0, kHitLineY}, {1200, 90},
                        Color::Rgb(255, 255, 255, 90));
@@ -300,12 +304,19 @@ void BuildGameScene(engine::World& world) {
         ->sprite = Art("fade");
     kit::MakeShape(band, "Edge", Sprite::Shape::Square, {0, -kHudBandHeight / 2}, {1080, 4},
                    Color::Rgb(255, 64, 160, 150));
+    // Above the band, what a phone taller than the canvas shows: the band goes on to its top.
+    constexpr float kAboveBand = (kit::kScreenFill.y - 1920) / 2;
+    kit::MakeShape(band, "Above", Sprite::Shape::Square, {0, (kHudBandHeight + kAboveBand) / 2},
+                   {1080, kAboveBand}, kStage);
 
     // Top of the screen: the progress bar, the score (slides in at the start), the pause button.
-    kit::MakeShape(canvas, "ProgressBack", Sprite::Shape::Square, {0, 948}, {1080, 24},
-                   Color::Rgb(255, 255, 255, 40));
+    // The progress bar lines the screen's top edge, however tall the phone.
+    kit::FollowScreen(kit::MakeShape(canvas, "ProgressBack", Sprite::Shape::Square, {0, 948},
+                                     {1080, 24}, Color::Rgb(255, 255, 255, 40)),
+                      engine::ScreenAnchor::Follow::Top);
     GameObject& fill = kit::MakeShape(canvas, "ProgressFill", Sprite::Shape::Square, {0, 948},
                                       {1080, 24}, Color::Rgb(255, 64, 160));
+    kit::FollowScreen(fill, engine::ScreenAnchor::Follow::Top);
     song->progressFill = fill.GetComponent<engine::Image>();
     song->progressFill->type = engine::Image::Type::Filled;
     song->progressFill->fillMethod = engine::Image::FillMethod::Horizontal;
@@ -351,7 +362,12 @@ void BuildGameScene(engine::World& world) {
     // The "+1" rests at (200, 830) in its holder, fully opaque; the holder is raised so that spot
     // is just above the top edge. A coin sends it down to (200, 600), beside the score's label,
     // between it and the pause button, fading out.
-    GameObject& plusOneHolder = world.CreateObject("PlusOneHolder", &canvas);
+    // Its resting spot is kept out of sight on a phone taller than the canvas too: it shows only
+    // within the canvas's own 1920 units.
+    GameObject& plusOneArea = world.CreateObject("PlusOneArea", &canvas);
+    plusOneArea.transform.size = {1080, 1920};
+    plusOneArea.AddComponent<engine::RectMask2D>();
+    GameObject& plusOneHolder = world.CreateObject("PlusOneHolder", &plusOneArea);
     plusOneHolder.transform.localPosition = {60, 250, 0};
     GameObject& plusOne = kit::MakeLabel(plusOneHolder, "PlusOne", "+١", {200, 830}, {200, 110}, 88,
                                          Color::Rgb(255, 214, 80));

@@ -64,7 +64,7 @@ struct Backdrop {
 Backdrop MakeBackdrop(GameObject& panel, Vec2 boxAt, Vec2 boxSize, const std::string& title,
                       float titleY) {
     GameObject& dim = kit::MakeShape(panel, "Background", Sprite::Shape::Square, {0, 0},
-                                     {1080, 1920}, Color::Rgb(4, 2, 12, 215));
+                                     kit::kScreenFill, Color::Rgb(4, 2, 12, 215));
     dim.GetComponent<engine::Image>()->raycastTarget = true;
     GameObject& card = pieces::MakeHolder(panel, "Card", {0, 0});
     kit::MakeShape(card, "Shadow", Sprite::Shape::RoundedRect, {boxAt.x, boxAt.y - 14},
@@ -134,10 +134,14 @@ void BuildCountdown(GameObject& canvas, SongManager& song) {
 void BuildWarningMeter(GameObject& canvas, SongManager& song, ScoreManager& score) {
     GameObject& meter = canvas.world().CreateObject("WarningMeter", &canvas);
     meter.transform.size = {1080, 1920};
-    kit::MakeShape(meter, "Top", Sprite::Shape::Glow, {0, 960}, {1800, 720}, kAlarm);
-    kit::MakeShape(meter, "Bottom", Sprite::Shape::Glow, {0, -960}, {1800, 720}, kAlarm);
-    kit::MakeShape(meter, "Left", Sprite::Shape::Glow, {-540, 0}, {660, 2600}, kAlarm);
-    kit::MakeShape(meter, "Right", Sprite::Shape::Glow, {540, 0}, {660, 2600}, kAlarm);
+    kit::FollowScreen(
+        kit::MakeShape(meter, "Top", Sprite::Shape::Glow, {0, 960}, {1800, 720}, kAlarm),
+        engine::ScreenAnchor::Follow::Top);
+    kit::FollowScreen(
+        kit::MakeShape(meter, "Bottom", Sprite::Shape::Glow, {0, -960}, {1800, 720}, kAlarm),
+        engine::ScreenAnchor::Follow::Bottom);
+    kit::MakeShape(meter, "Left", Sprite::Shape::Glow, {-540, 0}, {660, 3200}, kAlarm);
+    kit::MakeShape(meter, "Right", Sprite::Shape::Glow, {540, 0}, {660, 3200}, kAlarm);
     auto* pulse = meter.AddComponent<WarningMeter>();
     pulse->background = meter.AddComponent<engine::CanvasGroup>();
     meter.SetActive(false);

@@ -20,7 +20,7 @@ GemWinPanel& BuildGemWinPanel(GameObject& canvas, GameObject* gemsPopup) {
     GameObject& panel = canvas.world().CreateObject("GemWinPanel", &canvas);
     panel.transform.size = {1080, 1920};
     GameObject& dim = kit::MakeShape(panel, "Backdrop", engine::Sprite::Shape::Square, {0, 0},
-                                     {1080, 1920}, Color::Rgb(4, 2, 16, 225));
+                                     kit::kScreenFill, Color::Rgb(4, 2, 16, 225));
     dim.GetComponent<engine::Image>()->raycastTarget = true;
     kit::MakeShape(panel, "Burst", engine::Sprite::Shape::Glow, {0, 120}, {1300, 1300},
                    Color::Rgb(40, 170, 255, 150));

@@ -39,8 +39,8 @@ const Color kLaneColors[4] = {Color::Rgb(255, 64, 160), Color::Rgb(40, 200, 255)
 
 // The stage behind the logo: two glows and four lanes with a few notes resting in them.
 GameObject& Background(GameObject& panel) {
-    GameObject& bg =
-        kit::MakeShape(panel, "Background", Sprite::Shape::Square, {0, 0}, {1080, 1920}, kNight);
+    GameObject& bg = kit::MakeShape(panel, "Background", Sprite::Shape::Square, {0, 0},
+                                    kit::kScreenFill, kNight);
     kit::MakeShape(bg, "GlowTop", Sprite::Shape::Glow, {-260, 620}, {1300, 1300},
                    Color::Rgb(214, 52, 140, 150));
     kit::MakeShape(bg, "GlowBottom", Sprite::Shape::Glow, {300, -700}, {1400, 1400},

@@ -46,7 +46,7 @@ void BuildLoadingPanel(GameObject& canvas, SongManager& song) {
     GameObject& panel = canvas.world().CreateObject("LoadingPanel", &canvas);
     panel.transform.size = {1080, 1920};
     GameObject& backdrop = kit::MakeShape(panel, "Background", Sprite::Shape::Square, {0, 0},
-                                          {1080, 1920}, Color::Rgb(0, 0, 0, 200));
+                                          kit::kScreenFill, Color::Rgb(0, 0, 0, 200));
     backdrop.GetComponent<engine::Image>()->raycastTarget =
         true;  // the stage behind takes no touch
     kit::MakeShape(panel, "Box", Sprite::Shape::RoundedRect, {0, 0}, {860, 900}, kBox);

@@ -57,6 +57,10 @@ void BuildMenuHeader(MenuSceneParts& parts) {
                    Color::Rgb(214, 52, 140, 70));
     kit::MakeShape(header, "Edge", Sprite::Shape::Square, {0, -155}, {1080, 4},
                    Color::Rgb(255, 255, 255, 30));
+    // What a phone taller than the canvas shows above it: the header goes on to the top.
+    constexpr float kAbove = (kit::kScreenFill.y - 1920) / 2;
+    kit::MakeShape(header, "Above", Sprite::Shape::Square, {0, 155 + kAbove / 2}, {1080, kAbove},
+                   kHeader);
     parts.header = &header;
 
     GameObject& bar = canvas.world().CreateObject("MeterBar", &header);

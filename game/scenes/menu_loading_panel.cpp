@@ -20,8 +20,8 @@ using namespace menu_style;
 void BuildMenuLoadingPanel(MenuSceneParts& parts) {
     GameObject& panel = parts.canvas->world().CreateObject("MenuLoadingPanel", parts.canvas);
     panel.transform.size = {1080, 1920};
-    GameObject& backdrop =
-        kit::MakeShape(panel, "Background", Sprite::Shape::Square, {0, 0}, {1080, 1920}, kStage);
+    GameObject& backdrop = kit::MakeShape(panel, "Background", Sprite::Shape::Square, {0, 0},
+                                          kit::kScreenFill, kStage);
     backdrop.GetComponent<engine::Image>()->raycastTarget = true;
     kit::MakeShape(panel, "Glow", Sprite::Shape::Glow, {0, 200}, {1400, 1400},
                    Color::Rgb(214, 52, 140, 110));

@@ -107,6 +107,8 @@ void BuildSongList(MenuSceneParts& parts) {
     GameObject& viewport = kit::MakeShape(songList, "Viewport", Sprite::Shape::Square,
                                           {0, (kListTop + kListBottom) / 2},
                                           {1080, kListTop - kListBottom}, Color::Clear());
+    // A taller phone shows more rows.
+    kit::FollowScreen(viewport, engine::ScreenAnchor::Follow::ReachBottom);
     GameObject& content = kit::MakeScrollList(viewport, "Content", 1080, 22, 18, 80);
 
     auto* menu = content.AddComponent<ui::Menu>();

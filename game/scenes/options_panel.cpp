@@ -242,7 +242,7 @@ void Calibration(GameObject& popup, OptionsPopup& options) {
 void ConfirmDialog(GameObject& popup, OptionsPopup& options) {
     GameObject& dialog = pieces::MakeHolder(popup, "InfoPopup", {0, 0});
     dialog.transform.size = {1080, 1920};
-    GameObject& dim = kit::MakeShape(dialog, "Dim", Sprite::Shape::Square, {0, 0}, {1080, 1920},
+    GameObject& dim = kit::MakeShape(dialog, "Dim", Sprite::Shape::Square, {0, 0}, kit::kScreenFill,
                                      Color::Rgb(0, 0, 0, 170));
     dim.GetComponent<engine::Image>()->raycastTarget = true;
     kit::MakeShape(dialog, "Rim", Sprite::Shape::RoundedRect, {0, 0}, {868, 768},
@@ -273,7 +273,7 @@ OptionsPopup& BuildOptionsPopup(GameObject& canvas, GameObject& levelHolder) {
     GameObject& popup = world.CreateObject("OptionsPopup", &canvas);
     popup.transform.size = {1080, 1920};
     GameObject& backdrop = kit::MakeShape(popup, "Backdrop", Sprite::Shape::Square, {0, 0},
-                                          {1080, 1920}, Color::Rgb(0, 0, 0, 190));
+                                          kit::kScreenFill, Color::Rgb(0, 0, 0, 190));
     backdrop.GetComponent<engine::Image>()->raycastTarget = true;  // the intro behind waits
     auto* options = popup.AddComponent<OptionsPopup>();
 

@@ -71,6 +71,10 @@ engine::GameObject& MakeScrollList(engine::GameObject& window, const std::string
     return list;
 }
 
+void FollowScreen(engine::GameObject& obj, engine::ScreenAnchor::Follow follow) {
+    obj.AddComponent<engine::ScreenAnchor>()->follow = follow;
+}
+
 void PopsIn(engine::GameObject& popup) {
     auto* pop = popup.AddComponent<ScaleTween>();
     pop->inDuration = 0.3f;

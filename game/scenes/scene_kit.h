@@ -1,8 +1,10 @@
 #pragma once
 #include <string>
 
+#include "engine/camera.h"
 #include "engine/math.h"
 #include "engine/sprite.h"
+#include "engine/ui/screen_anchor.h"
 
 namespace engine {
 class World;
@@ -43,6 +45,15 @@ void PopsIn(engine::GameObject& popup);
 
 // The button shrinks the popup away, as it popped in, and then hides it. The popup PopsIn.
 void ShrinksAway(engine::Button& button, engine::GameObject& popup);
+
+// A plain layer behind a whole screen (a background, a popup's dim layer): as tall as the tallest
+// phone shows the canvas, so that nothing of the screen behind shows above or below it.
+inline constexpr engine::Vec2 kScreenFill{engine::CanvasMetrics::kWidth,
+                                          engine::CanvasMetrics::kTallestHeight};
+
+// The object keeps to the screen's top or bottom edge, or (a picture behind a whole screen) grows
+// with a phone taller than the canvas.
+void FollowScreen(engine::GameObject& obj, engine::ScreenAnchor::Follow follow);
 
 // A dim layer for a popup that pops as a whole: it reaches far past the screen, so that it covers
 // the stage from the first frames of the pop, while the popup is still small, and to its last

@@ -46,7 +46,7 @@ StartGame& BuildStartGamePanel(GameObject& canvas, std::shared_ptr<const LevelsD
     intro->levels = std::move(levels);
 
     GameObject& backdrop = kit::MakeShape(panel, "Background", Sprite::Shape::Square, {0, 0},
-                                          {1080, 1920}, Color::Rgb(6, 4, 16, 225));
+                                          kit::kScreenFill, Color::Rgb(6, 4, 16, 225));
     backdrop.GetComponent<engine::Image>()->raycastTarget =
         true;  // the stage behind takes no touch
     GameObject& card =

@@ -198,8 +198,8 @@ engine::Button& Tab(GameObject& tabs, const std::string& name, const char* label
 StatsController& BuildStatsScreen(GameObject& canvas, InfoPopup& info) {
     GameObject& screen = canvas.world().CreateObject("StatsScreen", &canvas);
     screen.transform.size = {1080, 1920};
-    GameObject& back =
-        kit::MakeShape(screen, "Background", Sprite::Shape::Square, {0, 0}, {1080, 1920}, kNight);
+    GameObject& back = kit::MakeShape(screen, "Background", Sprite::Shape::Square, {0, 0},
+                                      kit::kScreenFill, kNight);
     back.GetComponent<engine::Image>()->raycastTarget = true;
     kit::MakeShape(screen, "Glow", Sprite::Shape::Glow, {0, 650}, {1500, 1100},
                    Color::Rgb(100, 50, 200, 90));

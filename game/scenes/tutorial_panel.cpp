@@ -204,7 +204,7 @@ void LastPage(GameObject& page) {
 
 GameObject& BuildTutorial(GameObject& parent, IntroPanel& intro) {
     GameObject& root = parent.world().CreateObject("Tutorial", &parent);
-    root.transform.size = {1080, 1920};
+    root.transform.size = kit::kScreenFill;
     auto* stage = root.AddComponent<engine::Image>();
     stage->sprite = Sprite::Builtin(Sprite::Shape::Square);
     stage->color = kStage;  // takes every touch: the intro behind waits

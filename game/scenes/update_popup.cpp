@@ -22,7 +22,7 @@ NewUpdatesPopupUI& BuildUpdatePopup(engine::GameObject& canvas) {
     engine::GameObject& popup = world.CreateObject("UpdatePopup", &canvas);
     popup.transform.size = {1080, 1920};
     engine::GameObject& dim = kit::MakeShape(popup, "Background", Sprite::Shape::Square, {0, 0},
-                                             {1080, 1920}, Color::Rgb(0, 0, 0, 190));
+                                             kit::kScreenFill, Color::Rgb(0, 0, 0, 190));
     dim.GetComponent<engine::Image>()->raycastTarget = true;
     engine::GameObject& card = kit::MakeShape(popup, "Box", Sprite::Shape::RoundedRect, {0, 0},
                                               {900, 900}, Color::Rgb(28, 18, 56));

@@ -4,6 +4,7 @@
 #include "engine/testing/headless_world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/screen_anchor.h"
 #include "engine/ui/selectable.h"
 
 using engine::Vec2;
@@ -78,6 +79,78 @@ TEST(Camera, CanvasMapsOntoTheLetterboxedScreen) {
     const Vec2 c = engine::Camera::ScreenToCanvas({500 + 540 * 1000 / 1920.0f, 500});
     EXPECT_NEAR(c.x, 540, 1e-3);
     EXPECT_NEAR(c.y, 0, 1e-3);
+}
+
+// A phone taller than 9:16 shows more of the canvas above and below it, up to 9:21; the canvas
+// keeps its scale (the width fits), so every point keeps its place from the centre.
+TEST(Camera, ATallerScreenShowsMoreOfTheCanvasUpTo9To21) {
+    struct Case {
+        int width, height;
+        float shownHeight;  // canvas units
+        float originY;      // pixels below the shown canvas
+    };
+    for (const Case& c :
+         {Case{540, 960, 1920, 0}, Case{540, 1200, 2400, 0}, Case{1080, 2520, 2520, 0},
+          Case{540, 1400, 2520, 70}, Case{1000, 1000, 1920, 0}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        engine::ScreenState screen{c.width, c.height};
+        EXPECT_FLOAT_EQ(screen.visibleCanvasSize().x, 1080);
+        EXPECT_NEAR(screen.visibleCanvasSize().y, c.shownHeight, 1e-2);
+        EXPECT_NEAR(screen.canvasOrigin().y, c.originY, 1e-2);
+    }
+    HeadlessWorld hw;
+    hw.world().screen = {540, 1200};
+    const Vec2 top = engine::Camera::ScreenToCanvas({270, 1200});
+    EXPECT_NEAR(top.y, 1200, 1e-3) << "the top of a 9:20 screen";
+}
+
+// What belongs to an edge of the screen goes with it, a picture behind the screen grows to cover
+// it, and a 9:16 screen leaves them all where the builder put them; a shorter screen again takes
+// them back.
+TEST(ScreenAnchor, ElementsFollowTheScreensEdges) {
+    HeadlessWorld hw;
+    using Follow = engine::ScreenAnchor::Follow;
+    struct Case {
+        Follow follow;
+        Vec2 position, size;
+        Vec2 tallPosition, tallSize;  // on a 9:20 screen (2400 canvas units shown)
+        float tallScale;
+    };
+    const Case cases[] = {
+        {Follow::Top, {0, 900}, {1080, 40}, {0, 1140}, {1080, 40}, 1},
+        {Follow::Bottom, {0, -900}, {1080, 40}, {0, -1140}, {1080, 40}, 1},
+        {Follow::ReachBottom, {0, -200}, {1080, 1520}, {0, -320}, {1080, 1760}, 1},
+        {Follow::Cover, {0, 0}, {1080, 1920}, {0, 0}, {1080, 1920}, 1.25f},
+    };
+    std::vector<engine::GameObject*> objects;
+    for (const Case& c : cases) {
+        engine::GameObject& o = hw.world().CreateObject("Anchored");
+        o.transform.localPosition = {c.position.x, c.position.y};
+        o.transform.size = c.size;
+        o.AddComponent<engine::ScreenAnchor>()->follow = c.follow;
+        objects.push_back(&o);
+    }
+    hw.Step();
+    for (size_t i = 0; i < objects.size(); ++i) {
+        EXPECT_EQ(objects[i]->transform.localPosition.y, cases[i].position.y) << i;
+        EXPECT_EQ(objects[i]->transform.size.y, cases[i].size.y) << i;
+    }
+    hw.world().screen = {540, 1200};
+    hw.Step();
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const engine::Transform& t = objects[i]->transform;
+        EXPECT_NEAR(t.localPosition.y, cases[i].tallPosition.y, 1e-3) << i;
+        EXPECT_NEAR(t.size.y, cases[i].tallSize.y, 1e-3) << i;
+        EXPECT_NEAR(t.localScale.y, cases[i].tallScale, 1e-5) << i;
+        EXPECT_NEAR(t.localScale.x, cases[i].tallScale, 1e-5) << i;
+    }
+    hw.world().screen = {540, 960};
+    hw.Step();
+    for (size_t i = 0; i < objects.size(); ++i) {
+        EXPECT_NEAR(objects[i]->transform.localPosition.y, cases[i].position.y, 1e-3) << i;
+        EXPECT_NEAR(objects[i]->transform.size.y, cases[i].size.y, 1e-3) << i;
+        EXPECT_NEAR(objects[i]->transform.localScale.y, 1, 1e-5) << i;
+    }
 }
 
 struct Ui {

@@ -193,12 +193,13 @@ class OnlineSongTest : public ::testing::Test {
     std::string CachedChart() { return hw.dataDir() + "/Downloads/Midi/short.json"; }
     std::string ProgressFile() { return hw.dataDir() + "/ProgressData.json"; }
 
-    // Each lane a quarter of the canvas wide and as tall as the canvas, side by side.
+    // Each lane a quarter of the canvas wide and as tall as the tallest screen shows it, side by
+    // side.
     void ExpectLanesLaidOut() {
         ASSERT_EQ(song().lanes.size(), 4u);
         for (size_t i = 0; i < 4; ++i) {
             const engine::Transform& lane = song().lanes[i]->transform();
-            EXPECT_EQ(lane.size, engine::Vec2(270, 1920)) << "lane " << i;
+            EXPECT_EQ(lane.size, engine::Vec2(270, 2520)) << "lane " << i;
             EXPECT_FLOAT_EQ(lane.localPosition.x, -405.0f + 270.0f * i) << "lane " << i;
         }
     }

@@ -65,7 +65,8 @@ TEST_F(GameSceneTest, FourLanesShareTheCanvasAndCarryTheTemplatesInTheirChildOrd
         auto* lane = Find("Canvas/Lanes/Lane" + std::to_string(i))->GetComponent<Lane>();
         ASSERT_NE(lane, nullptr);
         EXPECT_FLOAT_EQ(lane->transform().localPosition.x, x[i]);
-        EXPECT_EQ(lane->transform().size, engine::Vec2(270, 1920)) << i;
+        // As tall as the tallest phone shows the canvas: a shorter screen shows less of them.
+        EXPECT_EQ(lane->transform().size, engine::Vec2(270, 2520)) << i;
         EXPECT_EQ(lane->noteRestrictionNumber, 65 + 2 * i);
         EXPECT_EQ(ChildNames(*lane->notePrefab),
                   (std::vector<std::string>{"Glow", "Ghost", "Star"}));
