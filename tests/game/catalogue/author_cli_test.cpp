@@ -182,4 +182,38 @@ TEST_F(AuthorCliTest, ChartMidiWritesTheChartAndLogsWhatItChose) {
     }
 }
 
+// chart-audio charts a song from its sound and writes its catalogue entry; a file that is not a
+// song, or a song too short to play, writes nothing.
+TEST_F(AuthorCliTest, ChartAudioWritesTheChartAndTheEntry) {
+    const std::string songs = ZARVELLO_SOURCE_DIR "/tests/game/catalogue/audio_songs";
+    const std::string folder = hw.tempDir() + "/data";
+    const Outcome run = Author({"chart-audio", "--audio", songs + "/steady.mp3", "--difficulty",
+                                "Easy", "--slug", "steady", "--data", folder});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    Level level;
+    ASSERT_TRUE(ReadLevelJson(Read(folder + "/Resources/Levels/steady.json"), level));
+    EXPECT_EQ(level.noteNumbers[0], 60);
+    const std::string entry = Read(folder + "/Resources/Databases/Songs/steady.json");
+    EXPECT_NE(entry.find("\"bpm\":119.9,"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\"difficulty\":\"Easy\""), std::string::npos) << entry;
+    EXPECT_NE(run.out.find("119.9 bpm"), std::string::npos) << run.out;
+
+    struct Case {
+        std::string audio;
+        const char* message;
+    };
+    const Case refusals[] = {
+        {songs + "/steady.mid", "not an MP3 song"},
+        {songs + "/short.mp3", "under 30 s"},
+        {songs + "/silence.mp3", "silent"},
+    };
+    for (const Case& c : refusals) {
+        const Outcome refused = Author({"chart-audio", "--audio", c.audio, "--difficulty", "Easy",
+                                        "--slug", "other", "--data", folder});
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_NE(refused.err.find(c.message), std::string::npos) << refused.err;
+        EXPECT_FALSE(Exists(folder + "/Resources/Levels/other.json"));
+    }
+}
+
 }  // namespace
