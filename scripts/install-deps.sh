@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfribidi-dev libharfbuzz-dev
   nlohmann-json3-dev libsimdjson-dev libmpg123-dev zlib1g-dev libcurl4-openssl-dev libcpp-httplib-dev
-  libgtest-dev libgmock-dev libbenchmark-dev fonts-hosny-amiri
+  libgtest-dev libgmock-dev libbenchmark-dev libebur128-dev fonts-hosny-amiri
   xvfb xauth xdotool clang-format
 )
 # Debian's emscripten is some 800 MB installed (with its clang, lld and binaryen): only the browser
