@@ -7,8 +7,8 @@
 
 namespace app {
 
-void ScheduleTaps(engine::World& world, const std::vector<ScriptedTap>& taps) {
-    if (taps.empty()) return;
+std::function<bool()> ScheduleTaps(engine::World& world, const std::vector<ScriptedTap>& taps) {
+    if (taps.empty()) return [] { return false; };
     constexpr int kFirstFinger = 800;  // apart from the mouse's, real fingers' and the bots' ids
     constexpr double kEpsilon = 1e-9;
     auto pending = std::make_shared<std::vector<ScriptedTap>>(taps);
@@ -27,6 +27,11 @@ void ScheduleTaps(engine::World& world, const std::vector<ScriptedTap>& taps) {
             tap.atSeconds = -1;  // done
         }
     });
+    return [pending] {
+        for (const ScriptedTap& tap : *pending)
+            if (tap.atSeconds >= 0) return true;
+        return false;
+    };
 }
 
 }  // namespace app

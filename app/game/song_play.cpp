@@ -83,8 +83,11 @@ bool PrepareSongPlay(engine::World& world, const AppOptions& o, std::string* err
     if (replay)
         replayPlayed =
             ReplayPlayer::Attach(world, std::move(*replay), endsWithTheSong && !o.secondsGiven);
-    if (o.choose) MenuChooser::Attach(world, *o.choose);
-    ScheduleTaps(world, o.taps);
+    auto tapsPending = ScheduleTaps(world, o.taps);
+    // A bot's headless run ends by itself: also when the chosen row leaves the menu waiting.
+    if (o.choose)
+        MenuChooser::Attach(world, *o.choose, mode && endsWithTheSong && !o.secondsGiven,
+                            std::move(tapsPending));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/camera.h"
@@ -10,6 +11,8 @@
 #include "engine/scene_manager.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/world.h"
+#include "game/catalogue/levels_database.h"
+#include "game/profile/player.h"
 #include "game/profile/progress_manager.h"
 #include "game/ui/menu.h"
 
@@ -21,7 +24,10 @@ using engine::Vec2;
 
 class Chooser {
   public:
-    explicit Chooser(int levelId) : level_(levelId) {}
+    Chooser(int levelId, bool endWhenStuck, std::function<bool()> scriptedInputPending)
+        : level_(levelId),
+          endWhenStuck_(endWhenStuck),
+          scriptedInputPending_(std::move(scriptedInputPending)) {}
 
     void Frame(engine::World& world) {
         if (state_ == State::Done) return;
@@ -48,13 +54,16 @@ class Chooser {
             case State::Press:
                 Press(world);
                 break;
+            case State::Watch:
+                Watch(world);
+                break;
             case State::Done:
                 break;
         }
     }
 
   private:
-    enum class State { FindMenu, Reveal, Scroll, Hold, Settle, Press, Done };
+    enum class State { FindMenu, Reveal, Scroll, Hold, Settle, Press, Watch, Done };
     static constexpr int kFinger = 900;            // far from the mouse's and real fingers' ids
     static constexpr float kStepCanvasUnits = 48;  // a finger's move in one frame
     static constexpr int kHoldFrames = 45;         // still, before lifting, so the list rests
@@ -175,14 +184,51 @@ class Chooser {
         state_ = State::Scroll;  // a row still out of sight is dragged to again
     }
 
+    // Whether the row is behind an advertisement, as the menu locked it when it was built.
+    bool AdLocked() const {
+        const ui::Menu* menu = menu_.get();
+        const Player* player = Player::instance.get();
+        const ProgressManager* store = ProgressManager::instance.get();
+        if (!menu || !menu->levelsDB || !player || !store || level_ < 0 ||
+            level_ >= menu->levelsDB->levelsCount())
+            return false;
+        return ui::Menu::LockOf(menu->levelsDB->levels[level_], player->VIP,
+                                store->IsGemPurchased(level_)) == ui::Menu::Lock::Ad;
+    }
+
     void Press(engine::World& world) {
         GameObject* row = row_.get();
         if (!row) return Fail("its row is gone");
+        const double now = world.time.realtimeSinceStartup;
+        if (!pressDueAt_) pressDueAt_ = now;
+        if (AdLocked() && !Player::instance->adsReady && now - *pressDueAt_ < kAdWait) return;
         Tap(world, WorldOf(*row));
+        state_ = endWhenStuck_ ? State::Watch : State::Done;
+        standingSince_ = now;
+    }
+
+    // After the press: the run ends if the menu stays, waiting on something nothing will press.
+    void Watch(engine::World& world) {
+        if (world.scenes.pending || engine::SceneManager::GetActiveSceneName() != "MenuScene") {
+            state_ = State::Done;
+            return;
+        }
+        const double now = world.time.realtimeSinceStartup;
+        if (scriptedInputPending_ && scriptedInputPending_()) standingSince_ = now;
+        if (now - standingSince_ < MenuChooser::kStuckSeconds) return;
+        engine::Log("--choose " + std::to_string(level_) +
+                    ": the menu waits on a press nothing scripted makes; the run ends there");
+        world.quitRequested = true;
         state_ = State::Done;
     }
 
+    static constexpr double kAdWait = MenuChooser::kAdWaitSeconds;
+
     int level_;
+    bool endWhenStuck_;
+    std::function<bool()> scriptedInputPending_;
+    std::optional<double> pressDueAt_;  // real seconds when the row was first ready to press
+    double standingSince_ = 0;          // real seconds since which the menu has stood
     State state_ = State::FindMenu;
     int wait_ = 0;
     bool revealed_ = false;
@@ -199,7 +245,9 @@ class Chooser {
 
 }  // namespace
 
-void MenuChooser::Attach(engine::World& world, int levelId) {
-    auto chooser = std::make_shared<Chooser>(levelId);
+void MenuChooser::Attach(engine::World& world, int levelId, bool endWhenStuck,
+                         std::function<bool()> scriptedInputPending) {
+    auto chooser =
+        std::make_shared<Chooser>(levelId, endWhenStuck, std::move(scriptedInputPending));
     world.beforeUpdate.push_back([chooser, &world] { chooser->Frame(world); });
 }

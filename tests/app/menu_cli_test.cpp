@@ -149,4 +149,44 @@ TEST_F(MenuCli, BadChoicesAndTapsAreRefused) {
     }
 }
 
+// A bot's headless run whose chosen row leaves the menu waiting on a popup ends there with its
+// report; an advertisement row is pressed once the advertisement has loaded, so the house
+// advertisement plays, and a tap on its close button after the countdown earns the song.
+TEST_F(MenuCli, ARowThatLeavesTheMenuWaitingEndsTheBotsRunWithItsReport) {
+    const struct {
+        const char* what;
+        const char* level;
+        int gems;
+        std::vector<std::string> taps;
+        const char* scene;
+    } cases[] = {
+        {"advertisement, never closed", "4", 0, {}, "MenuScene"},
+        {"gem row, no gem", "8", 0, {}, "MenuScene"},
+        {"advertisement closed after its countdown", "4", 0, {"--tap=-430,850@7"}, "GameScene"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Profile(100, 5, c.gems);
+        std::vector<std::string> args{"--choose", c.level, "--autoplay"};
+        args.insert(args.end(), c.taps.begin(), c.taps.end());
+        const ChildRun run = Zarvello(args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::string log = run.out + run.err;
+        const auto r = Report();
+        EXPECT_EQ(r["scene"], c.scene);
+        EXPECT_EQ(r["profile"]["lastSelectedLevel"], std::stoi(c.level));
+        if (std::string(c.level) == "4")
+            EXPECT_NE(log.find("Impression event"), std::string::npos)
+                << "the advertisement was shown, not found unavailable";
+        if (std::string(c.scene) == "GameScene") {
+            EXPECT_TRUE(r["ended"]);
+            EXPECT_EQ(r["score"]["totalHits"], r["song"]["count"]);
+        } else {
+            EXPECT_NE(log.find("the menu waits on a press nothing scripted makes"),
+                      std::string::npos)
+                << log;
+        }
+    }
+}
+
 }  // namespace
