@@ -64,9 +64,10 @@ bool ProgressManager::IsFavorite(int32_t levelId) const {
     return v;
 }
 
+// A purchase is never undone: bought when any entry of the song says so, whichever comes last.
 bool ProgressManager::IsGemPurchased(int32_t levelId) const {
     bool v = false;
-    ForEachEntry(_progress, levelId, [&](size_t k) { v = _progress.gemPurchased[k]; });
+    ForEachEntry(_progress, levelId, [&](size_t k) { v = v || _progress.gemPurchased[k]; });
     return v;
 }
 
