@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/log.h"
 #include "game/profile/lasting_singleton.h"
 #include "game/profile/local_time.h"
 #include "game/profile/save_manager.h"
@@ -80,6 +81,18 @@ void Player::LoadPlayerData() {
     p.Day_Joined = data->Day_Joined;
     p.End_Temp_VIP = data->End_Temp_VIP;
     CopyInto(p.completedQuests, data->completedQuests);
+    // A gold status that ran out while the game was closed ends now, before any scene reads it.
+    // One without a readable end is left to the menu's rewards check, which says so.
+    const std::optional<LocalTime::Moment> end = LocalTime::Parse(p.End_Temp_VIP.value_or(""));
+    if (p.VIP && end && LocalTime::Now() >= *end) {
+        engine::Log("The gold status ended at " + *p.End_Temp_VIP);
+        p.VIP = false;
+    }
+}
+
+bool Player::GoldStatusLasts(LocalTime::Moment now) const {
+    const std::optional<LocalTime::Moment> end = LocalTime::Parse(End_Temp_VIP.value_or(""));
+    return end && now < *end;
 }
 
 void Player::RestorePlayerData() {

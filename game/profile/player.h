@@ -6,6 +6,7 @@
 
 #include "engine/component.h"
 #include "engine/ref.h"
+#include "game/profile/local_time.h"
 
 // The one player profile: everything the game remembers about the player between songs and
 // between launches. It lives on an object that survives scene loads; other parts reach it through
@@ -77,8 +78,11 @@ class Player : public engine::Component {
     // could not be written; the previous save is then still in place.
     bool SavePlayerData();
     // Reads the save file into `instance`: a new player's date-time strings when there is no
-    // usable file, otherwise every saved field but adsReady and showAdIndex.
+    // usable file, otherwise every saved field but adsReady and showAdIndex. A gold status whose
+    // End_Temp_VIP has passed is off from then on, before any scene reads it.
     void LoadPlayerData();
+    // Whether the temporary gold status lasts at this moment: End_Temp_VIP is readable and later.
+    bool GoldStatusLasts(LocalTime::Moment now) const;
     // The reset of results: statistics, the last-eight-games histories and the chosen song go to
     // zero, the tutorial runs again and Day_Joined restarts; coins, gems, lives, quests, rewards,
     // the gold status, the social fields, the answers and the options stay. Then saves.

@@ -205,8 +205,8 @@ void RewardsCheck::QuestReward(int i) {
 void RewardsCheck::UpdateGoldStatus() {
     Player* p = Player::instance.get();
     if (!p) return;
-    const auto end = ReadStoredMoment(p->End_Temp_VIP.value_or(""), "End_Temp_VIP");
-    const bool on = end && LocalTime::Now() < *end;
+    ReadStoredMoment(p->End_Temp_VIP.value_or(""), "End_Temp_VIP");  // an unreadable one is told
+    const bool on = p->GoldStatusLasts(LocalTime::Now());
     if (on == p->VIP) return;
     p->VIP = on;
     // Kept at once, so the next launch does not open every song for the first seconds again.

@@ -236,6 +236,7 @@ TEST_F(ProfileTest, AnEmptyTextAndANullSurviveALoadAndASaveByteForByte) {
     FillPrimitives(d);
     d.adsReady = false;  // what the game writes for the run-time fields
     d.showAdIndex = 0;
+    d.VIP = false;  // its end below has passed: a gold status would be over at the load
     d.playerID = "";
     d.userName = "Omar";
     d.Reward_Claim_Datetime = "";

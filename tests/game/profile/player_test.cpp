@@ -58,7 +58,7 @@ void FillEveryField(Player& p) {
     p.Reward_Gem_Datetime = "01/15/2027 08:00:00";
     p.healthDueDatetime = "12/22/2026 21:15:00";
     p.Day_Joined = "11/01/2026 10:00:00";
-    p.End_Temp_VIP = "12/29/2026 10:00:00";
+    p.End_Temp_VIP = "12/29/2036 10:00:00";  // the gold status lasts
     for (int i = 0; i < 20; ++i) p.completedQuests[i] = i % 3 == 0;
 }
 

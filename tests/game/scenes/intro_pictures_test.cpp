@@ -12,6 +12,7 @@
 #include "engine/camera.h"
 #include "engine/testing/headless_world.h"
 #include "engine/ui/image.h"
+#include "game/profile/local_time.h"
 #include "game/profile/player.h"
 #include "game/scenes/scenes.h"
 #include "game/ui/latency_calibration.h"
@@ -39,6 +40,8 @@ class IntroPictures : public ::testing::Test {
         hw.LoadScene("IntroScene");
         Player::instance->firstTime = false;
         Player::instance->VIP = gold;
+        Player::instance->End_Temp_VIP =
+            LocalTime::ToString(LocalTime::Now() + std::chrono::hours(24));
         ASSERT_TRUE(Player::instance->SavePlayerData());
         engine::Destroy(Player::instance->gameObject());
         hw.Step();

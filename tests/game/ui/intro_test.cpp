@@ -12,6 +12,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
+#include "game/profile/local_time.h"
 #include "game/profile/save_manager.h"
 #include "game/ui/application_settings.h"
 #include "game/ui/avoid_duplicate_event_sys.h"
@@ -186,6 +187,7 @@ TEST_F(IntroTest, WithTheGoldStatusTheLogoIsTheGoldOne) {
                                      : *hw.world().CreateObject("Player").AddComponent<Player>();
         p.firstTime = false;
         p.VIP = gold;
+        p.End_Temp_VIP = LocalTime::ToString(LocalTime::Now() + std::chrono::hours(24));
         ASSERT_TRUE(p.SavePlayerData());
         Restart();
         IntroPanel& intro = Intro();

@@ -2,7 +2,10 @@
 // the three views of the list and the favourite marks.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "game/economy/health_manager.h"
+#include "game/profile/local_time.h"
 #include "game/ui/fav_button.h"
 #include "tests/game/ui/menu_fixture.h"
 
@@ -175,6 +178,53 @@ TEST_F(MenuTest, GemLockedSongIsBoughtOnceAndPlayableFromTheNextBuild) {
     Press(gem);
     EXPECT_EQ(player->gems, 0);
     EXPECT_TRUE(Shown("Canvas/MenuLoadingPanel"));
+}
+
+// Files from older games may hold a song twice (a result appended beside its purchase): the song
+// is bought when any of its entries says so, and it is never charged a gem again.
+TEST_F(MenuTest, AGemSongBoughtInAnyOfItsEntriesPlaysWithoutAGem) {
+    const int gem = AddSong("فرح شعبي", false, false, true);
+    for (bool boughtFirst : {true, false}) {
+        SCOPED_TRACE(boughtFirst ? "bought in the first entry" : "bought in the second entry");
+        store->_progress = {};
+        for (bool bought : {boughtFirst, !boughtFirst}) {
+            store->_progress.id.push_back(gem);
+            store->_progress.stars.push_back(1);
+            store->_progress.favorite.push_back(false);
+            store->_progress.gemPurchased.push_back(bought);
+            store->_progress.coinPurchased.push_back(false);
+            store->_progress.downloaded.push_back(1);
+        }
+        player->gems = 1;
+        OpenMenu();
+        EXPECT_EQ(Label(gem), Shaped("إلعب"));
+        Press(gem);
+        EXPECT_EQ(player->gems, 1);
+        EXPECT_TRUE(Shown("Canvas/MenuLoadingPanel"));
+    }
+}
+
+// The gold status is settled as the profile is read: one that ran out while the game was closed
+// no longer plays a coin song free in the menu's first seconds.
+TEST_F(MenuTest, TheGoldStatusIsSettledWhenTheProfileLoads) {
+    const int coin = AddSong("ولاد البلد", false, true);
+    const struct {
+        std::chrono::minutes endsIn;
+        bool gold;
+        int coinsAfter;
+    } rows[] = {{std::chrono::minutes(-60), false, 40}, {std::chrono::minutes(60), true, 70}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "ends in " << r.endsIn.count() << " min");
+        player->VIP = true;
+        player->End_Temp_VIP = LocalTime::ToString(LocalTime::Now() + r.endsIn);
+        player->coins = 70;
+        ASSERT_TRUE(player->SavePlayerData());
+        player->LoadPlayerData();  // the next launch
+        EXPECT_EQ(player->VIP, r.gold);
+        OpenMenu();
+        Press(coin);
+        EXPECT_EQ(player->coins, r.coinsAfter);
+    }
 }
 
 TEST_F(MenuTest, AdvertisementSongUsesAnAdFreeGameOrTheAdvertisement) {
