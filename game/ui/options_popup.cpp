@@ -1,5 +1,6 @@
 #include "game/ui/options_popup.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -81,10 +82,11 @@ void OptionsPopup::ToggleSaveValueChanged(bool isOn) {
     Save();
 }
 
-// Each step saves, also when a bound stops it.
+// Each step saves, also when a bound stops it. A stored value off the steps' grid (an edited
+// file, another game's) stops at the bound instead of passing it.
 void OptionsPopup::increaseVolume() {
     if (volume < 100) {
-        volume += 10;
+        volume = std::min(volume + 10, 100.0f);
         ShowVolume();
         if (Player::instance) Player::instance->volume = volume;
     }
@@ -93,7 +95,7 @@ void OptionsPopup::increaseVolume() {
 
 void OptionsPopup::decreaseVolume() {
     if (volume > 0) {
-        volume -= 10;
+        volume = std::clamp(volume - 10, 0.0f, 100.0f);
         ShowVolume();
         if (Player::instance) Player::instance->volume = volume;
     }
@@ -102,7 +104,7 @@ void OptionsPopup::decreaseVolume() {
 
 void OptionsPopup::increaseVibration() {
     if (vibrationLevel < 500) {
-        vibrationLevel += 100;
+        vibrationLevel = std::min(vibrationLevel + 100, 500);
         ShowVibration();
         if (Player::instance) Player::instance->vibrationLevel = vibrationLevel;
         platform::device::Vibration::Vibrate(vibrationLevel);
@@ -112,7 +114,7 @@ void OptionsPopup::increaseVibration() {
 
 void OptionsPopup::decreaseVibration() {
     if (vibrationLevel > 100) {
-        vibrationLevel -= 100;
+        vibrationLevel = std::clamp(vibrationLevel - 100, 100, 500);
         ShowVibration();
         if (Player::instance) Player::instance->vibrationLevel = vibrationLevel;
         platform::device::Vibration::Vibrate(vibrationLevel);

@@ -129,6 +129,13 @@ TEST_F(OptionsTest, StepsStopAtTheirBoundsAndSaveEveryPress) {
         {"VibrationLength/DecreaseButton", 80, 100, 80, 100, {}},
         {"VibrationLength/IncreaseButton", 80, 300, 80, 400, {400}},
         {"VibrationLength/DecreaseButton", 80, 300, 80, 200, {200}},
+        // Stored off the grid (an edited file, another game's): the step stops at the bound.
+        {"Volume/IncreaseButton", 95, 300, 100, 300, {}},
+        {"Volume/DecreaseButton", 5, 300, 0, 300, {}},
+        {"Volume/DecreaseButton", 150, 300, 100, 300, {}},
+        {"VibrationLength/IncreaseButton", 80, 450, 80, 500, {500}},
+        {"VibrationLength/DecreaseButton", 80, 150, 80, 100, {100}},
+        {"VibrationLength/DecreaseButton", 80, 900, 80, 500, {500}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.button) + " from " + std::to_string(c.volume) + " / " +
