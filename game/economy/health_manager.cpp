@@ -50,10 +50,12 @@ int32_t HealthManager::CreditRegeneratedLives() {
     const auto since = LocalTime::Parse(stored);
     const auto now = LocalTime::Now();
     if (!since || *since > now) {
-        if (!reportedBadMoment_)
-            engine::LogWarning("Lives: the last spent life's moment \"" + stored + "\" is " +
-                               (since ? "in the future" : "unreadable") + "; no life is credited");
-        reportedBadMoment_ = true;
+        // Left as it is, no life would ever come and the countdown would stand at zero.
+        engine::LogWarning("Lives: the last spent life's moment \"" + stored + "\" is " +
+                           (since ? "in the future" : "unreadable") +
+                           "; the wait for the next life starts again now");
+        p.healthDueDatetime = LocalTime::ToString(now);
+        RestartCountdown();
         return 0;
     }
     const double minutes = std::chrono::duration<double>(now - *since).count() / 60;

@@ -28,7 +28,7 @@ class HealthManager : public engine::Component {
     // One life for every full nextHealthDelay minutes since the profile's healthDueDatetime, never
     // above kMaxLives; the reference moment moves on by the credited lives' minutes, so the
     // countdown always announces the next life. A moment in the future or one that cannot be read
-    // credits nothing (and is logged once). Returns the lives credited.
+    // credits nothing and restarts the wait from now (logged). Returns the lives credited.
     int32_t CreditRegeneratedLives();
 
   private:
@@ -36,5 +36,4 @@ class HealthManager : public engine::Component {
     void ShowFull();
     void ShowLives(bool both);
     void RestartCountdown();
-    bool reportedBadMoment_ = false;
 };

@@ -12,6 +12,7 @@
 #include "game/economy/health_manager.h"
 #include "game/economy/timer.h"
 #include "game/profile/local_time.h"
+#include "game/profile/save_manager.h"
 #include "tests/game/ui/menu_fixture.h"
 
 namespace menu_test {
@@ -107,21 +108,33 @@ TEST_F(EconomyTest, CountdownRestartsForEachNextLife) {
     EXPECT_TRUE(Countdown().timerIsRunning);
 }
 
-TEST_F(EconomyTest, AReferenceInTheFutureOrUnreadableCreditsNothing) {
+// A moment that cannot be the last spent life's (unreadable, or later than now: an edited file, a
+// clock put back) would credit no life ever and show 00:00 for good: the wait starts again from
+// now, said once in the log, and the next life comes twenty minutes on.
+TEST_F(EconomyTest, AReferenceInTheFutureOrUnreadableRestartsTheWaitFromNow) {
     for (const std::string& moment :
          {LocalTime::ToString(LocalTime::Now() + 60min), std::string("soon")}) {
         SCOPED_TRACE(moment);
+        const size_t seen = hw.log().lines().size();
         player->metal = 1;
         player->healthDueDatetime = moment;
         OpenMenu();
-        hw.StepSeconds(11);
         EXPECT_EQ(player->metal, 1);
-        EXPECT_EQ(player->healthDueDatetime, moment) << "left for the next spent life to set";
+        ASSERT_TRUE(LocalTime::Parse(player->healthDueDatetime.value_or("")));
+        EXPECT_LE(std::abs(SecondsSince(*player->healthDueDatetime)), 30);
+        EXPECT_GT(Countdown().timeRemaining, 20 * 60 - 30) << "the countdown of a whole life";
+        EXPECT_EQ(SaveManager::LoadPlayerData()->healthDueDatetime, player->healthDueDatetime);
+        hw.StepSeconds(11);
+        int warnings = 0;
+        for (size_t k = seen; k < hw.log().lines().size(); ++k)
+            warnings += hw.log().lines()[k].text.find(
+                            "the wait for the next life starts again now") != std::string::npos;
+        EXPECT_EQ(warnings, 1);
+        calendar.By(21min);
+        hw.StepSeconds(5.1);
+        EXPECT_EQ(player->metal, 2);
+        calendar.By(-21min);
     }
-    int warnings = 0;
-    for (const auto& line : hw.log().lines())
-        warnings += line.text.find("no life is credited") != std::string::npos;
-    EXPECT_EQ(warnings, 2) << "once per visit, not every check";
 }
 
 TEST_F(EconomyTest, FullLivesAndTheGoldStatusLeaveTheCountdownAlone) {
