@@ -51,6 +51,8 @@ void SocialAccountBase::AuthCallBack(const platform::social::LoginResult& result
         return;
     }
     engine::Log(FB::IsLoggedIn() ? "Facebook is Login!" : "Facebook is not Logged in!");
+    // Kept at once: nothing else may save in this launch, and the sign-in would be lost at quit.
+    if (FB::IsLoggedIn() && Player::instance) Player::instance->SavePlayerData();
     DealWithFBMenus(FB::IsLoggedIn());
 }
 
@@ -76,6 +78,7 @@ void SocialAccountBase::DisplayUsername(const platform::social::GraphResult& res
     ShowName(name);
     engine::Log(name);
     Player::instance->userName = name;
+    Player::instance->SavePlayerData();
 }
 
 void SocialAccountBase::DisplayProfilePic(const platform::social::GraphResult& result) {
@@ -104,6 +107,7 @@ engine::Routine SocialAccountBase::Logout() {
     engine::Log("Logout Successful");
     if (FB_useerDp) FB_useerDp->sprite = nullptr;
     ShowName("");
+    if (Player::instance) Player::instance->SavePlayerData();
     // The sign-in button comes back, so the player can sign in again.
     DealWithFBMenus(false);
 }

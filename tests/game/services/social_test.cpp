@@ -4,6 +4,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -127,6 +128,10 @@ TEST(Login, SignedInSessionWithFriendsAndAShare) {
     EXPECT_TRUE(rig.hw.log().Contains("Profile Pic"));
     EXPECT_EQ(rig.login->FB_userName->GetText(), "نور");
     EXPECT_EQ(Player::instance->userName, "نور");
+    const std::optional<PlayerData> kept = SaveManager::LoadPlayerData();
+    ASSERT_TRUE(kept) << "saved as the sign-in succeeds, with nothing else to save it";
+    EXPECT_TRUE(kept->FB);
+    EXPECT_EQ(kept->userName, "نور");
     EXPECT_EQ(rig.login->FB_useerDp->sprite->width, 128);
     EXPECT_TRUE(rig.SignedInMenus());
 
@@ -143,7 +148,7 @@ TEST(Login, SignedInSessionWithFriendsAndAShare) {
     rig.login->FacebookSharefeed();
     ASSERT_TRUE(rig.Settle([&] { return rig.hw.log().Contains("ShareCallback"); }));
     ASSERT_TRUE(rig.Settle([&] { return graph.Events().size() >= 2; }));
-    Player::instance->SavePlayerData();
+    std::filesystem::remove(SaveManager::PlayerDataPath());
 
     rig.login->CallLogout();
     ASSERT_TRUE(rig.Settle([&] { return rig.hw.log().Contains("Logout Successful"); }));
@@ -153,6 +158,7 @@ TEST(Login, SignedInSessionWithFriendsAndAShare) {
     EXPECT_TRUE(Player::instance->FB);
     EXPECT_EQ(Player::instance->userName, "نور");
     EXPECT_TRUE(rig.SignedOutMenus());
+    ASSERT_TRUE(SaveManager::LoadPlayerData()) << "saved as the player signs out";
 
     // The service's tokens: "ZV" and forty hexadecimal digits.
     const std::regex token("ZV[0-9a-f]{40}");
