@@ -1,7 +1,7 @@
 #!/bin/sh
 # Makes our whole catalogue again: audio, charts, pictures and databases (see build.py).
 # Needs the content tools, which the game itself never needs:
-#   apt-get install fluidsynth fluid-soundfont-gm lame python3-mido python3-pil
+#   apt-get install fluidsynth fluid-soundfont-gm lame ffmpeg libebur128-1 python3-mido python3-pil
 # Set ZARVELLO_AUTHOR to use a zarvello-author already built; otherwise it is built here.
 # Pass --render to render every song's audio again even where its arrangement did not change.
 set -eu
