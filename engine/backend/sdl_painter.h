@@ -48,6 +48,9 @@ class SdlPainter : private ComponentVisitor {
     SdlPainter& operator=(const SdlPainter&) = delete;
 
     void Draw(const World& world, int width, int height);
+    // Bytes of pixels held by the shapes painted at their size, and by the text lines' pictures.
+    size_t cachedShapeBytes() const { return shapes_.cachedBytes(); }
+    size_t cachedLineBytes() const { return texts_.cachedBytes(); }
     // Starts decoding, on other threads, the pictures of the world's active objects that have not
     // been drawn yet: a scene just built draws its first frame without waiting for its files.
     void Prefetch(const World& world) { pictures_.Prefetch(world); }

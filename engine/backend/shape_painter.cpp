@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/backend/sdl_shapes.h"
 
 namespace engine::backend {
 namespace {
 
-constexpr size_t kMaxCachedShapes = 512;
-constexpr uint64_t kCachedShapeFrames = 120;  // frames an unused one stays cached
 constexpr long kMostExactShapePixels =
     4'000'000;                               // larger shapes are scaled from the common picture
 constexpr float kMaxCornerCanvasUnits = 48;  // corner radius of rounded rectangles
@@ -52,19 +52,53 @@ SDL_Texture* ShapePainter::Exact(Sprite::Shape shape, const Element& e) {
         CachedTexture entry;
         entry.texture = textures_.Make(MakeShapeSurface(shape, w, h, static_cast<float>(corner)));
         if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        entry.bytes = entry.texture ? static_cast<size_t>(w) * h * 4 : 0;
+        cachedBytes_ += entry.bytes;
         it = exactShapes_.emplace(key, entry).first;
     }
+    if (it->second.lastUsed != frame_) ++it->second.framesDrawn;
     it->second.lastUsed = frame_;
     return it->second.texture;
 }
 
+size_t ShapePainter::spareBytes() const {
+    size_t bytes = 0;
+    for (const auto& [key, entry] : exactShapes_)
+        if (entry.lastUsed != frame_) bytes += entry.bytes;
+    return bytes;
+}
+
 void ShapePainter::ForgetUnused() {
-    if (exactShapes_.size() <= kMaxCachedShapes) return;
-    std::erase_if(exactShapes_, [this](auto& entry) {
-        if (frame_ - entry.second.lastUsed < kCachedShapeFrames) return false;
-        textures_.Destroy(entry.second.texture);
-        return true;
-    });
+    const auto forget = [this](CachedTexture& entry) {
+        textures_.Destroy(entry.texture);
+        cachedBytes_ -= entry.bytes;
+    };
+    // A size that went before it settled (a tween's passing size) is not kept; of the other
+    // shapes not drawn in this frame, the least recently drawn go first.
+    std::vector<std::pair<uint64_t, decltype(exactShapes_)::iterator>> spare;
+    size_t spareBytes = 0;
+    for (auto it = exactShapes_.begin(); it != exactShapes_.end();) {
+        CachedTexture& entry = it->second;
+        if (entry.lastUsed != frame_ && entry.framesDrawn < kSettledFrames) {
+            forget(entry);
+            it = exactShapes_.erase(it);
+            continue;
+        }
+        if (entry.lastUsed != frame_) {
+            spare.emplace_back(entry.lastUsed, it);
+            spareBytes += entry.bytes;
+        }
+        ++it;
+    }
+    if (spareBytes <= kSpareShapeBytes) return;
+    std::sort(spare.begin(), spare.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [lastUsed, it] : spare) {
+        if (spareBytes <= kSpareShapeBytes) break;
+        spareBytes -= it->second.bytes;
+        forget(it->second);
+        exactShapes_.erase(it);
+    }
 }
 
 float ShapePainter::CornerRadius(const Element& e) const {

@@ -15,8 +15,21 @@ namespace engine::backend {
 // The built-in shapes' textures and the drawing of rounded rectangles. The GPU draws each shape
 // from one common picture, scaled (a rounded rectangle in nine slices); the software renderer
 // has them painted at the size they are drawn.
+//
+// The shapes painted at their size are kept in bytes, not in numbers: what the frame being drawn
+// uses is always kept, and of the rest the most recently drawn, up to kSpareShapeBytes. A size
+// drawn for less than kSettledFrames (a panel growing in a tween passes through a new size every
+// frame or two) is dropped once a frame goes by without it: a tween leaves no texture per size
+// behind it.
 class ShapePainter {
   public:
+    // Shapes not drawn in the last frame are kept up to this many bytes of pixels: a whole
+    // 1080 x 1920 screen of them (7.9 MiB) is twice what the busiest screen draws, its stage glows
+    // and lanes included, so moving between the game's screens paints nothing twice.
+    static constexpr size_t kSpareShapeBytes = 8u << 20;
+    // Frames a size is drawn before it counts as settled: a quarter of a second.
+    static constexpr int kSettledFrames = 15;
+
     ShapePainter(TextureStore& textures, Blender& blender, bool software);
     ~ShapePainter();
     ShapePainter(const ShapePainter&) = delete;
@@ -28,12 +41,18 @@ class ShapePainter {
     // The shape painted at the element's own size (software renderer).
     SDL_Texture* Exact(Sprite::Shape shape, const Element& e);
     void DrawRoundedRect(const Element& e, SDL_Color color);
-    // Drops the exact shapes left undrawn for a while.
+    // Drops the exact shapes that fall outside the cache's budget.
     void ForgetUnused();
+    // Bytes of pixels held by the shapes painted at their size, and by those not drawn in the
+    // frame drawn last.
+    size_t cachedBytes() const { return cachedBytes_; }
+    size_t spareBytes() const;
 
   private:
     struct CachedTexture {
         SDL_Texture* texture = nullptr;
+        size_t bytes = 0;  // of its pixels
+        int framesDrawn = 0;
         uint64_t lastUsed = 0;  // frame
     };
     // An opaque upright rounded rectangle in software: its rim blended from the exact shape, its
@@ -50,6 +69,7 @@ class ShapePainter {
     std::map<Sprite::Shape, SDL_Texture*> shapes_;
     std::map<std::tuple<int, int, int, int>, CachedTexture>
         exactShapes_;  // shape, width, height, corner
+    size_t cachedBytes_ = 0;
 };
 
 }  // namespace engine::backend

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "engine/backend/sdl_fonts.h"
 #include "engine/backend/text_lines.h"
@@ -15,8 +16,8 @@
 namespace engine::backend {
 namespace {
 
-constexpr size_t kMaxCachedLines = 512;      // of line pictures, and of layouts
-constexpr uint64_t kCachedLineFrames = 120;  // frames an unused one stays cached
+constexpr size_t kMaxCachedLayouts = 512;
+constexpr uint64_t kCachedLayoutFrames = 120;  // frames an unused one stays cached
 
 }  // namespace
 
@@ -56,6 +57,7 @@ const TextPainter::CachedTexture* TextPainter::LineTexture(const std::string& li
             SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
         }
+        cachedBytes_ += entry.bytes();
         it = lines_.emplace(key, entry).first;
     }
     it->second.lastUsed = frame_;
@@ -63,15 +65,27 @@ const TextPainter::CachedTexture* TextPainter::LineTexture(const std::string& li
 }
 
 void TextPainter::ForgetUnused() {
-    if (lines_.size() > kMaxCachedLines)
-        std::erase_if(lines_, [this](auto& entry) {
-            if (frame_ - entry.second.lastUsed < kCachedLineFrames) return false;
-            textures_.Destroy(entry.second.texture);
-            return true;
-        });
-    if (layouts_.size() > kMaxCachedLines)
+    std::vector<std::pair<uint64_t, decltype(lines_)::iterator>> spare;
+    size_t spareBytes = 0;
+    for (auto it = lines_.begin(); it != lines_.end(); ++it)
+        if (it->second.lastUsed != frame_) {
+            spare.emplace_back(it->second.lastUsed, it);
+            spareBytes += it->second.bytes();
+        }
+    if (spareBytes > kSpareLineBytes) {
+        std::sort(spare.begin(), spare.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [lastUsed, it] : spare) {
+            if (spareBytes <= kSpareLineBytes) break;
+            spareBytes -= it->second.bytes();
+            cachedBytes_ -= it->second.bytes();
+            textures_.Destroy(it->second.texture);
+            lines_.erase(it);
+        }
+    }
+    if (layouts_.size() > kMaxCachedLayouts)
         std::erase_if(layouts_, [this](auto& entry) {
-            return frame_ - entry.second.lastUsed >= kCachedLineFrames;
+            return frame_ - entry.second.lastUsed >= kCachedLayoutFrames;
         });
 }
 

@@ -19,9 +19,16 @@ class Text;
 namespace engine::backend {
 
 // Draws plain texts: their lines are laid out once per text, box and font, and each line's
-// picture is rendered by the font once and kept while it is drawn.
+// picture is rendered by the font once and kept while it is drawn. A line that leaves the screen
+// gives its picture back once the lines not drawn in the last frame hold more than
+// kSpareLineBytes, the least recently drawn first.
 class TextPainter {
   public:
+    // Pictures of lines not drawn in the last frame kept, in bytes: the lines of a screenful of
+    // the song menu at 1080 x 1920 (about 40 lines of up to 900 x 70 pixels: 10 MiB) come back
+    // in part when the list scrolls back; a counter's passing values do not.
+    static constexpr size_t kSpareLineBytes = 4u << 20;
+
     TextPainter(TextureStore& textures, Blender& blender);
     ~TextPainter();
     TextPainter(const TextPainter&) = delete;
@@ -32,14 +39,17 @@ class TextPainter {
     void Draw(const Text& text, const Element& e, float alpha);
     // Where this frame's last line of the text was drawn (pixels), or null.
     const SDL_FRect* LastLineOf(const Text& text) const;
-    // Drops the lines and layouts left undrawn for a while.
+    // Drops the lines that fall outside the budget, and the layouts left undrawn for a while.
     void ForgetUnused();
+    // Bytes of the lines' pictures held.
+    size_t cachedBytes() const { return cachedBytes_; }
 
   private:
     struct CachedTexture {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         uint64_t lastUsed = 0;  // frame
+        size_t bytes() const { return texture ? static_cast<size_t>(w) * h * 4 : 0; }
     };
     // A text's lines and their widths, kept until its text, box or font change: measuring a
     // line asks the font for every glyph.
@@ -64,6 +74,7 @@ class TextPainter {
     float pixelsPerCanvasUnit_ = 1;
     std::map<std::string, CachedTexture> lines_;
     std::map<LayoutKey, CachedLayout> layouts_;
+    size_t cachedBytes_ = 0;
     std::map<const Text*, SDL_FRect> lastLineOf_;  // this frame's last drawn line of each text
 };
 
