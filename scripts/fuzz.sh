@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes every reader of outside data (fuzz/: MIDI, charts, catalogue, progress, the save file,
-# settings, MP3, Arabic shaping and layout, replays, audio output delays) with libFuzzer for SECONDS each (default 60), several
+# settings, MP3, Arabic shaping and layout, replays, audio output delays, Graph answers, the
+# sign-in picture, the update document) with libFuzzer for SECONDS each (default 60), several
 # harnesses at a time (FUZZ_JOBS, default half the cores). Builds with clang, installing it when it
 # is missing, into build-fuzz/. New inputs go to build-fuzz/corpus/<harness>/; what a harness
 # finds (crash-*, leak-*, timeout-*, oom-*) to build-fuzz/findings/<harness>/, and the run then
@@ -26,7 +27,7 @@ fi
 # Only the parts the harnesses reach, instrumented for coverage, addresses and undefined behaviour.
 CC="clang-$clang_version" CXX="clang++-$clang_version" cmake -S . -B build-fuzz -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVELLO_FUZZ=ON -DZARVELLO_SANITIZE=ON -DZARVELLO_BENCH=OFF \
-  "-DZARVELLO_ONLY=engine;engine/mp3;platform/arabic;platform/midi;platform/nrbf;game/catalogue;game/profile;game/play" >/dev/null
+  "-DZARVELLO_ONLY=engine;engine/mp3;engine/web;platform/arabic;platform/midi;platform/nrbf;platform/panels;platform/social;game/catalogue;game/profile;game/play" >/dev/null
 cmake --build build-fuzz --target fuzz_harnesses -j "$(( $(nproc) < 8 ? $(nproc) : 8 ))"
 
 harnesses=$(sed -n 's/^zarvello_fuzzer(\([a-z_0-9]*\) .*/\1/p' fuzz/CMakeLists.txt)

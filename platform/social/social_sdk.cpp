@@ -227,24 +227,27 @@ void FB::API(const std::string& query, std::function<void(const GraphResult&)> c
          [callback](const engine::WebRequest& answer) {
              GraphResult result;
              result.error = ErrorOf(answer);
-             if (result.error.empty()) {
-                 if (IsPicture(answer.text())) {
-                     std::string why;
-                     result.texture = KeepPicture(answer.text(), &why);
-                     if (!result.texture) result.error = "The picture cannot be used: " + why;
-                 } else {
-                     result.rawResult = answer.text();
-                     std::string why;
-                     if (auto body = DeserializeJson(answer.text(), &why)) {
-                         if (const auto* object = body->AsObject())
-                             result.resultDictionary = *object;
-                     } else {
-                         result.error = "The answer is " + why;
-                     }
-                 }
-             }
+             if (result.error.empty()) result = ReadGraphAnswer(answer.text());
              if (callback) callback(result);
          });
+}
+
+GraphResult ReadGraphAnswer(const std::string& body) {
+    GraphResult result;
+    if (IsPicture(body)) {
+        std::string why;
+        result.texture = KeepPicture(body, &why);
+        if (!result.texture) result.error = "The picture cannot be used: " + why;
+        return result;
+    }
+    result.rawResult = body;
+    std::string why;
+    if (auto json = DeserializeJson(body, &why)) {
+        if (const auto* object = json->AsObject()) result.resultDictionary = *object;
+    } else {
+        result.error = "The answer is " + why;
+    }
+    return result;
 }
 
 void FB::ShareLink(const std::string& contentURL, const std::string& contentTitle,

@@ -23,6 +23,11 @@ struct GraphResult {
     engine::SpritePtr texture;  // a picture answer, else null
 };
 
+// What a Graph path answered, read as API hands it to its caller: a picture becomes a texture
+// (or an error when it cannot be used); anything else is JSON, its top object the result
+// dictionary (or an error when it is no JSON).
+GraphResult ReadGraphAnswer(const std::string& body);
+
 struct ShareResult {
     std::string error;
     bool cancelled = false;
