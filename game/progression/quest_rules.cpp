@@ -1,5 +1,6 @@
 #include "game/progression/quest_rules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -109,25 +110,28 @@ std::string RemainingDaysText(int endOnDay, double elapsedDays) {
 }
 
 std::string EndDateText(std::chrono::nanoseconds left) {
-    return "تاريخ الانتهاء : " + ConstantSpan(left);
+    return "تاريخ الانتهاء : " + SpanText(left);
 }
 
-std::string ConstantSpan(std::chrono::nanoseconds span) {
+std::string SpanText(std::chrono::nanoseconds span) {
     using namespace std::chrono;
-    const bool negative = span < nanoseconds::zero();
-    // Ticks of 100 ns, the span's own unit.
-    long long ticks = (negative ? -span : span).count() / 100;
-    const long long fraction = ticks % 10000000;
-    long long seconds = ticks / 10000000;
+    long long seconds = std::max<long long>(0, duration_cast<std::chrono::seconds>(span).count());
     const long long days = seconds / 86400;
     seconds %= 86400;
-    char text[96];
-    int at = std::snprintf(text, sizeof text, "%s", negative ? "-" : "");
-    if (days > 0) at += std::snprintf(text + at, sizeof text - at, "%lld.", days);
-    at += std::snprintf(text + at, sizeof text - at, "%02lld:%02lld:%02lld", seconds / 3600,
-                        seconds / 60 % 60, seconds % 60);
-    if (fraction > 0) std::snprintf(text + at, sizeof text - at, ".%07lld", fraction);
-    return text;
+    char clock[32];
+    std::snprintf(clock, sizeof clock, "%02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60,
+                  seconds % 60);
+    const std::string count = std::to_string(days);
+    switch (days) {
+        case 0:
+            return clock;
+        case 1:
+            return std::string("يوم و ") + clock;
+        case 2:
+            return std::string("يومين و ") + clock;
+        default:
+            return count + (days <= 10 ? " أيام و " : " يوم و ") + clock;
+    }
 }
 
 }  // namespace quest_rules

@@ -41,10 +41,13 @@ bool WindowClosed(const QuestsSystem::Quest& quest, LocalTime::Moment now, doubl
 
 // "الأيام المتبقية : 2" (days left in a PlayerDate window, whole, a half to the even neighbour).
 std::string RemainingDaysText(int endOnDay, double elapsedDays);
-// "تاريخ الانتهاء : 3.04:05:06": the time left in the platform's constant span pattern, an
-// optional minus sign, days and a dot when there are whole days, hh:mm:ss, and a dot with seven
-// digits when there is a fraction of a second.
+// "تاريخ الانتهاء : 3 أيام و 04:05:06": the time left, as SpanText writes it.
 std::string EndDateText(std::chrono::nanoseconds left);
-std::string ConstantSpan(std::chrono::nanoseconds span);
+// A span as a reader of Arabic reads it: the whole days counted in words ("يوم", "يومين",
+// "3 أيام", "11 يوم"), then " و " and hh:mm:ss; just hh:mm:ss under a day. A dot between the
+// days and the hours, as the platform's span pattern has it, reads as the digit zero (٠) once the
+// digits are Arabic-Indic, and "20.22:19:22" as one number. Whole seconds (the moments are kept
+// to the second); a span already over reads 00:00:00.
+std::string SpanText(std::chrono::nanoseconds span);
 
 }  // namespace quest_rules

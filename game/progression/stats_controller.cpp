@@ -112,7 +112,11 @@ void StatsController::setAccuracy(float value) { Write(accuracyText, Nearest(val
 
 void StatsController::setBpm(float value) { Write(bpmText, FormatNumber(value) + " /ن.د"); }
 
-void StatsController::setHours(float value) { Write(totalHoursText, Nearest(value) + ":"); }
+// The hours stand left of the minutes, as a time reads in Arabic too ("٢:٠١"); shaped alone, a
+// colon after the hours would go to their left in a right-to-left line and read "٠١:٢".
+void StatsController::setHours(float value) {
+    if (totalHoursText) totalHoursText->text = Shaped(Nearest(value)) + ":";
+}
 
 void StatsController::setMinutes(float value) {
     std::string minutes = Nearest(value);

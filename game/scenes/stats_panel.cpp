@@ -132,18 +132,19 @@ void BuildStatistics(GameObject& panel, StatsController& stats) {
     stats.bpmText = &Tile(panel, "Tempo", "السرعة", {245, 110}, kSky);
     stats.accuracyText = &Tile(panel, "Accuracy", "الدقة", {-245, 110}, kTeal);
     stats.combosText = &Tile(panel, "Combo", "أحسن كومبو", {245, -55}, kPink);
-    // Playing time: minutes on the left of the hours, so that it reads hours first.
+    // Playing time, read as a time is, hours on the left: "٢:٠١".
     GameObject& time = kit::MakeShape(panel, "PlayTime", Sprite::Shape::RoundedRect, {-245, -55},
                                       {460, 150}, kCardFace);
     kit::MakeShape(time, "Edge", Sprite::Shape::RoundedRect, {220, 0}, {10, 120}, pieces::kGold);
     MakeArabic(time, "Label", "وقت اللعب", {0, 40}, {400, 56}, 38, pieces::kLabel,
                engine::TextAnchor::MiddleCenter);
-    engine::Text& hours = pieces::MakeText(time, "Hours", {82, -28}, {150, 80}, 62, Color::White());
-    hours.alignment = engine::TextAnchor::MiddleLeft;
+    engine::Text& hours =
+        pieces::MakeText(time, "Hours", {-73, -28}, {150, 80}, 62, Color::White());
+    hours.alignment = engine::TextAnchor::MiddleRight;
     hours.text = "٠:";
     engine::Text& minutes =
-        pieces::MakeText(time, "Minutes", {-73, -28}, {150, 80}, 62, Color::White());
-    minutes.alignment = engine::TextAnchor::MiddleRight;
+        pieces::MakeText(time, "Minutes", {82, -28}, {150, 80}, 62, Color::White());
+    minutes.alignment = engine::TextAnchor::MiddleLeft;
     minutes.text = "٠٠";
     stats.totalHoursText = &hours;
     stats.totalMinutesText = &minutes;

@@ -77,13 +77,16 @@ TEST(QuestRulesTest, RemainingTimeTexts) {
         std::chrono::nanoseconds span;
         const char* text;
     } spans[] = {
-        {3 * 24h + 4h + 5min + 6s, "3.04:05:06"},
+        {3 * 24h + 4h + 5min + 6s, "3 أيام و 04:05:06"},
+        {20 * 24h + 22h + 19min + 22s, "20 يوم و 22:19:22"},
+        {10 * 24h, "10 أيام و 00:00:00"},
+        {2 * 24h + 1h, "يومين و 01:00:00"},
         {5h + 7s, "05:00:07"},
-        {1s + 250ms, "00:00:01.2500000"},
-        {-(2 * 24h + 1h), "-2.01:00:00"},
+        {1s + 250ms, "00:00:01"},
+        {-(2 * 24h + 1h), "00:00:00"},
     };
-    for (const auto& s : spans) EXPECT_EQ(quest_rules::ConstantSpan(s.span), s.text);
-    EXPECT_EQ(quest_rules::EndDateText(24h), "تاريخ الانتهاء : 1.00:00:00");
+    for (const auto& s : spans) EXPECT_EQ(quest_rules::SpanText(s.span), s.text);
+    EXPECT_EQ(quest_rules::EndDateText(24h), "تاريخ الانتهاء : يوم و 00:00:00");
 }
 
 class StatisticTest : public progression_test::ProgressionTest {};

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/testing/headless_world.h"
@@ -70,6 +71,16 @@ class ProgressionPanelsTest : public ::testing::Test {
     engine::GameObject* Card(int k) {
         return hw.world().Find("Canvas/StatsScreen/QuestsPanel/Quest" + std::to_string(k));
     }
+    // The play time as the player reads it across its two texts, left to right on the screen.
+    std::string PlayTimeSeen() {
+        engine::Text* parts[] = {panels.stats->totalHoursText.get(),
+                                 panels.stats->totalMinutesText.get()};
+        std::sort(std::begin(parts), std::end(parts), [](engine::Text* a, engine::Text* b) {
+            return engine::testing::HeadlessWorld::CanvasOf(a->gameObject()).x <
+                   engine::testing::HeadlessWorld::CanvasOf(b->gameObject()).x;
+        });
+        return parts[0]->text + parts[1]->text;
+    }
     template <class T>
     T* On(engine::GameObject* at, const std::string& path) {
         engine::GameObject* o = at ? at->Find(path) : nullptr;
@@ -133,8 +144,8 @@ TEST_F(ProgressionPanelsTest, CardsShowTheFirstFourOpenQuestsWithTheirTimeAndFig
 
     // Of calendar dates: the span to its end, to the second (the card counts from a whole one).
     const std::string span = On<engine::Text>(Card(1), "Body/Texts/Remaining")->text;
-    EXPECT_TRUE(span == Shaped("تاريخ الانتهاء : 3.04:05:06") ||
-                span == Shaped("تاريخ الانتهاء : 3.04:05:05"))
+    EXPECT_TRUE(span == Shaped("تاريخ الانتهاء : 3 أيام و 04:05:06") ||
+                span == Shaped("تاريخ الانتهاء : 3 أيام و 04:05:05"))
         << span;
     EXPECT_EQ(On<engine::Text>(Card(1), "Body/Foot/Progress/Value")->text, Shaped("12 .أ"));
     EXPECT_EQ(On<engine::Image>(Card(1), "RewardIcon")->sprite, panels.quests->gemImage);
@@ -240,11 +251,18 @@ TEST_F(ProgressionPanelsTest, ANewPlayersStatisticsAreZeroWithEmptyGauges) {
     EXPECT_EQ(s.kingText->text, Shaped("0%"));
     EXPECT_EQ(s.accuracyText->text, Shaped("0 %"));
     EXPECT_EQ(s.bpmText->text, Shaped("0 /ن.د"));
-    EXPECT_EQ(s.totalHoursText->text, Shaped("0:"));
-    EXPECT_EQ(s.totalMinutesText->text, Shaped("00"));
+    EXPECT_EQ(PlayTimeSeen(), "٠:٠٠");
     EXPECT_EQ(s.kingRadialFill->fillAmount, 1);
     EXPECT_EQ(s.hitsRadialFill->fillAmount, 1);  // no note played: nothing lit
     EXPECT_TRUE(s.wiatFive);
+}
+
+// Play time reads as a time does in Arabic too, hours on the left: fifteen minutes are ٠:١٥.
+TEST_F(ProgressionPanelsTest, ThePlayTimeReadsHoursThenMinutes) {
+    player->duration = 15 * 60;
+    Build();
+    Open();
+    EXPECT_EQ(PlayTimeSeen(), "٠:١٥");
 }
 
 TEST_F(ProgressionPanelsTest, PlayedFiguresCountUpToTheirTexts) {
@@ -258,8 +276,7 @@ TEST_F(ProgressionPanelsTest, PlayedFiguresCountUpToTheirTexts) {
     Build();
     Open();
     StatsController& s = *panels.stats;
-    EXPECT_EQ(s.totalHoursText->text, Shaped("2:"));
-    EXPECT_EQ(s.totalMinutesText->text, Shaped("01"));
+    EXPECT_EQ(PlayTimeSeen(), "٢:٠١");
     EXPECT_EQ(s.accuracyText->text, Shaped("92 %"));
     EXPECT_EQ(s.hitsText->text, Shaped("1,500"));
     EXPECT_EQ(s.combosText->text, Shaped("12 . أ"));
