@@ -33,7 +33,7 @@ namespace engine::backend {
 // textures (TextureStore), put pixels on the target (Blender), paint the shapes (ShapePainter),
 // lay out and draw the texts (TextPainter), read the pictures (PictureLoader) and lay the glow
 // over the frame (GlowPainter).
-class SdlPainter : private ComponentVisitor {
+class SdlPainter final : private ComponentVisitor {
   public:
     // `target`: the picture a software renderer draws into, whose pixels the bloom works on in
     // place; null where the renderer draws elsewhere (a GPU), and the frame is read back instead.

@@ -21,9 +21,11 @@ constexpr int64_t kPieceFrames = 16384;
 // Pieces a worker decodes one after the other from a single seek, about 3 s: every seek decodes
 // frames only to drop them, so a worker that took single pieces would spend half its time on it.
 constexpr int64_t kRunPieces = 8;
-// Decoding threads at most. A headless run reads the song many times faster than one decoder
-// gives it; in a window one is plenty, and the others only ever sleep.
+#ifndef __EMSCRIPTEN__
+// Decoding threads at most (a page has none). A headless run reads the song many times faster
+// than one decoder gives it; in a window one is plenty, and the others only ever sleep.
 constexpr unsigned kMostWorkers = 3;
+#endif
 // Pieces kept besides those decoded ahead: the one playing and a few a seek or the visualizer
 // went back to.
 constexpr int64_t kKeptBehind = 6;

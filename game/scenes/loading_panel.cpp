@@ -79,7 +79,16 @@ void BuildLoadingPanel(GameObject& canvas, SongManager& song) {
     percentage->bold = true;
     percentage->color = kCyan;
     percentage->wrap = false;
+#if defined(__GNUC__) && !defined(__clang__)
+    // GCC 12 at -O2 sees libstdc++'s string assignment, inlined here, as a memcpy that may
+    // overlap itself; a one-character copy into a string of its own cannot.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     percentage->text = " ";
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     song.progressBar = &bar;
     song.loadingSlider = slider;
     song.progressCounter = percentage;
