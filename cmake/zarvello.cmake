@@ -1,11 +1,74 @@
+# The layers, lowest first. Each one may use itself and those below it: engine/ nothing of ours,
+# platform/ the engine, game/ both; the executables, tests, benchmarks and fuzzers everything.
+set(ZARVELLO_LAYERS engine platform game)
+# The folders whose code may include SDL and link it: the backend, and the two device pieces that
+# must speak to SDL itself (the audio device, and rumble). scripts/check_layers.sh reads this list.
+set(ZARVELLO_SDL_FOLDERS engine/backend engine/audio_device platform/device)
+
+# The layer of the folder being configured ("engine", "platform", "game"), or "" above them all.
+function(zarvello_layer_of_folder out)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX MATCH "^[^/]+" top "${folder}")
+  if(top IN_LIST ZARVELLO_LAYERS)
+    set(${out} ${top} PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# A layer's include root: a folder of the build holding one link, to the layer's folder in the
+# source tree, so that "engine/world.h" is found there and "game/play/lane.h" is not. A target
+# sees the roots of its own layer and of the libraries it links, which are never above it.
+function(zarvello_layer_root layer out)
+  set(root ${PROJECT_BINARY_DIR}/layers/${layer})
+  if(NOT IS_SYMLINK ${root}/${layer})
+    file(MAKE_DIRECTORY ${root})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${layer} ${root}/${layer} SYMBOLIC)
+  endif()
+  set(${out} ${root} PARENT_SCOPE)
+endfunction()
+
 # zarvello_library(NAME SOURCES... [DEPS targets...])
-# One static library per layer or subsystem; its public include root is the repository root, so
-# code includes "engine/world.h", "platform/midi/midi_file.h", "game/play/lane.h".
+# One static library per layer or subsystem. Code includes "engine/world.h",
+# "platform/midi/midi_file.h", "game/play/lane.h"; a library of engine/, platform/ or game/ finds
+# only its own layer and those of what it links, and may not link a library of a layer above
+# its own (the configuration stops and says which). Libraries outside the layers (the test kits
+# in tests/, app/) see the whole tree.
 function(zarvello_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  zarvello_layer_of_folder(layer)
+  if(layer)
+    zarvello_layer_root(${layer} root)
+    target_include_directories(${name} PUBLIC ${root})
+    list(FIND ZARVELLO_LAYERS ${layer} rank)
+    foreach(dep IN LISTS ARG_DEPS)
+      if(TARGET ${dep})
+        get_target_property(dep_layer ${dep} ZV_LAYER)
+        if(dep_layer)
+          list(FIND ZARVELLO_LAYERS ${dep_layer} dep_rank)
+          if(dep_rank GREATER rank)
+            message(FATAL_ERROR "${name} (${layer}/) may not link ${dep} (${dep_layer}/): a layer uses only those below it")
+          endif()
+        endif()
+      endif()
+    endforeach()
+    set_target_properties(${name} PROPERTIES ZV_LAYER ${layer})
+  else()
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  endif()
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# zarvello_link_sdl(TARGET PUBLIC|PRIVATE LIBS...)
+# Links SDL (or its companions) to a target of one of ZARVELLO_SDL_FOLDERS, and refuses any other.
+# PUBLIC only where the target's own headers speak SDL's types (the backend's do).
+function(zarvello_link_sdl name scope)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(NOT folder IN_LIST ZARVELLO_SDL_FOLDERS)
+    message(FATAL_ERROR "${name} (${folder}/) may not link SDL: only ${ZARVELLO_SDL_FOLDERS}")
+  endif()
+  target_link_libraries(${name} ${scope} ${ARGN})
 endfunction()
 
 # zarvello_test(NAME SOURCES... [DEPS targets...])
