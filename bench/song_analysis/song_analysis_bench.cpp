@@ -29,7 +29,12 @@ void* operator new(size_t size) {
 void operator delete(void* p) noexcept {
     if (!p) return;
     live -= static_cast<int64_t>(malloc_usable_size(p));
+    // This delete is the pair of the new above, which took the memory from malloc; GCC sees only
+    // a free of what an operator new returned.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
     std::free(p);
+#pragma GCC diagnostic pop
 }
 void operator delete(void* p, size_t) noexcept { operator delete(p); }
 

@@ -175,9 +175,10 @@ TEST_F(MenuCli, ARowThatLeavesTheMenuWaitingEndsTheBotsRunWithItsReport) {
         const auto r = Report();
         EXPECT_EQ(r["scene"], c.scene);
         EXPECT_EQ(r["profile"]["lastSelectedLevel"], std::stoi(c.level));
-        if (std::string(c.level) == "4")
+        if (std::string(c.level) == "4") {
             EXPECT_NE(log.find("Impression event"), std::string::npos)
                 << "the advertisement was shown, not found unavailable";
+        }
         if (std::string(c.scene) == "GameScene") {
             EXPECT_TRUE(r["ended"]);
             EXPECT_EQ(r["score"]["totalHits"], r["song"]["count"]);
