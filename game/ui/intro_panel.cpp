@@ -21,8 +21,12 @@ void IntroPanel::Awake() {
     for (auto& t : btnTxts)
         if (t) t->transform.localPosition = {-1000, 0, 0};
     StartCoroutine(FirstRunCheck());
+    // Everything fades in with the entrance, the buttons (and their captions) too: nothing stands
+    // on the black screen before the background.
     for (auto* group : {&BGAlpha, &logoAlpha, &quitBtn})
         if (*group) (*group)->alpha = 0;
+    for (auto& group : btnsAlpha)
+        if (group) group->alpha = 0;
     if (logo) logo->transform.localPosition = {-50, 300, 0};
 }
 

@@ -101,7 +101,10 @@ TEST_F(IntroPictures, TheTutorialPagesOneAfterAnother) {
 
 TEST_F(IntroPictures, TheIntroAfterItsEntranceAndTheGoldLogo) {
     ReturningPlayer();
-    hw.StepSeconds(2.5);  // the quit button is the last to arrive, 1.5 s after the logo
+    hw.StepSeconds(0.15);  // the background is fading in: no button stands on the black yet
+    const Pixels::Rgba early = Shoot("intro_entrance", {300, -250});
+    EXPECT_LT(early.r + early.g + early.b, 120) << "the start button's place is still dark";
+    hw.StepSeconds(2.35);  // the quit button is the last to arrive, 1.5 s after the logo
     ExpectColor(Shoot("intro", {300, -250}),
                 ColorOf("Canvas/IntroPanel/StartButtonHolder/StartButton"));
 

@@ -59,9 +59,11 @@ TEST_F(IntroTest, TheEntranceBringsEveryPieceToItsPlaceWithItsSoundsInOrder) {
     for (size_t k = 0; k < 2; ++k) {
         EXPECT_EQ(intro.btns[k]->transform.localPosition, engine::Vec3(50, 0, 0));
         EXPECT_EQ(intro.btnTxts[k]->transform.localPosition, engine::Vec3(-1000, 0, 0));
+        EXPECT_EQ(intro.btnsAlpha[k]->alpha, 0) << "no button on the black screen";
     }
 
     std::vector<std::string> heard;
+    bool buttonsBeforeBackground = false;
     auto listen = [&](engine::GameObject& obj, const std::string& name) {
         auto* s = obj.GetComponent<engine::AudioSource>();
         if (s->isPlaying() && (heard.empty() || heard.back() != name) &&
@@ -73,7 +75,10 @@ TEST_F(IntroTest, TheEntranceBringsEveryPieceToItsPlaceWithItsSoundsInOrder) {
         listen(*intro.logo, "logo");
         listen(*intro.btnTxts[0], "caption 0");
         listen(*intro.btnTxts[1], "caption 1");
+        for (const auto& group : intro.btnsAlpha)
+            buttonsBeforeBackground |= intro.BGAlpha->alpha < 1 && group->alpha > 0;
     }
+    EXPECT_FALSE(buttonsBeforeBackground) << "the buttons fade in after the background";
     EXPECT_EQ(heard, (std::vector<std::string>{"logo", "caption 0", "caption 1"}));
     EXPECT_EQ(intro.BGAlpha->alpha, 1);
     EXPECT_EQ(intro.logoAlpha->alpha, 1);
