@@ -2,6 +2,8 @@
 // whole record rewritten (atomically, flushed to disk) after each lasting change.
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/testing/headless_world.h"
 #include "engine/world.h"
 #include "game/profile/player.h"
@@ -84,5 +86,23 @@ void BM_EncodeDecodeProgress1000(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EncodeDecodeProgress1000)->Unit(benchmark::kMicrosecond);
+
+// The progress file of a thousand songs read into its lists, beside a parse of the same text into
+// an nlohmann document (which the lists would still have to be read from).
+void BM_DecodeProgress1000(benchmark::State& state) {
+    Progress p;
+    FillStore(p, 1000);
+    const std::string text = progress_file::Encode(p);
+    for (auto _ : state) benchmark::DoNotOptimize(progress_file::Decode(text, nullptr));
+}
+BENCHMARK(BM_DecodeProgress1000)->Unit(benchmark::kMicrosecond);
+
+void BM_DomParseProgress1000(benchmark::State& state) {
+    Progress p;
+    FillStore(p, 1000);
+    const std::string text = progress_file::Encode(p);
+    for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(text));
+}
+BENCHMARK(BM_DomParseProgress1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -148,11 +148,35 @@ TEST(ProgressFileTest, ReadsMissingListsAsEmptyAndRefusesWhatIsNotThisShape) {
         {R"({"id":["1"]})", "id[0]: expected an integer"},
         {R"({"id":[4294967297]})", "id[0]: out of range"},
         {R"({"id":{}})", "id: expected an array"},
+        {R"({"id":3})", "id: expected an array"},
+        {R"({"id":[1,2,"3"]})", "id[2]: expected an integer"},
+        {R"({"id":[1,[2],3]})", "id[1]: expected an integer"},
+        {R"({"id":[1.5]})", "id[0]: expected an integer"},
+        {R"({"id":[-2147483649]})", "id[0]: out of range"},
+        {R"({"id":[1],"stars":[0],"favorite":[true,{}]})", "favorite[1]: expected true or false"},
+        // Of two bad lists, the first in the file's field order is named.
+        {R"({"downloaded":[true],"id":["x"]})", "id[0]: expected an integer"},
+        {R"({"id":[1,2)", "not valid JSON"},
+        {R"({"id":[1]} x)", "not valid JSON"},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(progress_file::Decode(c.text, &error)) << c.text;
         EXPECT_EQ(error, c.error) << c.text;
     }
+
+    // Keys it does not know are passed over, whatever they hold (a list's name among them); a
+    // list given twice is read from its last occurrence.
+    const auto read = progress_file::Decode(
+        R"({"x":{"id":[9,9]},"id":["bad"],"y":[[1],{"a":true}],"id":[4,-7],"stars":[3,2],)"
+        R"("favorite":[true,false],"gemPurchased":[false,true],"coinPurchased":[true,true],)"
+        R"("downloaded":[2,0]})",
+        &error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(read->id, (std::vector<int32_t>{4, -7}));
+    EXPECT_EQ(read->stars, (std::vector<int32_t>{3, 2}));
+    EXPECT_EQ(read->favorite, (std::vector<bool>{true, false}));
+    EXPECT_EQ(read->gemPurchased, (std::vector<bool>{false, true}));
+    EXPECT_EQ(read->downloaded, (std::vector<int32_t>{2, 0}));
 }
 
 }  // namespace
