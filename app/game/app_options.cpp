@@ -117,6 +117,12 @@ std::vector<OptionSpec> MakeTable() {
              ScriptedTap tap;
              return ParseTap(*v, tap, e) && (o.taps.push_back(tap), true);
          }},
+        {"add-song", Takes::Value, "FILE",
+         "add a song file of your own (MP3) to your songs, charted on this device, as the menu's "
+         "add-song button does; its level id follows the last of the catalogue",
+         [](AppOptions& o, const Value& v, std::string* e) {
+             return NonEmpty(*v, e) && (o.addSong = *v, true);
+         }},
         {"replay", Takes::Value, "FILE",
          "play a recorded replay: its song is started and its touches come at their song times "
          "(Replays/ in the data folder keeps the last of each song)",

@@ -32,6 +32,7 @@ struct AppOptions {
     std::optional<int> choose;      // --choose: the level id whose menu row is pressed
     std::vector<ScriptedTap> taps;  // --tap X,Y@S, in the order given
     std::string replayPath;         // --replay: a recorded replay to play, in the game scene
+    std::string addSong;            // --add-song: a song file added to the player's own songs
     int width = 540;                // --size: the window's or the headless picture's pixels
     int height = 960;
     bool help = false;  // --help

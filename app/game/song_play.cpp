@@ -1,9 +1,13 @@
 #include "app/game/song_play.h"
 
+#include <cstdio>
+#include <filesystem>
+
 #include "app/game/scripted_taps.h"
 #include "engine/storage/atomic_file.h"
 #include "engine/world.h"
 #include "game/catalogue/levels_database.h"
+#include "game/catalogue/own_songs.h"
 #include "game/play/autoplay.h"
 #include "game/play/play_report.h"
 #include "game/play/replay_player.h"
@@ -35,9 +39,45 @@ bool CheckLevelId(const char* option, int id, std::string* error) {
 // The replay being played, for what it says after the run.
 std::shared_ptr<const ReplayPlayer::Stats> replayPlayed;
 
+// --add-song: the file is taken in as the menu's add-song button takes it, before any scene, so
+// that --song and --choose can name it.
+bool AddOwnSong(const std::string& path, std::string* error) {
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMostOwnSongBytes) {
+        *error = "--add-song " + path + ": " +
+                 (ec ? "cannot be read (" + ec.message() + ")" : "larger than 128 MiB");
+        return false;
+    }
+    auto bytes = engine::ReadFile(path);
+    if (!bytes) {
+        *error = "--add-song " + path + ": cannot be read";
+        return false;
+    }
+    const std::string copy = *bytes;
+    SongImport import =
+        SongImport::Run(std::move(*bytes), path, own_songs::NextSlug(own_songs::Load()));
+    if (!import.Result()) {
+        *error = "--add-song " + import.Detail() + "\n" + import.Error();
+        return false;
+    }
+    std::string why;
+    if (!own_songs::Add(*import.Result(), copy, &why)) {
+        *error = "--add-song " + path + ": " + why;
+        return false;
+    }
+    LevelsDatabase catalogue;
+    LevelsDatabase::LoadShipped(catalogue, &why);
+    std::printf("zarvello: \"%s\" is your song %d (level id), %.0f bpm, played at %+.1f dB\n",
+                import.Result()->entry.Name.c_str(), catalogue.levelsCount() - 1,
+                import.Result()->entry.bpm, import.Result()->gainDb);
+    return true;
+}
+
 }  // namespace
 
 bool PrepareSongPlay(engine::World& world, const AppOptions& o, std::string* error) {
+    if (!o.addSong.empty() && !AddOwnSong(o.addSong, error)) return false;
     if (o.song && !CheckLevelId("--song", *o.song, error)) return false;
     if (o.choose && !CheckLevelId("--choose", *o.choose, error)) return false;
     std::optional<AutoplayMode> mode;

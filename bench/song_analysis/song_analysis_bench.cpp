@@ -83,20 +83,31 @@ void BM_AnalyseFourMinuteSong(benchmark::State& state) {
 }
 BENCHMARK(BM_AnalyseFourMinuteSong)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// All the game does once the file is decoded: listening, measuring and the six charts.
+// All the game does once the file is decoded: listening, measuring, the gain played in and
+// measured again (twice, as a song with high peaks needs), and the six charts. The samples are
+// worked in place, as the import does.
 void BM_ChartFourMinuteSong(benchmark::State& state) {
-    const engine::AudioClip& clip = FourMinutes();
-    const int64_t before = live.load();
-    peak = before;
     for (auto _ : state) {
-        auto analysis =
-            song_analysis::SongAnalyser::Analyse(clip.data, clip.channels, clip.frequency);
-        benchmark::DoNotOptimize(MeasureLoudness(clip.data, clip.channels, clip.frequency));
+        state.PauseTiming();
+        std::vector<float> samples = FourMinutes().data;
+        const int channels = FourMinutes().channels, rate = FourMinutes().frequency;
+        const int64_t before = live.load();
+        peak = before;
+        state.ResumeTiming();
+        auto analysis = song_analysis::SongAnalyser::Analyse(samples, channels, rate);
+        const SongLoudness loudness = MeasureLoudness(samples, channels, rate);
+        double heard = loudness.integratedLufs;
+        for (int pass = 0; pass < 2; ++pass) {
+            ApplyPlayGain(samples, channels, rate, kTargetLufs - heard);
+            heard = MeasureLoudness(samples, channels, rate).integratedLufs;
+        }
         for (int d = 0; d <= 5; ++d)
             benchmark::DoNotOptimize(
                 MakeAudioChart(analysis, "bench", static_cast<Menu::LevelDifficulty>(d), nullptr));
+        state.PauseTiming();
+        Report(state, before);
+        state.ResumeTiming();
     }
-    Report(state, before);
 }
 BENCHMARK(BM_ChartFourMinuteSong)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -4,6 +4,7 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "game/catalogue/database_assets.h"
+#include "game/catalogue/own_songs.h"
 
 Menu::Game LevelsDatabase::GetLevel(int index) const {
     // A level id normally comes from this catalogue, but the one in a save file may be from a
@@ -48,5 +49,8 @@ bool LevelsDatabase::LoadFromFile(const std::string& path, LevelsDatabase& out,
 }
 
 bool LevelsDatabase::LoadShipped(LevelsDatabase& out, std::string* error) {
-    return LoadFromFile(engine::Resources::root() + "/Databases/LevelsDatabase.json", out, error);
+    if (!LoadFromFile(engine::Resources::root() + "/Databases/LevelsDatabase.json", out, error))
+        return false;
+    own_songs::AppendTo(out);
+    return true;
 }

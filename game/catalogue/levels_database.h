@@ -22,5 +22,6 @@ class LevelsDatabase {
     // (and logged). A broken document gives false and a message naming the entry at fault.
     static bool LoadFromText(std::string_view json, LevelsDatabase& out, std::string* error);
     static bool LoadFromFile(const std::string& path, LevelsDatabase& out, std::string* error);
+    // The shipped catalogue, followed by the player's own songs (own_songs.h).
     static bool LoadShipped(LevelsDatabase& out, std::string* error);
 };

@@ -1,5 +1,6 @@
 #include "game/catalogue/song_import.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -89,7 +90,24 @@ bool SongImport::Step() {
             if (song_.loudness.integratedLufs < kSilentLufs ||
                 analysis.onsets.size() < kFewestOnsets)
                 return Fail(kSilent, std::string(figures) + ": silent");
-            song_.gainDb = PlayGainDb(song_.loudness);
+            // The limiter takes a little loudness off a song with high peaks: it is measured
+            // again as it will be heard, and what is missing is played in by one more pass, up to
+            // three. The song's samples are ours alone (just decoded, the analysis done with
+            // them), so they are played into where they lie instead of into a copy.
+            {
+                auto& samples = std::const_pointer_cast<engine::AudioClip>(clip_)->data;
+                double heard = song_.loudness.integratedLufs, total = 0;
+                for (int pass = 0; pass < 3 && std::abs(kTargetLufs - heard) > 0.2; ++pass) {
+                    const double gain = std::clamp(kTargetLufs - heard, -20 - total, 20 - total);
+                    if (std::abs(gain) < 0.05) break;
+                    ApplyPlayGain(samples, clip_->channels, clip_->frequency, gain);
+                    song_.gainsDb.push_back(gain);
+                    total += gain;
+                    heard =
+                        MeasureLoudness(samples, clip_->channels, clip_->frequency).integratedLufs;
+                }
+                song_.gainDb = total;
+            }
             song_.entry.bpm = static_cast<float>(std::round(analysis.bpm * 10) / 10);
             clip_.reset();
             stage_ = Stage::Chart;

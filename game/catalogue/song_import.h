@@ -1,8 +1,10 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "game/catalogue/audio_chart_maker.h"
@@ -16,12 +18,14 @@
 // decodes). The work runs in steps so the game can show its progress between frames.
 inline constexpr double kShortestOwnSongSeconds = 30;
 inline constexpr double kLongestOwnSongSeconds = 15 * 60;
+inline constexpr uintmax_t kMostOwnSongBytes = 128u << 20;  // 15 minutes at 320 kbit/s is 36 MB
 
 struct ImportedSong {
     Song entry;  // slug, title as Name, the artist as Description, length, tempo, difficulty
     std::string artist;
     SongLoudness loudness;
     double gainDb = 0;            // the play gain that brings it to the target
+    std::vector<double> gainsDb;  // the passes ApplyPlayGain plays it in with, one after the other
     std::array<Level, 6> charts;  // by difficulty, Training to Insane
     std::array<int, 6> notes{};   // playable notes of each chart
 };

@@ -123,5 +123,49 @@ SongLoudness MeasureLoudness(std::span<const float> samples, int channels, int r
 }
 
 double PlayGainDb(const SongLoudness& loudness) {
-    return std::min(kTargetLufs - loudness.integratedLufs, kCeilingDbtp - loudness.truePeakDbtp);
+    return std::min(kTargetLufs - loudness.integratedLufs, 20.0);
+}
+
+void ApplyPlayGain(std::span<float> samples, int channels, int rate, double gainDb) {
+    channels = std::max(1, channels);
+    const size_t c = static_cast<size_t>(channels);
+    const size_t frames = samples.size() / c;
+    const double gain = std::pow(10.0, gainDb / 20);
+    const double ceiling = std::pow(10.0, (kCeilingDbtp - 0.5) / 20);
+    const size_t ahead = static_cast<size_t>(std::max(1, rate / 200));
+    const double release = 1 - std::exp(-1.0 / (0.08 * rate));
+    auto needed = [&](size_t i) {  // the gain frame i may have, at most 1
+        if (i >= frames) return 1.0;
+        float peak = 0;
+        for (size_t k = 0; k < c; ++k) peak = std::max(peak, std::abs(samples[i * c + k]));
+        return std::min(1.0, ceiling / std::max(1e-9, gain * peak));
+    };
+    // The least gain needed over the next `ahead` frames (a sliding minimum), let go slowly,
+    // then averaged over as many frames back: the average of gains each no higher than what
+    // frame i needs is no higher either, and it moves smoothly.
+    std::vector<std::pair<size_t, double>> window;  // increasing gains, by frame
+    size_t front = 0;
+    std::vector<double> recent(ahead + 1, 1.0);
+    double sum = static_cast<double>(ahead + 1), held = 1;
+    for (size_t j = 0; j < frames + ahead; ++j) {
+        const double r = needed(j);
+        while (window.size() > front && window.back().second >= r) window.pop_back();
+        window.push_back({j, r});
+        if (j < ahead) continue;
+        const size_t i = j - ahead;
+        while (window[front].first < i) ++front;
+        if (front > 4096) {
+            window.erase(window.begin(), window.begin() + static_cast<long>(front));
+            front = 0;
+        }
+        held = std::min(window[front].second, held + (1 - held) * release);
+        double& slot = recent[i % recent.size()];
+        sum += held - slot;
+        slot = held;
+        const double g = gain * std::min(1.0, sum / static_cast<double>(recent.size()));
+        for (size_t k = 0; k < c; ++k) {
+            float& s = samples[i * c + k];
+            s = static_cast<float>(std::clamp(s * g, -ceiling, ceiling));
+        }
+    }
 }

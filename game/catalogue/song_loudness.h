@@ -16,6 +16,11 @@ SongLoudness MeasureLoudness(std::span<const float> samples, int channels, int r
 inline constexpr double kTargetLufs = -16;  // every song plays this loud
 inline constexpr double kCeilingDbtp = -1;  // and no sample passes this
 
-// The gain in dB that brings a song to the target, held down so its true peak stays under the
-// ceiling.
+// The gain in dB that brings a song to the target: at most 20 dB up, so a song recorded far too
+// quietly keeps its hiss where it was.
 double PlayGainDb(const SongLoudness& loudness);
+
+// Plays the gain into the samples, in place, with a look-ahead limiter (5 ms ahead, 80 ms to let
+// go) holding every sample 1.5 dB under full scale, so no peak between them passes the ceiling
+// either: a song whose peaks stand far above its loudness is still brought to the target.
+void ApplyPlayGain(std::span<float> samples, int channels, int rate, double gainDb);

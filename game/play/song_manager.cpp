@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "engine/log.h"
+#include "engine/mp3/mp3_decoder.h"
 #include "engine/resources.h"
 #include "engine/scene_manager.h"
+#include "engine/storage/atomic_file.h"
 #include "engine/time.h"
 #include "engine/tween/tween.h"
 #include "engine/world.h"
+#include "game/catalogue/own_songs.h"
 #include "game/play/lane.h"
 #include "game/profile/player.h"
 #include "game/profile/profile_counter.h"
@@ -97,8 +100,12 @@ void SongManager::OnDestroy() {
 }
 
 void SongManager::LoadShippedSong() {
-    engine::AudioClipPtr clip = engine::Resources::LoadAudioClip("Audio/" + slug);
-    auto chartText = engine::Resources::LoadText("Levels/" + slug);
+    const bool own = own_songs::IsOwnSlug(slug);
+    engine::AudioClipPtr clip =
+        own ? LoadOwnAudio(slug) : engine::Resources::LoadAudioClip("Audio/" + slug);
+    auto chartText =
+        own ? engine::ReadFile(own_songs::ChartPath(slug, own_songs::kPlayedDifficulty))
+            : engine::Resources::LoadText("Levels/" + slug);
     Level level;
     std::string error;
     // A song shipped without its audio or chart is a packaging fault: it cannot start.
@@ -118,6 +125,26 @@ void SongManager::LoadShippedSong() {
     remainingTime = clip->length();
     SetLanes(level);
     if (startGamePanel) startGamePanel->SetActive(true);
+}
+
+// A player's own song is decoded whole from the copy in the data folder and played with the gain
+// that makes it as loud as our songs.
+engine::AudioClipPtr SongManager::LoadOwnAudio(const std::string& slug) {
+    const auto song = own_songs::Find(slug);
+    const auto bytes = engine::ReadFile(own_songs::AudioPath(slug));
+    std::string error;
+    engine::AudioClipPtr decoded =
+        song && bytes ? engine::DecodeMp3(*bytes, slug, &error) : nullptr;
+    if (!decoded) {
+        engine::LogError("Own song \"" + slug + "\" cannot be played" +
+                         (error.empty() ? "" : ": " + error));
+        return nullptr;
+    }
+    auto clip = std::make_shared<engine::AudioClip>(*decoded);
+    decoded.reset();
+    for (double gain : song->gainsDb)
+        ApplyPlayGain(clip->data, clip->channels, clip->frequency, gain);
+    return clip;
 }
 
 void SongManager::SetLanes(const Level& level) {

@@ -132,6 +132,7 @@ class SongManager : public engine::Component {
 
   private:
     void LoadShippedSong();
+    static engine::AudioClipPtr LoadOwnAudio(const std::string& slug);
     void LoadOnlineSong();
     void ShowDownloadFailed();
     void DownloadChartInstead();

@@ -10,6 +10,7 @@
 
 #include "engine/mp3/mp3_decoder.h"
 #include "engine/storage/atomic_file.h"
+#include "game/catalogue/song_import.h"
 
 namespace {
 
@@ -68,15 +69,35 @@ TEST(SongLoudness, MatchesTheReferenceAndOurSongsStandAtTheTarget) {
     }
 }
 
+// A song a player adds plays, with the gain its import chose, at the target loudness: our test
+// songs are quiet with high peaks (9 to 13 dB to gain, peaks 10 dB above the rest), so the limiter
+// holds their peaks under the ceiling.
+TEST(SongLoudness, APlayersSongPlaysAtTheTarget) {
+    for (const char* name : {"steady", "percussive", "ballad"}) {
+        SCOPED_TRACE(name);
+        const std::string path = std::string(AUDIO_SONGS_DIR) + "/" + name + ".mp3";
+        const SongImport import =
+            SongImport::Run(engine::ReadFile(path).value_or(""), path, "own-1");
+        ASSERT_TRUE(import.Result()) << import.Detail();
+        const auto clip = Decode(path);
+        std::vector<float> played = clip->data;
+        for (double gain : import.Result()->gainsDb)
+            ApplyPlayGain(played, clip->channels, clip->frequency, gain);
+        const SongLoudness heard = MeasureLoudness(played, clip->channels, clip->frequency);
+        EXPECT_LE(heard.truePeakDbtp, kCeilingDbtp + 0.05);
+        EXPECT_NEAR(heard.integratedLufs, kTargetLufs, 1.0);
+    }
+}
+
 TEST(SongLoudness, GainMeetsTheTargetUnderTheCeiling) {
     struct Case {
         SongLoudness loudness;
         double gainDb;
     };
     const Case cases[] = {
-        {{-20, -6}, 4},     // quiet with headroom: brought up to the target
+        {{-20, -6}, 4},     // quiet: brought up to the target
         {{-12, -0.5}, -4},  // loud: brought down
-        {{-22, -3}, 2},     // quiet but peaky: held at the ceiling
+        {{-45, -20}, 20},   // far too quiet: 20 dB at most
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(PlayGainDb(c.loudness), c.gainDb);
 }
