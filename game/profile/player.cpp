@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string_view>
 
 #include "engine/log.h"
 #include "game/profile/lasting_singleton.h"
@@ -10,8 +11,17 @@
 
 namespace {
 
-template <class Array, class List>
-void CopyInto(Array& into, const List& from) {
+constexpr bool Loaded(std::string_view field) {
+    return field != "adsReady" && field != "showAdIndex";
+}
+
+template <class T>
+void Give(T& into, const T& from) {
+    into = from;
+}
+// The file's list into the profile's fixed array: as many entries as both have, the rest kept.
+template <class T, size_t N>
+void Give(std::array<T, N>& into, const std::vector<T>& from) {
     std::copy_n(from.begin(), std::min(into.size(), from.size()), into.begin());
 }
 
@@ -40,47 +50,10 @@ void Player::LoadPlayerData() {
         return;
     }
     // adsReady and showAdIndex belong to this run of the game and are not taken from the file.
-    p.FB = data->FB;
-    p.VIP = data->VIP;
-    p.playerID = data->playerID;
-    p.userName = data->userName;
-    p.profilePic = data->profilePic;
-    p.male = data->male;
-    p.age = data->age;
-    p.net = data->net;
-    p.saveSongs = data->saveSongs;
-    p.adFree = data->adFree;
-    p.firstTime = data->firstTime;
-    p.lastSelectedLevel = data->lastSelectedLevel;
-    p.vibration = data->vibration;
-    p.neon = data->neon;
-    p.volume = data->volume;
-    p.vibrationLevel = data->vibrationLevel;
-    p.coins = data->coins;
-    p.gems = data->gems;
-    p.metal = data->metal;
-    p.all = data->all;
-    p.score = data->score;
-    p.combo = data->combo;
-    p.bpm = data->bpm;
-    p.duration = data->duration;
-    p.accuracy = data->accuracy;
-    p.backwardAve = data->backwardAve;
-    p.forwardAve = data->forwardAve;
-    p.backwardCount = data->backwardCount;
-    p.started = data->started;
-    p.ended = data->ended;
-    CopyInto(p.scoreGame, data->scoreGame);
-    CopyInto(p.accuracyGame, data->accuracyGame);
-    p.gameNum = data->gameNum;
-    p.gameNumAcuracy = data->gameNumAcuracy;
-    p.Next_Reward_Index = data->Next_Reward_Index;
-    p.Reward_Claim_Datetime = data->Reward_Claim_Datetime;
-    p.healthDueDatetime = data->healthDueDatetime;
-    p.Reward_Gem_Datetime = data->Reward_Gem_Datetime;
-    p.Day_Joined = data->Day_Joined;
-    p.End_Temp_VIP = data->End_Temp_VIP;
-    CopyInto(p.completedQuests, data->completedQuests);
+#define ZV_PLAYER_DATA_LOAD(type, name) \
+    if constexpr (Loaded(#name)) Give(p.name, data->name);
+    ZV_PLAYER_DATA_FIELDS(ZV_PLAYER_DATA_LOAD)
+#undef ZV_PLAYER_DATA_LOAD
     // A gold status that ran out while the game was closed ends now, before any scene reads it.
     // One without a readable end is left to the menu's rewards check, which says so.
     const std::optional<LocalTime::Moment> end = LocalTime::Parse(p.End_Temp_VIP.value_or(""));

@@ -2,47 +2,23 @@
 
 #include "game/profile/player.h"
 
-PlayerData::PlayerData(const Player& player)
-    : FB(player.FB),
-      VIP(player.VIP),
-      playerID(player.playerID),
-      userName(player.userName),
-      profilePic(player.profilePic),
-      adsReady(false),
-      male(player.male),
-      age(player.age),
-      net(player.net),
-      saveSongs(player.saveSongs),
-      adFree(player.adFree),
-      firstTime(player.firstTime),
-      lastSelectedLevel(player.lastSelectedLevel),
-      vibration(player.vibration),
-      neon(player.neon),
-      volume(player.volume),
-      vibrationLevel(player.vibrationLevel),
-      coins(player.coins),
-      gems(player.gems),
-      metal(player.metal),
-      all(player.all),
-      score(player.score),
-      combo(player.combo),
-      bpm(player.bpm),
-      duration(player.duration),
-      accuracy(player.accuracy),
-      backwardAve(player.backwardAve),
-      forwardAve(player.forwardAve),
-      backwardCount(player.backwardCount),
-      started(player.started),
-      ended(player.ended),
-      scoreGame(player.scoreGame.begin(), player.scoreGame.end()),
-      accuracyGame(player.accuracyGame.begin(), player.accuracyGame.end()),
-      showAdIndex(player.showAdIndex),
-      gameNum(player.gameNum),
-      gameNumAcuracy(player.gameNumAcuracy),
-      Next_Reward_Index(player.Next_Reward_Index),
-      Reward_Claim_Datetime(player.Reward_Claim_Datetime),
-      healthDueDatetime(player.healthDueDatetime),
-      Reward_Gem_Datetime(player.Reward_Gem_Datetime),
-      Day_Joined(player.Day_Joined),
-      End_Temp_VIP(player.End_Temp_VIP),
-      completedQuests(player.completedQuests.begin(), player.completedQuests.end()) {}
+namespace {
+
+template <class T>
+void Take(T& into, const T& from) {
+    into = from;
+}
+// A profile's fixed array into the file's list, whole.
+template <class T, size_t N>
+void Take(std::vector<T>& into, const std::array<T, N>& from) {
+    into.assign(from.begin(), from.end());
+}
+
+}  // namespace
+
+PlayerData::PlayerData(const Player& player) {
+#define ZV_PLAYER_DATA_SNAPSHOT(type, name) Take(name, player.name);
+    ZV_PLAYER_DATA_FIELDS(ZV_PLAYER_DATA_SNAPSHOT)
+#undef ZV_PLAYER_DATA_SNAPSHOT
+    adsReady = false;
+}
