@@ -40,6 +40,9 @@ struct Application {
     static const char* version();
     // Ends the frame loop after the current frame.
     static void Quit();
+    // Whether the game may end itself: a browser page cannot close its tab, and a page whose
+    // frames stop is only a frozen picture.
+    static bool canQuit();
 };
 
 }  // namespace engine

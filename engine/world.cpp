@@ -445,6 +445,13 @@ void Time::SetTimeScale(double s) { World::Current().time.timeScale = s; }
 int Application::targetFrameRate() { return World::Current().time.targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { World::Current().time.targetFrameRate = fps; }
 void Application::Quit() { World::Current().quitRequested = true; }
+bool Application::canQuit() {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
+    return true;
+#endif
+}
 
 }  // namespace engine
 

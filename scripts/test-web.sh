@@ -32,4 +32,9 @@ export ZARVELLO_WEB_BUILD ZARVELLO_AUTHOR
 ZARVELLO_WEB_BUILD=$(cd "$web" && pwd)
 ZARVELLO_AUTHOR=$(cd "$(dirname "$author")" && pwd)/$(basename "$author")
 cd tests/web
-exec node --test --test-reporter=spec phone_test.mjs
+# One file after another: the timing cases measure the page while nothing else runs beside it.
+failed=0
+for test in ./*_test.mjs; do
+  node --test --test-reporter=spec "$test" || failed=1
+done
+exit $failed

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "engine/world.h"
 #include "game/play/play_report.h"
 #include "game/play/song_manager.h"
+#include "game/scoring/score_manager.h"
 
 namespace {
 
@@ -59,6 +61,7 @@ EM_JS(void, PublishReport, (const char* json, int exitCode), {
     window.zarvelloReport = JSON.parse(UTF8ToString(json));
     console.log("The run has ended (exit code " + exitCode + ")");
 });
+EM_JS(void, PublishHits, (const char* json), { window.zarvelloHits = JSON.parse(UTF8ToString(json)); });
 EM_JS(void, PublishError, (const char* message), {
     window.zarvelloError = UTF8ToString(message);
     if (Module.zarvelloShowError) Module.zarvelloShowError(window.zarvelloError);
@@ -102,6 +105,14 @@ void AskThePagesServer(app::AppOptions& options) {
     }
 }
 
+// The page is played, not debugged: the debug log is off unless the address asks for it
+// ("?set=log.enabled=true").
+void QuietUnlessAsked(app::AppOptions& options) {
+    for (const std::string& set : options.settings)
+        if (set.starts_with("log.enabled=")) return;
+    options.settings.insert(options.settings.begin(), "log.enabled=false");
+}
+
 void BrowserFrame() {
     const bool more = run->Step();
     if (engine::World* world = run->world(); world && world->scenes.activeScene != shownScene) {
@@ -123,6 +134,28 @@ extern "C" EMSCRIPTEN_KEEPALIVE double zarvello_song_time() {
     return SongManager::Instance ? SongManager::GetAudioSourceTime() : -1;
 }
 
+// The judged errors of the song's hits so far (seconds, signed), and its hit and miss counts,
+// into window.zarvelloHits: how a script measures the page's timing as a player feels it.
+extern "C" EMSCRIPTEN_KEEPALIVE void zarvello_publish_hits() {
+    nlohmann::json hits = {
+        {"hits", 0}, {"misses", ScoreManager::totalMiss}, {"errors", nlohmann::json::array()}};
+    if (const ScoreManager* s = ScoreManager::Instance.get()) {
+        hits["hits"] = s->totalHits;
+        for (double e : s->backward) hits["errors"].push_back(e);
+        for (double e : s->forward) hits["errors"].push_back(e);
+    }
+    PublishHits(hits.dump().c_str());
+}
+
+// The page was hidden, frozen or left (app/game/web/page_visibility.js): between frames, as a
+// phone's app goes to the background, so a running song pauses at this very moment.
+extern "C" EMSCRIPTEN_KEEPALIVE void zarvello_page_hidden() {
+    if (engine::World* world = run ? run->world() : nullptr) world->ApplicationPause(true);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void zarvello_page_shown() {
+    if (engine::World* world = run ? run->world() : nullptr) world->ApplicationPause(false);
+}
+
 int main() {
     char* query = PageQuery();
     std::vector<std::string> args;
@@ -137,6 +170,7 @@ int main() {
     if (options.dataDir.empty()) options.dataDir = kDataDir;
     if (options.cacheDir.empty()) options.cacheDir = kCacheDir;
     AskThePagesServer(options);
+    QuietUnlessAsked(options);
     run = new app::GameRun;  // lives as long as the page
     if (const int failed = run->Open(options); failed != app::kExitOk) {
         Fail("the game could not start (exit code " + std::to_string(failed) +

@@ -153,7 +153,7 @@ int64_t DeviceAudio::HeardPosition(const Voice& v) {
     // At the latest callback the device still held `latencyFrames_` of earlier sound; from there
     // the filtered clock moves on. By the next callback the clock should have moved one buffer,
     // and it may run one buffer past that before it waits, never past what has been mixed.
-    double heard = static_cast<double>(c.mixedFrames - latencyFrames_) +
+    double heard = static_cast<double>(c.mixedFrames - latencyFrames_ - outputLatencyFrames_) +
                    callbackClock_.FramesSinceCallback(Now());
     const double ceiling = std::min<double>(
         c.mixedFrames + c.callbackFrames, c.mixedFrames - latencyFrames_ + 2.0 * c.callbackFrames);
@@ -170,7 +170,17 @@ int64_t DeviceAudio::HeardPosition(const Voice& v) {
     return std::clamp(static_cast<int64_t>(position), int64_t{0}, clip.samples);
 }
 
+void DeviceAudio::SetOutputLatency(double seconds) {
+    const auto frames =
+        static_cast<int64_t>(std::lround(std::clamp(seconds, 0.0, 1.0) * frequency_));
+    std::lock_guard lock(mutex);
+    outputLatencyFrames_ = frames;
+}
+
 void DeviceAudio::Advance(double) {
+    // Read afresh each frame: a browser learns its output's latency once the sound runs, and a
+    // new output (headphones) has its own.
+    if (device_ != 0) SetOutputLatency(ReportedOutputLatency());
     std::vector<std::shared_ptr<Voice>> finished;
     {
         std::lock_guard lock(mutex);

@@ -49,6 +49,14 @@ class DeviceAudio : public AudioEngine {
     // On the main thread: lets go of finished one-shot sounds (never freed on the audio thread).
     void Advance(double seconds) override;
 
+    // Sound that the output holds beyond the device's buffers, which its callbacks cannot see (a
+    // browser's audio context reports it): the song clock stays behind by as much, so it tells
+    // what is heard. Seconds, 0 or more.
+    void SetOutputLatency(double seconds);
+    double outputLatencySeconds() const {
+        return static_cast<double>(outputLatencyFrames_) / frequency_;
+    }
+
     int frequency() const { return frequency_; }
     int bufferFrames() const { return bufferFrames_; }
     int latencyFrames() const { return latencyFrames_; }
@@ -80,6 +88,7 @@ class DeviceAudio : public AudioEngine {
     int frequency_;
     int bufferFrames_;
     int latencyFrames_;
+    int64_t outputLatencyFrames_ = 0;  // beyond latencyFrames_, as the output reports it
     std::string driver_;
     std::vector<float> mixWindow_;  // the audio thread's window of a streamed clip
     uint32_t device_ = 0;           // the SDL device mixing into this engine; 0 when driven by hand
@@ -96,5 +105,9 @@ class DeviceAudio : public AudioEngine {
 // the game then runs on a silent clock (World's default engine).
 std::unique_ptr<DeviceAudio> OpenDeviceAudio(const AudioDeviceOptions& options = {},
                                              std::string* error = nullptr);
+
+// What the output reports of its latency beyond the device's buffers, in seconds: a page's audio
+// context's base and output latencies; 0 where the output reports nothing (a desktop's SDL).
+double ReportedOutputLatency();
 
 }  // namespace engine

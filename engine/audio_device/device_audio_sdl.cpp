@@ -1,4 +1,7 @@
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <string>
 
@@ -18,6 +21,21 @@ std::unique_ptr<DeviceAudio> Fail(std::string* error, const std::string& message
     return nullptr;
 }
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// clang-format off
+// The page's audio context: its own processing (baseLatency) and the way to the speaker
+// (outputLatency, where the browser knows it). SDL's script processor buffer is the device's own.
+EM_JS(double, PageOutputLatency, (), {
+    const ctx = Module.SDL2 && Module.SDL2.audioContext;
+    if (!ctx) return 0;
+    return (ctx.baseLatency || 0) + (ctx.outputLatency || 0);
+});
+// clang-format on
+double ReportedOutputLatency() { return PageOutputLatency(); }
+#else
+double ReportedOutputLatency() { return 0; }
+#endif
 
 DeviceAudio::~DeviceAudio() {
     // First, so that no callback runs into a half-destroyed engine.

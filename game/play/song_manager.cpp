@@ -1,6 +1,7 @@
 #include "game/play/song_manager.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "engine/log.h"
 #include "engine/mp3/mp3_decoder.h"
@@ -30,7 +31,21 @@ double SongManager::SongTimeAt(double inputSeconds) {
     if (!s || !engine::World::HasCurrent()) return now;
     const double end = s->stoppedAt_ ? *s->stoppedAt_ : engine::World::Current().input.Now();
     const double ran = std::max(0.0, end - s->runningSince_);
-    return now - std::clamp(end - inputSeconds, 0.0, ran);
+    const double back = std::clamp(end - inputSeconds, 0.0, ran);
+    if (s->stoppedAt_ || s->clockOffsets_.empty()) return now - back;
+    // While the song runs, where its clock stands against the input clock is taken from the
+    // readings of the last frames when they waver (a busy page's audio callbacks move it by
+    // several milliseconds from one reading to the next); a steady clock is read as it is.
+    const auto [low, high] = std::minmax_element(s->clockOffsets_.begin(), s->clockOffsets_.end());
+    if (*high - *low < kSteadyClock) return now - back;
+    double sum = 0;
+    for (double offset : s->clockOffsets_) sum += offset;
+    return end - back + sum / static_cast<double>(s->clockOffsets_.size());
+}
+
+void SongManager::ReadClock() {
+    if (clockOffsets_.size() == kClockReadings) clockOffsets_.pop_front();
+    clockOffsets_.push_back(GetAudioSourceTime() - engine::World::Current().input.Now());
 }
 
 double SongManager::JudgedTimeAt(double inputSeconds) {
@@ -54,6 +69,7 @@ void SongManager::ClockRuns(bool runs) {
     } else if (!stoppedAt_) {
         stoppedAt_ = now;
     }
+    clockOffsets_.clear();
 }
 
 double SongManager::GetAudioSourceTime() {
@@ -238,6 +254,7 @@ void SongManager::Update() {
         ClockRuns(false);
         if (warningMeter) warningMeter->SetActive(false);
     } else {
+        ReadClock();
         remainingTime -= engine::Time::deltaTime();
         // At most one countdown text per frame.
         if (spawnIndex < static_cast<int>(counterTimeStamps.size()) &&

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -141,12 +142,18 @@ class SongManager : public engine::Component {
     engine::Routine ProgressBar();
     // The audio starts or stops: remembers when, on the input clock, for SongTimeAt.
     void ClockRuns(bool runs);
+    // Notes, once a frame while the song runs, where the song clock stands against the input
+    // clock, for SongTimeAt.
+    void ReadClock();
+    static constexpr size_t kClockReadings = 30;    // half a second of frames
+    static constexpr double kSteadyClock = 0.0005;  // seconds the readings may spread
     void AutoPause();
     // Stops the audio and its clock and shows the pause panel, as the pause button does.
     void PauseWithPanel(GamePause::Reason why);
 
-    double timeAtEnd_ = 0;     // song time when the clip was removed
-    double runningSince_ = 0;  // input clock, seconds: when the audio last started playing
+    double timeAtEnd_ = 0;             // song time when the clip was removed
+    double runningSince_ = 0;          // input clock, seconds: when the audio last started playing
+    std::deque<double> clockOffsets_;  // seconds: song clock less input clock, the last frames
     std::optional<double> stoppedAt_ =
         0.0;                       // input clock, seconds: when it last stopped, if it has
     bool downloadFailed_ = false;  // the failure texts are on the loading panel

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/resources.h"
+#include "engine/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
@@ -152,10 +153,13 @@ void BuildIntroScene(engine::World& world) {
     branding->refresh = 0.3f;
     slogan.SetActive(true);
 
-    engine::Button& quit = kit::MakeButton(panel, "QuitButton", "خروج", {0, -865}, {300, 110},
-                                           Color::Rgb(10, 6, 24, 160), pieces::kLabel);
-    quit.onClick.AddListener(intro, &IntroPanel::QuitGame);
-    intro->quitBtn = quit.gameObject().AddComponent<engine::CanvasGroup>();
+    // A page offers no way out: its tab is closed like any other.
+    if (engine::Application::canQuit()) {
+        engine::Button& quit = kit::MakeButton(panel, "QuitButton", "خروج", {0, -865}, {300, 110},
+                                               Color::Rgb(10, 6, 24, 160), pieces::kLabel);
+        quit.onClick.AddListener(intro, &IntroPanel::QuitGame);
+        intro->quitBtn = quit.gameObject().AddComponent<engine::CanvasGroup>();
+    }
 
     GameObject& tutorial = BuildTutorial(panel, *intro);
     intro->tutorial = &tutorial;

@@ -108,6 +108,25 @@ function pageRecorder() {
   });
 }
 
+// A phone's rule for sound, which headless Chromium does not keep: an audio context starts
+// suspended and may resume only once the page has had a touch, a click or a key.
+function soundUnlockRule() {
+  const Original = window.AudioContext || window.webkitAudioContext;
+  if (!Original) return;
+  let touched = false;
+  for (const type of ['touchend', 'pointerup', 'mousedown', 'click', 'keydown'])
+    window.addEventListener(type, () => { touched = true; }, true);
+  class PhoneAudioContext extends Original {
+    constructor(...args) {
+      super(...args);
+      super.suspend();
+    }
+    resume() { return touched ? super.resume() : Promise.resolve(); }
+  }
+  window.AudioContext = PhoneAudioContext;
+  window.webkitAudioContext = PhoneAudioContext;
+}
+
 // Lines of the game's standard error (shown as console warnings by the page) that say something
 // went wrong: the engine's errors and the program's own failures.
 const kGameFailure = /^(error: |zarvello: )/;
@@ -115,10 +134,12 @@ const kGameFailure = /^(error: |zarvello: )/;
 // A tab as a phone: the viewport and touch, the recorder, and every console error, game failure
 // line, uncaught exception, failed request and error answer it meets, kept in `problems`. What the
 // console says is kept in build-web/shots/console-<name>.txt.
-export async function openPhonePage(browser, name) {
+// With `soundRule`, the page's sound waits for a touch as on a phone (soundUnlockRule).
+export async function openPhonePage(browser, name, { soundRule = false } = {}) {
   const page = await browser.newPage();
   await page.emulate(kPhone);
   await page.evaluateOnNewDocument(pageRecorder);
+  if (soundRule) await page.evaluateOnNewDocument(soundUnlockRule);
   const problems = [];
   const responses = [];
   const dir = path.join(webBuild, 'shots');
@@ -227,3 +248,91 @@ export async function shot(page, name) {
   await page.screenshot({ path: file });
   return file;
 }
+
+// Fingers driven through the DevTools protocol (Input.dispatchTouchEvent), each landing and lift
+// sent at once, without waiting for the page to handle the one before. Each carries the moment
+// it happened, as a touch screen's events do: `at` on the page's performance.now() clock (none:
+// when the browser gets it). Positions are canvas points.
+export async function cdpFingers(page) {
+  const cdp = await page.createCDPSession();
+  const r = await page.evaluate(() => {
+    const b = document.querySelector('canvas').getBoundingClientRect();
+    return { left: b.left, top: b.top, width: b.width, height: b.height, origin: performance.timeOrigin };
+  });
+  const s = Math.min(r.width / kCanvas.width, r.height / kCanvas.height);
+  const down = new Map(); // id -> viewport point
+  const sent = [];
+  const points = () => [...down.entries()].map(([id, p]) => ({ x: p.x, y: p.y, id }));
+  const when = (at) => (at === undefined ? {} : { timestamp: (r.origin + at) / 1000 });
+  return {
+    land(id, x, y, at) {
+      down.set(id, { x: r.left + r.width / 2 + x * s, y: r.top + r.height / 2 - y * s });
+      sent.push(cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points(), ...when(at) }));
+    },
+    lift(id, at) {
+      down.delete(id);
+      const rest = points();
+      sent.push(cdp.send('Input.dispatchTouchEvent', rest.length
+        ? { type: 'touchMove', touchPoints: rest, ...when(at) }
+        : { type: 'touchEnd', touchPoints: [], ...when(at) }));
+    },
+    async settle() { await Promise.all(sent); },
+  };
+}
+
+// The page's performance.now() less this process's, from the quickest of a few round trips.
+export async function pageClockOffset(page) {
+  let best = { rtt: Infinity, offset: 0 };
+  for (let i = 0; i < 15; ++i) {
+    const t0 = performance.now();
+    const p = await page.evaluate(() => performance.now());
+    const t1 = performance.now();
+    if (t1 - t0 < best.rtt) best = { rtt: t1 - t0, offset: p - (t0 + t1) / 2 };
+  }
+  return best.offset;
+}
+
+// From now on the page notes its song clock against performance.now() at every animation frame
+// and every few milliseconds between them (window.__zvSong: [perf ms, song s] pairs).
+export async function recordSongClock(page) {
+  await page.evaluate(() => {
+    window.__zvSong = [];
+    const read = () => {
+      const song = window.Module?._zarvello_song_time?.() ?? -1;
+      if (song > 0) window.__zvSong.push([performance.now(), song]);
+      if (window.__zvSong.length > 200000) window.__zvSong.splice(0, 100000);
+    };
+    const frame = () => { read(); requestAnimationFrame(frame); };
+    requestAnimationFrame(frame);
+    setInterval(read, 4);
+  });
+}
+
+// The straight line song = a + b * perf through the song clock's readings of the last `seconds`.
+export async function songClockLine(page, seconds = 3) {
+  const pairs = await page.evaluate((s) => {
+    const all = window.__zvSong || [];
+    const last = all.length ? all[all.length - 1][0] : 0;
+    return all.filter(([p]) => p >= last - s * 1000);
+  }, seconds);
+  const n = pairs.length;
+  let sp = 0, ss = 0, spp = 0, sps = 0;
+  for (const [p, s] of pairs) { sp += p; ss += s; spp += p * p; sps += p * s; }
+  const b = (n * sps - sp * ss) / (n * spp - sp * sp);
+  return { a: (ss - b * sp) / n, b, readings: n };
+}
+
+// Waits in this process until the page's performance.now() reaches `pagePerf`: a timer to a few
+// milliseconds before, then a spin.
+export async function untilPagePerf(pagePerf, offset) {
+  const at = pagePerf - offset;
+  const ahead = at - performance.now() - 4;
+  if (ahead > 0) await sleep(ahead);
+  while (performance.now() < at) { /* spin */ }
+}
+
+export const median = (list) => {
+  const sorted = [...list].sort((a, b) => a - b);
+  const m = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[m] : (sorted[m - 1] + sorted[m]) / 2;
+};

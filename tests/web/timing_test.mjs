@@ -1,0 +1,150 @@
+// Timing on a phone: the densest song we ship played by fingers that land exactly at the notes'
+// times on the page's own song clock (or a set amount late), sent through the DevTools protocol
+// while the page draws the song, with the phone's sound-unlock rule kept. The page reports the
+// judged error of every hit. Run by scripts/test-web.sh (after scripts/build-web.sh).
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, it } from 'node:test';
+
+import {
+  cdpFingers, launchBrowser, loadGame, median, openPhonePage, pageClockOffset, recordSongClock, repo,
+  shot, sleep, songClockLine, startServer, tap, untilPagePerf, waitForSongTime, webBuild,
+} from './phone.mjs';
+
+const catalogue = JSON.parse(fs.readFileSync(
+  path.join(repo, 'assets/Resources/Databases/LevelsDatabase.json'), 'utf8')).levels;
+const kLaneNotes = [65, 67, 69, 71];
+const kLaneX = [-405, -135, 135, 405];
+const kHitY = -400;
+const kInertTop = [-380, 860]; // the game scene's top band: the first touch, for the sound
+const kStartButton = [0, -500]; // the song intro panel's start button
+
+// The shipped song with the most notes, and its notes (lane, seconds) in time order.
+function densest() {
+  let best = null;
+  catalogue.forEach((level, id) => {
+    if (level.online) return;
+    const chart = JSON.parse(fs.readFileSync(
+      path.join(repo, `assets/Resources/Levels/${level.slug}.json`), 'utf8'));
+    const notes = [];
+    chart.noteNumbers.forEach((n, i) => {
+      if (kLaneNotes.includes(n)) notes.push({ lane: kLaneNotes.indexOf(n), t: chart.timeStamps[i] });
+    });
+    if (!best || notes.length > best.notes.length) best = { id, slug: level.slug, notes };
+  });
+  best.notes.sort((a, b) => a.t - b.t);
+  return best;
+}
+
+const figures = [];
+const figure = (line) => { figures.push(line); console.log(`figure: ${line}`); };
+
+describe('timing on a phone', { timeout: 15 * 60 * 1000 }, () => {
+  let server;
+  let chromium;
+  const song = densest();
+
+  before(async () => {
+    assert.ok(fs.existsSync(path.join(webBuild, 'index.html')),
+      `no web build in ${webBuild}: run scripts/build-web.sh first`);
+    server = await startServer();
+    chromium = await launchBrowser();
+  });
+  after(async () => {
+    await chromium?.close();
+    if (server) assert.equal(await server.stop(), 0, 'serve-content stops cleanly');
+    if (figures.length) console.log(`figures:\n  ${figures.join('\n  ')}`);
+  });
+
+  // Plays the song to `until` seconds, every note tapped `lateMs` after its time at the hit line
+  // of its lane, each finger lifted 30 ms later; the page's judged errors (ms) and counts.
+  async function playByTouch(name, lateMs, { throttle = 1, until = 28 } = {}) {
+    const { page, problems } = await openPhonePage(chromium.browser, name, { soundRule: true });
+    if (throttle > 1) {
+      const cdp = await page.createCDPSession();
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
+    }
+    await loadGame(page, server.base, `scene=GameScene&song=${song.id}`, 120000);
+    await tap(page, ...kInertTop);
+    await sleep(3000 * throttle); // the intro panel's entrance
+    await tap(page, ...kStartButton);
+    await waitForSongTime(page, 0.3, 30000);
+    await recordSongClock(page);
+    // The moments the page's own handlers see on the touches, against those sent.
+    await page.evaluate(() => {
+      window.__zvLandings = [];
+      window.addEventListener('touchstart', (ev) => window.__zvLandings.push(ev.timeStamp), true);
+    });
+    await sleep(1500);
+    const offset = await pageClockOffset(page);
+    const fingers = await cdpFingers(page);
+    const notes = song.notes.filter((n) => n.t <= until && n.t > 2);
+    const events = [];
+    notes.forEach((n, i) => {
+      events.push({ t: n.t + lateMs / 1000, land: true, id: i, lane: n.lane });
+      events.push({ t: n.t + lateMs / 1000 + 0.03, land: false, id: i });
+    });
+    events.sort((a, b) => a.t - b.t || (a.land ? 1 : -1));
+    const sentAt = [];
+    let line = await songClockLine(page);
+    let fitted = performance.now();
+    for (const e of events) {
+      let at = (e.t - line.a) / line.b;
+      // The line is fitted again now and then, when the next touch leaves time for it.
+      if (performance.now() - fitted > 1000 && at - offset - performance.now() > 250) {
+        line = await songClockLine(page);
+        fitted = performance.now();
+        at = (e.t - line.a) / line.b;
+      }
+      // Sent a little after its moment, so that no touch reaches the page before it happened.
+      await untilPagePerf(at + 5, offset);
+      if (e.land) sentAt.push(at);
+      if (e.land) fingers.land(e.id, kLaneX[e.lane], kHitY, at);
+      else fingers.lift(e.id, at);
+    }
+    await fingers.settle();
+    await waitForSongTime(page, until + 0.1 + lateMs / 1000, 60000);
+    const hits = await page.evaluate(() => { Module._zarvello_publish_hits(); return window.zarvelloHits; });
+    const landings = await page.evaluate(() => window.__zvLandings);
+    const stampErrors = landings.map((t, i) => t - sentAt[i]).filter((d) => Number.isFinite(d));
+    await shot(page, name);
+    await page.close();
+    const errors = hits.errors.map((e) => e * 1000 - lateMs);
+    fs.writeFileSync(path.join(webBuild, 'shots', `${name}-errors.json`), JSON.stringify(errors));
+    const worst = errors.reduce((m, e) => (Math.abs(e) > Math.abs(m) ? e : m), 0);
+    return { notes: notes.length, hits: hits.hits, misses: hits.misses, errors, median: median(errors), worst,
+      stamped: median(stampErrors), problems };
+  }
+
+  const describeRun = (what, r) => figure(`${what}: ${r.hits} of ${r.notes} notes hit, ${r.misses} missed; judged ` +
+    `error less the lateness: median ${r.median.toFixed(1)} ms, largest ${r.worst.toFixed(1)} ms (touch events ` +
+    `stamped ${r.stamped.toFixed(2)} ms from their moments)`);
+
+  it('touches at the notes\' times are judged on time while the page draws the densest song', async () => {
+    const r = await playByTouch('timing-on-time', 0);
+    describeRun(`${song.slug}, on time`, r);
+    assert.equal(r.misses, 0, 'no note missed');
+    assert.equal(r.hits, r.notes, 'every note hit');
+    assert.ok(Math.abs(r.median) <= 3, `median judged error ${r.median} ms`);
+    assert.deepEqual(r.problems, []);
+  });
+
+  it('touches 40 ms late are judged 40 ms late, and 90 ms late still hit', async () => {
+    const late = await playByTouch('timing-40-late', 40);
+    describeRun(`${song.slug}, 40 ms late`, late);
+    assert.equal(late.hits, late.notes);
+    assert.ok(Math.abs(late.median) <= 3, `median judged error ${late.median + 40} ms for 40 ms late`);
+    const later = await playByTouch('timing-90-late', 90);
+    describeRun(`${song.slug}, 90 ms late`, later);
+    assert.equal(later.misses, 0, 'no note missed');
+    assert.equal(later.hits, later.notes, 'every note hit');
+  });
+
+  it('with the CPU four times slower, touches on time are still judged on time', async () => {
+    const r = await playByTouch('timing-throttled', 0, { throttle: 4, until: 20 });
+    describeRun(`${song.slug}, on time, CPU throttled 4x`, r);
+    assert.equal(r.misses, 0, 'no note missed');
+    assert.ok(Math.abs(r.median) <= 3, `median judged error ${r.median} ms`);
+  });
+});
