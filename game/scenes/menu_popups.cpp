@@ -187,19 +187,27 @@ void BuildGemsPopup(MenuSceneParts& parts) {
     GameObject& content = pieces::MakeHolder(popup, "Content", {0, 150});
     GameObject& card = Card(content, {0, 0}, {880, 760}, "الجواهر");
     MakeIcon(card, "Gem", "gem", {0, 170}, {190, 190});
-    ShadowedText count = MakeShadowedText(card, "Count", {0, 15}, {300, 110}, 84, kCyan);
-    kit::MakeLabel(card, "NextGemTitle", "الجوهرة المجانية الجاية", {0, -90}, {780, 64}, 40,
+    // The count large, in a well of its own: the Arabic-Indic zero is a small diamond, which at
+    // the size of the other figures is a speck.
+    kit::MakeShape(card, "CountWell", Sprite::Shape::RoundedRect, {0, 0}, {240, 150},
+                   Color::Rgb(22, 14, 52));
+    ShadowedText count = MakeShadowedText(card, "Count", {0, 0}, {240, 150}, 150, kCyan);
+    kit::MakeLabel(card, "NextGemTitle", "الجوهرة المجانية الجاية", {0, -115}, {780, 64}, 40,
                    kLilac);
     engine::Text& day =
-        pieces::MakeText(card, "NextGemDay", {140, -180}, {360, 70}, 46, Color::White());
-    engine::Text& wait = pieces::MakeText(card, "NextGemWait", {-160, -180}, {260, 70}, 46, kGold);
+        pieces::MakeText(card, "NextGemDay", {140, -200}, {360, 70}, 46, Color::White());
+    engine::Text& wait = pieces::MakeText(card, "NextGemWait", {-160, -200}, {260, 70}, 46, kGold);
     auto* timer = wait.gameObject().AddComponent<GemsTimer>();
     timer->timeText = &wait;
 
-    // Third child: the exchange, its price label its first text.
-    GameObject& buttons = pieces::MakeHolder(popup, "Buttons", {0, -400});
+    // Third child: the exchange, its price label its first text. It stands on the card's lower
+    // part, a piece of the card's colour that reaches up under the card: one panel with the
+    // exchange inside it, and without it (the gold status hides the exchange) the card alone.
+    GameObject& buttons = kit::MakeShape(popup, "Buttons", Sprite::Shape::RoundedRect, {0, -355},
+                                         {880, 450}, kPopupCard);
+    buttons.GetComponent<engine::Image>()->raycastTarget = true;
     engine::Button& exchange =
-        Offer(buttons, "ExchangeOffer", {0, 0}, {420, 250}, kGold, "gem", "+١");
+        Offer(buttons, "ExchangeOffer", {0, -45}, {420, 250}, kGold, "gem", "+١");
     CloseButton(popup, {380, 480});
 
     auto* gems = popup.AddComponent<GemsManager>();

@@ -144,3 +144,32 @@ TEST_F(MenuPictures, PopupsAreOpaqueCardsOverTheDimmedMenu) {
 }
 
 }  // namespace
+
+// The gems popup holds its exchange inside its panel, and its count reads even when it is zero,
+// whose Arabic-Indic digit is a small diamond.
+TEST_F(MenuPictures, TheGemsPopupHoldsItsExchangeAndItsCountReads) {
+    Player::instance->gems = 0;
+    Open("Canvas/GemsPopup");
+    const Pixels shown = Draw("gems_none.png");
+    // Beside the exchange, below the card's middle: the panel, not the dimmed menu.
+    for (engine::Vec2 spot : {engine::Vec2{-380, -400}, engine::Vec2{380, -520}}) {
+        const Pixels::Rgba panel = At(shown, spot);
+        EXPECT_NEAR(panel.r, 44, 12) << spot.x << "," << spot.y;
+        EXPECT_NEAR(panel.g, 30, 12) << spot.x << "," << spot.y;
+        EXPECT_NEAR(panel.b, 88, 16) << spot.x << "," << spot.y;
+    }
+    // The count's ink: its bright pixels in its box.
+    const engine::GameObject& count = *hw.world().Find("Canvas/GemsPopup/Content/Card/Count");
+    const engine::Vec2 centre = engine::testing::HeadlessWorld::CanvasOf(count);
+    const engine::Vec2 half = count.transform.size * 0.5f;
+    float top = -1e9f, bottom = 1e9f;
+    for (float y = centre.y - half.y; y < centre.y + half.y; y += 1)
+        for (float x = centre.x - half.x; x < centre.x + half.x; x += 1) {
+            const Pixels::Rgba p = At(shown, {x, y});
+            if (p.g > 150 && p.b > 150) {
+                top = std::max(top, y);
+                bottom = std::min(bottom, y);
+            }
+        }
+    EXPECT_GE(top - bottom, 30) << "the zero stands as tall as a small letter, canvas units";
+}
