@@ -30,6 +30,7 @@
 #include "game/scenes/end_popup.h"
 #include "game/scenes/game_scene_panels.h"
 #include "game/scenes/loading_panel.h"
+#include "game/scenes/palette.h"
 #include "game/scenes/panel_pieces.h"
 #include "game/scenes/scene_builders.h"
 #include "game/scenes/scene_kit.h"
@@ -55,7 +56,7 @@ using engine::Sprite;
 using engine::Vec2;
 using engine::Vec3;
 
-const Color kStage = Color::Rgb(10, 8, 22);
+using palette::kGameStage;
 // Left to right: pink, cyan, gold, green; each lane's notes glow in its colour.
 const Color kLaneColor[4] = {Color::Rgb(255, 64, 160), Color::Rgb(40, 200, 255),
                              Color::Rgb(255, 200, 40), Color::Rgb(80, 230, 120)};
@@ -296,10 +297,11 @@ void BuildGameScene(engine::World& world) {
     // coins go under it and come out of a soft shadow at its edge, so nothing shows behind the
     // score and combo. It hangs from the hit line so that it is drawn after the lanes and before
     // the counters.
-    GameObject& band = kit::MakeShape(hitLine, "HudBand", Sprite::Shape::Square,
-                                      {0, kHudBandY - kHitLineY}, {1080, kHudBandHeight}, kStage);
+    GameObject& band =
+        kit::MakeShape(hitLine, "HudBand", Sprite::Shape::Square, {0, kHudBandY - kHitLineY},
+                       {1080, kHudBandHeight}, kGameStage);
     kit::MakeShape(band, "Shadow", Sprite::Shape::Square, {0, -kHudBandHeight / 2 - 60},
-                   {1080, 120}, kStage)
+                   {1080, 120}, kGameStage)
         .GetComponent<engine::Image>()
         ->sprite = Art("fade");
     kit::MakeShape(band, "Edge", Sprite::Shape::Square, {0, -kHudBandHeight / 2}, {1080, 4},
@@ -307,7 +309,7 @@ void BuildGameScene(engine::World& world) {
     // Above the band, what a phone taller than the canvas shows: the band goes on to its top.
     constexpr float kAboveBand = (kit::kScreenFill.y - 1920) / 2;
     kit::MakeShape(band, "Above", Sprite::Shape::Square, {0, (kHudBandHeight + kAboveBand) / 2},
-                   {1080, kAboveBand}, kStage);
+                   {1080, kAboveBand}, kGameStage);
 
     // Top of the screen: the progress bar, the score (slides in at the start), the pause button.
     // The progress bar lines the screen's top edge, however tall the phone.

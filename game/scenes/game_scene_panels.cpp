@@ -32,10 +32,10 @@ using engine::Sprite;
 using engine::Vec2;
 
 using palette::kCyan;
+using palette::kDeepGold;
+using palette::kGreen;
 using palette::kInk;
 using palette::kPink;
-const Color kGold = Color::Rgb(255, 200, 40);
-using palette::kGreen;
 const Color kAlarm = Color::Rgb(255, 30, 60, 230);
 
 engine::AudioSource& AddClick(GameObject& obj) {
@@ -115,7 +115,7 @@ void BuildMotivationalMessage(GameObject& canvas, ScoreManager& score) {
 // Each countdown text drops from above into the middle of the stage and shrinks away there.
 void BuildCountdown(GameObject& canvas, SongManager& song) {
     static const char* const kTexts[4] = {"٣", "٢", "١", "يلا!"};
-    const Color colors[4] = {kPink, kCyan, kGold, kGreen};
+    const Color colors[4] = {kPink, kCyan, kDeepGold, kGreen};
     GameObject& holder = canvas.world().CreateObject("Countdown", &canvas);
     holder.transform.localPosition = {0, 150, 0};
     for (int i = 0; i < 4; ++i) {
@@ -157,7 +157,7 @@ void BuildPausePanel(GameObject& canvas, SongManager& song) {
     engine::Button& resume =
         kit::MakeButton(panel, "ResumeButton", "كمّل", {0, 200}, {520, 140}, kGreen, kInk);
     engine::Button& reset =
-        kit::MakeButton(panel, "RestartButton", "من الأول", {0, 0}, {520, 140}, kGold, kInk);
+        kit::MakeButton(panel, "RestartButton", "من الأول", {0, 0}, {520, 140}, kDeepGold, kInk);
     engine::Button& menu =
         kit::MakeButton(panel, "MenuButton", "القايمة", {0, -200}, {520, 140}, kCyan, kInk);
     for (engine::Button* b : {&resume, &reset, &menu}) AddClick(b->gameObject());
@@ -196,8 +196,8 @@ void BuildLosePopup(GameObject& canvas, ScoreManager& score) {
     GameObject& adPic = kit::MakeShape(resume.gameObject(), "AdPic", Sprite::Shape::RoundedRect,
                                        {-215, 0}, {170, 80}, Color::Rgb(20, 10, 40, 200));
     kit::MakeLabel(adPic, "Label", "إعلان", {0, 0}, {170, 80}, 40, kGreen);
-    engine::Button& reset =
-        kit::MakeButton(popup, "RestartButton", "من الأول", {-200, -50}, {340, 140}, kGold, kInk);
+    engine::Button& reset = kit::MakeButton(popup, "RestartButton", "من الأول", {-200, -50},
+                                            {340, 140}, kDeepGold, kInk);
     engine::Button& menu =
         kit::MakeButton(popup, "MenuButton", "القايمة", {200, -50}, {340, 140}, kCyan, kInk);
     lose->resume = &resume.gameObject();

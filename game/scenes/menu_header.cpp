@@ -75,7 +75,8 @@ void BuildMenuHeader(MenuSceneParts& parts) {
     GameObject& adFree =
         kit::MakeShape(bar, "AdFree", Sprite::Shape::RoundedRect, {-395, 0}, kPillSize, kPill);
     MakeIcon(adFree, "Icon", "ad_free", {62, 0}, {70, 70});
-    ShadowedText adFreeValue = MakeShadowedText(adFree, "Face", {-28, 0}, {130, 70}, 46, kGreen);
+    ShadowedText adFreeValue =
+        MakeShadowedText(adFree, "Face", {-28, 0}, {130, 70}, 46, kMenuGreen);
     adFree.SetActive(false);  // shown while there are games without advertisements
     meters->coinsText = coins.value.value;
     meters->coinsTextFace = coins.value.face;

@@ -21,11 +21,12 @@ void BuildMenuLoadingPanel(MenuSceneParts& parts) {
     GameObject& panel = parts.canvas->world().CreateObject("MenuLoadingPanel", parts.canvas);
     panel.transform.size = {1080, 1920};
     GameObject& backdrop = kit::MakeShape(panel, "Background", Sprite::Shape::Square, {0, 0},
-                                          kit::kScreenFill, kStage);
+                                          kit::kScreenFill, kMenuStage);
     backdrop.GetComponent<engine::Image>()->raycastTarget = true;
     kit::MakeShape(panel, "Glow", Sprite::Shape::Glow, {0, 200}, {1400, 1400},
                    Color::Rgb(214, 52, 140, 110));
-    kit::MakeShape(panel, "CoverFrame", Sprite::Shape::RoundedRect, {0, 260}, {470, 470}, kCard);
+    kit::MakeShape(panel, "CoverFrame", Sprite::Shape::RoundedRect, {0, 260}, {470, 470},
+                   kMenuCard);
     GameObject& cover =
         kit::MakeShape(panel, "Cover", Sprite::Shape::Square, {0, 260}, {420, 420}, Color::White());
     cover.GetComponent<engine::Image>()->preserveAspect = true;

@@ -82,12 +82,12 @@ engine::Button& Offer(GameObject& parent, const std::string& name, Vec2 at, Vec2
         kit::MakeShape(parent, name, Sprite::Shape::RoundedRect, at, size, color);
     offer.GetComponent<engine::Image>()->raycastTarget = true;
     engine::Text& label =
-        pieces::MakeText(offer, "Label", {0, -size.y / 2 + 44}, {size.x - 30, 70}, 40, kInk);
+        pieces::MakeText(offer, "Label", {0, -size.y / 2 + 44}, {size.x - 30, 70}, 40, kMenuInk);
     (void)label;
     kit::MakeShape(offer, "Well", Sprite::Shape::RoundedRect, {0, 26}, {size.x - 40, size.y - 110},
                    Color::Rgb(255, 255, 255, 70));
     MakeIcon(offer, "Icon", icon, {50, 26}, {90, 90});
-    kit::MakeLabel(offer, "Gives", gives, {-50, 26}, {120, 90}, 60, kInk)
+    kit::MakeLabel(offer, "Gives", gives, {-50, 26}, {120, 90}, 60, kMenuInk)
         .GetComponent<engine::Text>()
         ->bold = true;
     return *offer.AddComponent<engine::Button>();
@@ -103,7 +103,7 @@ void BuildLivesPopup(MenuSceneParts& parts, RewardedHealth*& lifeAd) {
 
     // Third child: the offers, the advertisement first.
     GameObject& offers = pieces::MakeHolder(popup, "Offers", {0, -240});
-    engine::Button& ad = Offer(offers, "AdOffer", {200, 0}, {360, 250}, kGreen, "life", "+١");
+    engine::Button& ad = Offer(offers, "AdOffer", {200, 0}, {360, 250}, kMenuGreen, "life", "+١");
     engine::Button& buy = Offer(offers, "CoinOffer", {-200, 0}, {360, 250}, kGold, "life", "+١");
     CloseButton(popup, {380, 500});
 
@@ -149,13 +149,13 @@ void BuildCoinsPopup(MenuSceneParts& parts) {
 
     // Second child: the offers; the first child of the advertisement's first child is its label.
     GameObject& offers = pieces::MakeHolder(popup, "Offers", {0, -250});
-    GameObject& offer =
-        kit::MakeShape(offers, "AdOffer", Sprite::Shape::RoundedRect, {0, 0}, {640, 170}, kGreen);
+    GameObject& offer = kit::MakeShape(offers, "AdOffer", Sprite::Shape::RoundedRect, {0, 0},
+                                       {640, 170}, kMenuGreen);
     offer.GetComponent<engine::Image>()->raycastTarget = true;
     GameObject& caption = pieces::MakeHolder(offer, "Caption", {-70, 0});
-    pieces::MakeText(caption, "Label", {0, 0}, {360, 90}, 58, kInk);
+    pieces::MakeText(caption, "Label", {0, 0}, {360, 90}, 58, kMenuInk);
     MakeIcon(offer, "Coin", "coin", {170, 0}, {100, 100});
-    kit::MakeLabel(offer, "Watch", "إعلان", {250, 44}, {140, 50}, 30, kInk);
+    kit::MakeLabel(offer, "Watch", "إعلان", {250, 44}, {140, 50}, 30, kMenuInk);
     engine::Button& ad = *offer.AddComponent<engine::Button>();
     CloseButton(popup, {380, 450});
 

@@ -26,7 +26,7 @@ using engine::GameObject;
 engine::Button& HeaderButton(GameObject& row, const std::string& name, const std::string& icon,
                              float x, GameObject*& mark) {
     GameObject& obj = kit::MakeShape(row, name, engine::Sprite::Shape::Circle, {x, 0}, {112, 112},
-                                     menu_style::kCard);
+                                     menu_style::kMenuCard);
     obj.GetComponent<engine::Image>()->raycastTarget = true;
     progression::MakeIcon(obj, "Icon", icon, {0, 2}, 80);
     mark = &kit::MakeShape(obj, "Mark", engine::Sprite::Shape::Circle, {40, 40}, {34, 34},

@@ -131,7 +131,7 @@ void BuildMenuSceneWith(engine::World& world, std::shared_ptr<const LevelsDataba
     parts.click =
         &pieces::AddSound(world.CreateObject("Click", &canvas), pieces::BellSound(), 0.5f);
     kit::MakeShape(canvas, "Background", Sprite::Shape::Square, {0, 0}, kit::kScreenFill,
-                   menu_style::kStage);
+                   menu_style::kMenuStage);
     kit::MakeShape(canvas, "GlowBottom", Sprite::Shape::Glow, {320, -700}, {1500, 1500},
                    Color::Rgb(40, 170, 220, 60));
 

@@ -48,8 +48,8 @@ void BuildMenuSearch(MenuSceneParts& parts, GameObject& slot) {
     if (auto* text = hint.GetComponent<engine::Text>())
         text->alignment = engine::TextAnchor::MiddleRight;
 
-    engine::Button& clear =
-        kit::MakeButton(pill, "ClearButton", "×", {-size.x / 2 + 48, 0}, {64, 64}, kCard, kLilac);
+    engine::Button& clear = kit::MakeButton(pill, "ClearButton", "×", {-size.x / 2 + 48, 0},
+                                            {64, 64}, kMenuCard, kLilac);
     if (GameObject* label = clear.gameObject().Find("Label"))
         if (auto* text = label->GetComponent<engine::Text>()) text->fontSize = 56;
 

@@ -50,8 +50,8 @@ engine::Text& RowText(GameObject& parent, const std::string& name, Vec2 at, Vec2
 // Children in the menu's order: cover, title (with its copy), difficulty, stars, action, heart,
 // download marker.
 GameObject& TemplateRow(GameObject& list, MenuSceneParts& parts) {
-    GameObject& row =
-        kit::MakeShape(list, "TemplateRow", Sprite::Shape::RoundedRect, {0, 0}, kRowSize, kCard);
+    GameObject& row = kit::MakeShape(list, "TemplateRow", Sprite::Shape::RoundedRect, {0, 0},
+                                     kRowSize, kMenuCard);
     row.GetComponent<engine::Image>()->raycastTarget = true;
     row.AddComponent<engine::Button>();
 
@@ -78,7 +78,7 @@ GameObject& TemplateRow(GameObject& list, MenuSceneParts& parts) {
     auto* actionImage = action.GetComponent<engine::Image>();
     actionImage->sprite = Picture("button_white");
     actionImage->raycastTarget = true;  // a press on it presses the row
-    engine::Text& label = RowText(action, "Label", {0, 4}, {220, 80}, 46, kInk, true);
+    engine::Text& label = RowText(action, "Label", {0, 4}, {220, 80}, 46, kMenuInk, true);
     label.alignment = engine::TextAnchor::MiddleCenter;
 
     GameObject& heart = MakeIcon(row, "Favourite", "fav_off", {-140, 0}, {88, 88});

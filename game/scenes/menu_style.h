@@ -3,6 +3,7 @@
 
 #include "engine/math.h"
 #include "engine/sprite.h"
+#include "platform/panels/palette.h"
 
 namespace engine {
 class GameObject;
@@ -13,19 +14,19 @@ class Text;
 // pink for the chosen tab.
 namespace scenes::menu_style {
 
-inline constexpr engine::Color kStage = engine::Color::Rgb(22, 14, 44);
+using platform::palette::kCyan;
+using platform::palette::kGold;
+using platform::palette::kLilac;
+using platform::palette::kMenuCard;
+using platform::palette::kMenuGreen;
+using platform::palette::kMenuInk;
+using platform::palette::kMenuStage;
+using platform::palette::kPink;
 inline constexpr engine::Color kHeader = engine::Color::Rgb(34, 22, 68);
-inline constexpr engine::Color kCard = engine::Color::Rgb(50, 34, 96);
 inline constexpr engine::Color kCardDeep = engine::Color::Rgb(30, 20, 60);
 inline constexpr engine::Color kPopupCard = engine::Color::Rgb(44, 30, 88);
 inline constexpr engine::Color kDim = engine::Color::Rgb(6, 3, 16, 215);
 inline constexpr engine::Color kPill = engine::Color::Rgb(14, 8, 32, 220);
-inline constexpr engine::Color kLilac = engine::Color::Rgb(190, 172, 235);
-inline constexpr engine::Color kGold = engine::Color::Rgb(255, 205, 60);
-inline constexpr engine::Color kPink = engine::Color::Rgb(255, 64, 160);
-inline constexpr engine::Color kCyan = engine::Color::Rgb(40, 200, 255);
-inline constexpr engine::Color kGreen = engine::Color::Rgb(60, 220, 120);
-inline constexpr engine::Color kInk = engine::Color::Rgb(36, 18, 64);
 inline constexpr engine::Color kShadow = engine::Color::Rgb(0, 0, 0, 120);
 
 // A picture of the menu's own: "Sprites/UI/<name>".

@@ -3,6 +3,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/math.h"
+#include "platform/panels/palette.h"
 
 namespace engine {
 class GameObject;
@@ -14,10 +15,10 @@ class AudioSource;
 // are canvas units.
 namespace scenes::pieces {
 
-// The panels' palette: a deep violet card, lilac labels, gold figures.
-inline constexpr engine::Color kCard = engine::Color::Rgb(28, 18, 56);
-inline constexpr engine::Color kLabel = engine::Color::Rgb(190, 170, 230);
-inline constexpr engine::Color kGold = engine::Color::Rgb(255, 205, 60);
+// The panels' colours: a deep violet card, lilac labels, gold figures.
+using platform::palette::kCard;
+using platform::palette::kGold;
+using platform::palette::kLabel;
 
 // An empty object placed under `parent`: the holder a piece slides in within.
 engine::GameObject& MakeHolder(engine::GameObject& parent, const std::string& name,

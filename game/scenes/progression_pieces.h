@@ -4,6 +4,7 @@
 #include "engine/math.h"
 #include "engine/sprite.h"
 #include "engine/ui/text.h"
+#include "platform/panels/palette.h"
 
 class RightToLeftText;
 
@@ -19,9 +20,9 @@ namespace scenes::progression {
 inline constexpr engine::Color kNight = engine::Color::Rgb(14, 10, 34);
 inline constexpr engine::Color kCardFace = engine::Color::Rgb(34, 24, 70);  // opaque
 inline constexpr engine::Color kTrack = engine::Color::Rgb(56, 44, 100);
-inline constexpr engine::Color kInk = engine::Color::Rgb(20, 10, 40);
+using platform::palette::kInk;
 inline constexpr engine::Color kTeal = engine::Color::Rgb(60, 200, 170);
-inline constexpr engine::Color kPink = engine::Color::Rgb(255, 80, 150);
+using platform::palette::kRose;
 inline constexpr engine::Color kSky = engine::Color::Rgb(40, 170, 255);
 
 // The reward icons drawn by content/icons.py: "vip", "gem", "health", "coins", "ads", "gift".

@@ -21,14 +21,14 @@ using engine::GameObject;
 using engine::Sprite;
 using namespace progression;
 
-constexpr engine::Vec2 kCard{960, 224};
+constexpr engine::Vec2 kCardSize{960, 224};
 constexpr float kBarWidth = 620;
 constexpr float kTextX = -90;  // centre of the text column, left of the icon
 
 // The template, laid out in the child positions the panel fills.
 void MakeCardTemplate(GameObject& panel) {
     GameObject& card = kit::MakeShape(panel, "QuestTemplate", Sprite::Shape::RoundedRect, {0, 540},
-                                      kCard, kCardFace);
+                                      kCardSize, kCardFace);
     // 0: reward icon, 0/0: its amount under it.
     GameObject& icon = MakeIcon(card, "RewardIcon", "coins", {372, 22}, 132);
     engine::Text& amount = pieces::MakeText(icon, "Amount", {0, -92}, {200, 56}, 44, pieces::kGold);
@@ -109,7 +109,7 @@ Quests& BuildQuestsPanel(GameObject& parent) {
     // The secret word: the week's quest above, the field and its button below.
     GameObject& area = kit::MakeShape(panel, "SecretWordArea", Sprite::Shape::RoundedRect,
                                       {0, -520}, {960, 400}, kCardFace);
-    kit::MakeShape(area, "Edge", Sprite::Shape::RoundedRect, {0, 184}, {880, 8}, kPink);
+    kit::MakeShape(area, "Edge", Sprite::Shape::RoundedRect, {0, 184}, {880, 8}, kRose);
     RightToLeftText& title =
         MakeArabic(area, "InfoTitle", "كلمة الأسبوع السرية", {0, 130}, {880, 80}, 52, pieces::kGold,
                    engine::TextAnchor::MiddleCenter);
@@ -139,7 +139,7 @@ Quests& BuildQuestsPanel(GameObject& parent) {
     });
     form.SetActive(false);
     engine::Button& check = kit::MakeButton(area, "CheckButton", "تأكيد", {-325, -110}, {230, 110},
-                                            kPink, Color::White());
+                                            kRose, Color::White());
     check.gameObject().SetActive(false);
 
     quests->form = form;

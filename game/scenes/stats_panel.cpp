@@ -131,7 +131,7 @@ void BuildStatistics(GameObject& panel, StatsController& stats) {
 
     stats.bpmText = &Tile(panel, "Tempo", "السرعة", {245, 110}, kSky);
     stats.accuracyText = &Tile(panel, "Accuracy", "الدقة", {-245, 110}, kTeal);
-    stats.combosText = &Tile(panel, "Combo", "أحسن كومبو", {245, -55}, kPink);
+    stats.combosText = &Tile(panel, "Combo", "أحسن كومبو", {245, -55}, kRose);
     // Playing time, read as a time is, hours on the left: "٢:٠١".
     GameObject& time = kit::MakeShape(panel, "PlayTime", Sprite::Shape::RoundedRect, {-245, -55},
                                       {460, 150}, kCardFace);
@@ -150,7 +150,7 @@ void BuildStatistics(GameObject& panel, StatsController& stats) {
     stats.totalMinutesText = &minutes;
 
     Chart(panel, "AccuracyChart", "دقة آخر ٨ ألعاب", -300, kTeal, true);
-    Chart(panel, "ComboChart", "كومبو آخر ٨ ألعاب", -610, kPink, false);
+    Chart(panel, "ComboChart", "كومبو آخر ٨ ألعاب", -610, kRose, false);
 }
 
 void BuildMaker(GameObject& panel) {
@@ -172,7 +172,7 @@ void BuildMore(GameObject& panel, InfoPopup& info) {
     Title(panel, "أكتر");
     const char* questions[] = {"يعني إيه الإحصائيات؟", "يعني إيه الملك؟", "المهمات بتشتغل إزاي؟",
                                "الاشتراك الدهبي", "الجوهرة المجانية"};
-    const Color colours[] = {kTeal, pieces::kGold, kPink, pieces::kGold, kSky};
+    const Color colours[] = {kTeal, pieces::kGold, kRose, pieces::kGold, kSky};
     engine::Ref<InfoPopup> popup(info);
     for (int k = 0; k < 5; ++k) {
         engine::Button& button =
@@ -224,7 +224,7 @@ StatsController& BuildStatsScreen(GameObject& canvas, InfoPopup& info) {
     tabs.GetComponent<engine::Image>()->raycastTarget = true;
     Tab(tabs, "StatsTab", "إحصائيات", 400, kTeal)
         .onClick.AddListener(stats, &StatsController::OnStatsButton);
-    Tab(tabs, "QuestsTab", "المهمات", 133, kPink)
+    Tab(tabs, "QuestsTab", "المهمات", 133, kRose)
         .onClick.AddListener(stats, &StatsController::OnQuestButton);
     Tab(tabs, "KelvaroTab", "زارفيلو", -133, pieces::kGold)
         .onClick.AddListener(stats, &StatsController::OnKelvaroButton);

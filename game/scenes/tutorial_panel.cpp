@@ -25,7 +25,7 @@ using engine::GameObject;
 using engine::Sprite;
 using engine::Vec2;
 
-const Color kStage = Color::Rgb(16, 10, 34);
+using palette::kTutorialStage;
 const Color kCardColor = Color::Rgb(38, 26, 76);
 using palette::kCyan;
 using palette::kGreen;
@@ -207,7 +207,7 @@ GameObject& BuildTutorial(GameObject& parent, IntroPanel& intro) {
     root.transform.size = kit::kScreenFill;
     auto* stage = root.AddComponent<engine::Image>();
     stage->sprite = Sprite::Builtin(Sprite::Shape::Square);
-    stage->color = kStage;  // takes every touch: the intro behind waits
+    stage->color = kTutorialStage;  // takes every touch: the intro behind waits
     auto* tutorial = root.AddComponent<Tutorial>();
     tutorial->titles = {"إزاي تلعب؟", "سؤال صغير", "وسؤال كمان", "جاهز؟"};
     tutorial->sound = &pieces::AddSound(root, pieces::SwishSound());

@@ -8,6 +8,7 @@
 #include "engine/world.h"
 #include "platform/ads/ad_settings.h"
 #include "platform/ads/advertisement.h"
+#include "platform/panels/palette.h"
 #include "platform/panels/panel_pieces.h"
 
 namespace platform::ads {
@@ -23,12 +24,12 @@ using panels::Label;
 using panels::Pressable;
 using panels::Shape;
 
-const Color kStage = Color::Rgb(12, 6, 30);
-const Color kCard = Color::Rgb(34, 20, 70);
-const Color kGold = Color::Rgb(255, 205, 60);
-const Color kLilac = Color::Rgb(190, 170, 230);
-const Color kPink = Color::Rgb(255, 64, 160);
-const Color kInk = Color::Rgb(20, 10, 40);
+using palette::kAdCard;
+using palette::kAdStage;
+using palette::kGold;
+using palette::kInk;
+using palette::kLabel;
+using palette::kPink;
 
 std::string SecondsText(double remaining) {
     return std::to_string(static_cast<int>(std::ceil(remaining)));
@@ -46,7 +47,7 @@ HousePanel& HousePanel::Open(std::weak_ptr<Advertisement> ad,
 
     // Opaque, and catching every touch meant for the game behind it.
     GameObject& stage =
-        Shape(root, "Background", Sprite::Shape::Square, {0, 0}, {1080, 1920}, kStage);
+        Shape(root, "Background", Sprite::Shape::Square, {0, 0}, {1080, 1920}, kAdStage);
     stage.GetComponent<engine::Image>()->raycastTarget = true;
     Shape(root, "Glow", Sprite::Shape::Glow, {0, 330}, {1400, 1400}, Color::Rgb(255, 64, 160, 90));
 
@@ -55,11 +56,12 @@ HousePanel& HousePanel::Open(std::weak_ptr<Advertisement> ad,
     Label(badge, "Label", "إعلان", {0, 0}, {180, 80}, 44, kInk, true);
     Label(root, "Hint",
           rewarded ? "كمّل الإعلان للآخر عشان تاخد الجايزة" : "إعلان قصير وراجعين على طول", {0, 720},
-          {1000, 80}, 46, kLilac);
+          {1000, 80}, 46, kLabel);
 
     const std::string title = content ? content->title : "زارفيلو";
     const std::string artist = content ? content->artist : "أجدع لعبة إيقاعات";
-    GameObject& card = Shape(root, "Card", Sprite::Shape::RoundedRect, {0, 40}, {860, 1180}, kCard);
+    GameObject& card =
+        Shape(root, "Card", Sprite::Shape::RoundedRect, {0, 40}, {860, 1180}, kAdCard);
     GameObject& cover = Shape(card, "Cover", Sprite::Shape::RoundedRect, {0, 200}, {660, 660},
                               Color::Rgb(70, 40, 120));
     if (content && content->cover) {
@@ -72,7 +74,7 @@ HousePanel& HousePanel::Open(std::weak_ptr<Advertisement> ad,
         if (HousePanel* p = ref.get()) p->OnPromotedClick();
     });
     Label(card, "Title", title, {0, -215}, {800, 130}, 96, Color::White(), true);
-    Label(card, "Artist", artist, {0, -320}, {800, 80}, 58, kLilac);
+    Label(card, "Artist", artist, {0, -320}, {800, 80}, 58, kLabel);
     GameObject& play =
         Shape(card, "PlayButton", Sprite::Shape::RoundedRect, {0, -470}, {520, 130}, kPink);
     Label(play, "Label", "اسمعها دلوقتي", {0, 0}, {520, 130}, 58, Color::White(), true);

@@ -4,6 +4,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
+#include "platform/panels/palette.h"
 #include "platform/panels/panel_pieces.h"
 
 namespace platform::social {
@@ -17,7 +18,7 @@ using panels::Pressable;
 using panels::Shape;
 
 const Color kNetwork = Color::Rgb(24, 119, 242);
-const Color kInk = Color::Rgb(28, 30, 33);
+using palette::kSignInInk;
 const Color kGrey = Color::Rgb(101, 103, 107);
 
 // What each permission lets the game see, as the dialog tells the player.
@@ -51,7 +52,8 @@ SignInPanel& SignInPanel::Open(const std::vector<std::string>& permissions,
     f->fontSize = 110;
     f->bold = true;
     f->color = Color::White();
-    Label(card, "Title", "زارفيلو عايز يعرف", {0, height / 2 - 270}, {820, 100}, 64, kInk, true);
+    Label(card, "Title", "زارفيلو عايز يعرف", {0, height / 2 - 270}, {820, 100}, 64, kSignInInk,
+          true);
     float y = height / 2 - 380;
     for (size_t i = 0; i < permissions.size(); ++i, y -= 90)
         Label(card, "Permission" + std::to_string(i), "• " + Describe(permissions[i]), {0, y},
@@ -67,7 +69,8 @@ SignInPanel& SignInPanel::Open(const std::vector<std::string>& permissions,
     };
     // Reading right to left: the answer that goes on first, on the right.
     button("AllowButton", "سماح", 200, kNetwork, Color::White(), &SignInPanel::OnAllow);
-    button("CancelButton", "إلغاء", -200, Color::Rgb(228, 230, 235), kInk, &SignInPanel::OnCancel);
+    button("CancelButton", "إلغاء", -200, Color::Rgb(228, 230, 235), kSignInInk,
+           &SignInPanel::OnCancel);
     return *panel;
 }
 
