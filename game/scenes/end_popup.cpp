@@ -71,9 +71,9 @@ GameObject& StatRow(GameObject& card, const std::string& name, const char* label
     return title;
 }
 
-engine::Button& Button(GameObject& parent, const std::string& name, const char* label, Vec2 size,
-                       Color color) {
-    return kit::MakeButton(parent, name, label, {0, 0}, size, color, kInk);
+engine::Button& Button(GameObject& parent, const std::string& name, const char* label, Vec2 at,
+                       Vec2 size, Color color) {
+    return kit::MakeButton(parent, name, label, at, size, color, kInk);
 }
 
 }  // namespace
@@ -188,9 +188,9 @@ TweenEndGame& BuildEndGamePopup(GameObject& canvas, std::shared_ptr<const Levels
     end->accuracyScoreTitle =
         &StatRow(bottom, "Accuracy", "الدقة", kRingY - 125, end->accuracyScoreText);
 
-    // Along the foot of the results card.
+    // Along the foot of the results card, where they rest once they have come in from below.
     engine::Button& share =
-        Button(bottom, "ShareButton", "شير", {190, 120}, Color::Rgb(40, 200, 255));
+        Button(bottom, "ShareButton", "شير", {220, -300}, {190, 120}, Color::Rgb(40, 200, 255));
     // The share mark before the caption, at the start of the reading.
     share.gameObject().Find("Label")->transform.localPosition = {-22, 0, 0};
     kit::MakeShape(share.gameObject(), "Icon", Sprite::Shape::Square, {58, 0}, {46, 46}, kInk)
@@ -199,16 +199,17 @@ TweenEndGame& BuildEndGamePopup(GameObject& canvas, std::shared_ptr<const Levels
     pieces::AddSound(share.gameObject(), pieces::SwishSound());
     end->shareButton = &share.gameObject();
     engine::Button& replay =
-        Button(bottom, "ReplayButton", "تاني", {190, 120}, Color::Rgb(255, 200, 40));
+        Button(bottom, "ReplayButton", "تاني", {0, -300}, {190, 120}, Color::Rgb(255, 200, 40));
     replay.onClick.AddListener(end, &TweenEndGame::RestartButton);
     end->replayButton = &replay.gameObject();
     engine::Button& menu =
-        Button(bottom, "MenuButton", "القايمة", {190, 120}, Color::Rgb(80, 230, 120));
+        Button(bottom, "MenuButton", "القايمة", {-220, -300}, {190, 120}, Color::Rgb(80, 230, 120));
     menu.onClick.AddListener(end, &TweenEndGame::MenuButton);
     end->menuButton = &menu.gameObject();
 
-    // The song's favourite mark: a heart on a soft disc, lit while the song is a favourite.
-    GameObject& fav = kit::MakeShape(popup, "FavButton", Sprite::Shape::Circle, {0, 0},
+    // The song's favourite mark: a heart on a soft disc, lit while the song is a favourite. It and
+    // the exit button rest beside the stars, after coming down from above.
+    GameObject& fav = kit::MakeShape(popup, "FavButton", Sprite::Shape::Circle, {-300, 700},
                                      {kCornerButton, kCornerButton}, Color::Rgb(255, 255, 255, 60));
     fav.GetComponent<engine::Image>()->raycastTarget = true;
     GameObject& heart =
@@ -221,7 +222,7 @@ TweenEndGame& BuildEndGamePopup(GameObject& canvas, std::shared_ptr<const Levels
     fav.AddComponent<engine::Button>()->onClick.AddListener(mark, &FavButton::AddToFavorite);
     end->favButton = &fav;
     engine::Button& exit =
-        kit::MakeButton(popup, "ExitButton", "", {0, 0}, {kCornerButton, kCornerButton},
+        kit::MakeButton(popup, "ExitButton", "", {300, 700}, {kCornerButton, kCornerButton},
                         Color::Rgb(255, 255, 255, 60), Color::White());
     exit.onClick.AddListener(end, &TweenEndGame::MenuButton);
     kit::MakeShape(exit.gameObject(), "Icon", Sprite::Shape::Square, {0, 0}, {64, 64},

@@ -28,6 +28,8 @@ void ShowNumber(const engine::Ref<engine::Text>& text, int32_t value) {
 
 void ScoreManager::Start() {
     Instance = this;
+    if (comboScoreObject) comboBoxAway_ = comboScoreObject->transform.localPosition;
+    if (comboScoreTextObject) comboTextAway_ = comboScoreTextObject->transform.localPosition;
     comboScore = 0;
     totalHits = 0;
     totalMiss = 0;
@@ -142,18 +144,19 @@ void ScoreManager::Pulse(engine::GameObject& counter) {
 
 void ScoreManager::ComboIn() {
     if (comboScoreObject)
-        Tween::MoveLocal(*comboScoreObject, {0, 75, 0}, 0.3f).SetEase(Ease::InOutCubic);
+        Tween::MoveLocal(*comboScoreObject, {0, comboBoxAway_.y, comboBoxAway_.z}, 0.3f)
+            .SetEase(Ease::InOutCubic);
     if (comboScoreTextObject)
-        Tween::MoveLocal(*comboScoreTextObject, {0, -50, 0}, 0.3f)
+        Tween::MoveLocal(*comboScoreTextObject, {0, comboTextAway_.y, comboTextAway_.z}, 0.3f)
             .SetDelay(0.3f)
             .SetEase(Ease::InOutCubic);
 }
 
 void ScoreManager::ComboOut() {
     if (comboScoreObject)
-        Tween::MoveLocal(*comboScoreObject, {-270, 75, 0}, 0.3f).SetEase(Ease::InOutCubic);
+        Tween::MoveLocal(*comboScoreObject, comboBoxAway_, 0.3f).SetEase(Ease::InOutCubic);
     if (comboScoreTextObject)
-        Tween::MoveLocal(*comboScoreTextObject, {-150, -50, 0}, 0.3f)
+        Tween::MoveLocal(*comboScoreTextObject, comboTextAway_, 0.3f)
             .SetDelay(0.3f)
             .SetEase(Ease::InOutCubic);
 }

@@ -128,4 +128,7 @@ class ScoreManager : public engine::Component {
 
     void ShowWarningMeter(bool shown);
     static void Pulse(engine::GameObject& counter);
+
+    // Where the scene placed the combo box and its count, out of view; shown, each takes x = 0.
+    engine::Vec3 comboBoxAway_, comboTextAway_;
 };

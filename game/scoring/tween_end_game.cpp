@@ -33,8 +33,16 @@ std::mt19937& Draws() {
 // 0 to count - 1, evenly.
 int Draw(int count) { return std::uniform_int_distribution<int>(0, count - 1)(Draws()); }
 
-void Place(const engine::Ref<engine::GameObject>& obj, Vec3 at) {
-    if (obj) obj->transform.localPosition = at;
+// Where the entrances start: below the screen, or above it.
+constexpr float kBelowY = -2600, kButtonsBelowY = -800, kAboveY = 1350;
+
+// The object's resting place, as the scene placed it; the object itself goes to wait at height
+// `waitY`, straight below or above it.
+Vec3 SendAway(const engine::Ref<engine::GameObject>& obj, float waitY) {
+    if (!obj) return {};
+    const Vec3 rest = obj->transform.localPosition;
+    obj->transform.localPosition = {rest.x, waitY, rest.z};
+    return rest;
 }
 
 void PlaySound(engine::GameObject& holder) {
@@ -74,17 +82,17 @@ int TweenEndGame::StarsShown(float percent) {
     return 0;
 }
 
-// Everything waits out of view for its entrance.
+// Everything waits out of view for its entrance, which brings it back where the scene placed it.
 void TweenEndGame::Awake() {
     if (bgImage) bgImage->alpha = 0;
-    Place(buttomBG, {0, -2600, 0});
-    Place(picture, {0, -2600, 0});
-    Place(shareButton, {220, -800, 0});
-    Place(replayButton, {0, -800, 0});
-    Place(menuButton, {-220, -800, 0});
-    Place(favButton, {-300, 1350, 0});
-    Place(exitButton, {300, 1350, 0});
-    Place(starsHolder, {0, 1350, 0});
+    rest_.bottom = SendAway(buttomBG, kBelowY);
+    rest_.picture = SendAway(picture, kBelowY);
+    rest_.share = SendAway(shareButton, kButtonsBelowY);
+    rest_.replay = SendAway(replayButton, kButtonsBelowY);
+    rest_.menu = SendAway(menuButton, kButtonsBelowY);
+    rest_.fav = SendAway(favButton, kAboveY);
+    rest_.exit = SendAway(exitButton, kAboveY);
+    rest_.stars = SendAway(starsHolder, kAboveY);
     for (auto& star : stars)
         if (star) star->transform.localScale = {0, 0, 0};
 }
@@ -107,7 +115,7 @@ void TweenEndGame::Start() {
             mark->SetLevel(Player::instance->lastSelectedLevel);
 
     if (bgImage) Tween::AlphaCanvas(*bgImage, 1, 0.1f);
-    if (buttomBG) Tween::MoveLocal(*buttomBG, {0, -360, 0}, 0.05f).SetEase(Ease::InOutCubic);
+    if (buttomBG) Tween::MoveLocal(*buttomBG, rest_.bottom, 0.05f).SetEase(Ease::InOutCubic);
     TweenStats();
     SaveGame();
 }
@@ -160,7 +168,7 @@ void TweenEndGame::TweenStats() {
         setRadial(v);
     });
     if (picture)
-        Tween::MoveLocal(*picture, {0, 400, 0}, 0.3f).SetDelay(0.3f).SetEase(Ease::InOutCubic);
+        Tween::MoveLocal(*picture, rest_.picture, 0.3f).SetDelay(0.3f).SetEase(Ease::InOutCubic);
     if (!pics.empty() && pics[0])
         Tween::MoveLocal(*pics[0], {0, -300, 0}, 0.3f).SetDelay(0.4f).SetEase(Ease::InOutCirc);
     TweenArtistSlots();
@@ -214,23 +222,23 @@ void TweenEndGame::TweenArtistSlots() {
 
 void TweenEndGame::TweenBtns() {
     if (shareButton)
-        Tween::MoveLocal(*shareButton, {220, -300, 0}, 0.3f).SetDelay(0.1f).SetEase(Ease::OutCirc);
+        Tween::MoveLocal(*shareButton, rest_.share, 0.3f).SetDelay(0.1f).SetEase(Ease::OutCirc);
     if (replayButton)
-        Tween::MoveLocal(*replayButton, {0, -300, 0}, 0.3f).SetDelay(0.3f).SetEase(Ease::OutCirc);
+        Tween::MoveLocal(*replayButton, rest_.replay, 0.3f).SetDelay(0.3f).SetEase(Ease::OutCirc);
     if (menuButton)
-        Tween::MoveLocal(*menuButton, {-220, -300, 0}, 0.3f)
+        Tween::MoveLocal(*menuButton, rest_.menu, 0.3f)
             .SetDelay(0.5f)
             .SetEase(Ease::OutCirc)
             .SetOnComplete([this] { Stars(); });
     if (shareButton) PlaySound(*shareButton);
     if (exitButton)
-        Tween::MoveLocal(*exitButton, {300, 700, 0}, 0.4f).SetDelay(2.0f).SetEase(Ease::OutCirc);
+        Tween::MoveLocal(*exitButton, rest_.exit, 0.4f).SetDelay(2.0f).SetEase(Ease::OutCirc);
     if (favButton)
-        Tween::MoveLocal(*favButton, {-300, 700, 0}, 0.3f).SetDelay(1.2f).SetEase(Ease::OutCirc);
+        Tween::MoveLocal(*favButton, rest_.fav, 0.3f).SetDelay(1.2f).SetEase(Ease::OutCirc);
 }
 
 void TweenEndGame::Stars() {
-    if (starsHolder) Tween::MoveLocal(*starsHolder, {0, 700, 0}, 0.2f).SetEase(Ease::OutCirc);
+    if (starsHolder) Tween::MoveLocal(*starsHolder, rest_.stars, 0.2f).SetEase(Ease::OutCirc);
     const int shown = StarsShown(totalProgress);
     for (int k = 0; k < shown && k < static_cast<int>(stars.size()); ++k) {
         engine::GameObject* star = stars[k].get();

@@ -88,5 +88,10 @@ class TweenEndGame : public engine::Component {
     void PickArtistPictures();
     void TweenArtistSlots();
 
+    // Where the scene placed each piece that comes in: the entrances end there.
+    struct Resting {
+        engine::Vec3 bottom, picture, share, replay, menu, fav, exit, stars;
+    } rest_;
+
     bool resultsWritten_ = false;
 };
