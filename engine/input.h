@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/math.h"
@@ -36,6 +37,9 @@ class InputState {
     void QueueMouse(int button, bool down, Vec2 screenPosition);
     void QueueMouseMove(Vec2 screenPosition);
     void QueueText(const std::string& utf8);
+    // A file dropped on the window (its path), kept until the game takes it.
+    void QueueDroppedFile(std::string path) { dropped_.push_back(std::move(path)); }
+    std::vector<std::string> TakeDroppedFiles() { return std::exchange(dropped_, {}); }
     // Mouse wheel turns: y up (away from the player) is positive, in notches.
     void QueueScroll(Vec2 notches);
     // A key of the keyboard went down (held-key repeats are not presses), at `atSeconds`.
@@ -89,6 +93,7 @@ class InputState {
     Vec2 mousePosition_;
     Vec2 scroll_;
     std::string text_;
+    std::vector<std::string> dropped_;
     std::vector<double> keyDowns_;
 };
 

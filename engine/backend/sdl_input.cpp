@@ -129,6 +129,10 @@ void SdlInput::Pass(const SDL_Event& e, InputState& input, int windowW, int wind
         case SDL_TEXTINPUT:
             input.QueueText(e.text.text);
             break;
+        case SDL_DROPFILE:
+            if (e.drop.file) input.QueueDroppedFile(e.drop.file);
+            SDL_free(e.drop.file);
+            break;
         case SDL_KEYDOWN: {
             if (!e.key.repeat) input.QueueKeyDown(SdlMoment(e, input));
             if (e.key.keysym.sym == SDLK_BACKSPACE)

@@ -62,7 +62,8 @@ class SongImport {
 
 // The player's messages for a file that is not taken.
 namespace song_import_messages {
-inline constexpr const char* kNotASong = "الملف ده مش أغنية نقدر نشغلها: اختار ملف MP3";
+inline constexpr const char* kNotASong =
+    "الملف ده مش أغنية نقدر نشغلها: اختار ملف أغنية (إم بي ثري)";
 inline constexpr const char* kTooShort = "الأغنية دي قصيرة أوي: لازم تكون 30 ثانية على الأقل";
 inline constexpr const char* kTooLong = "الأغنية دي طويلة أوي: أطول حاجة 15 دقيقة";
 inline constexpr const char* kSilent = "الأغنية دي ساكتة: مفيهاش صوت نعمل منه نوتات";

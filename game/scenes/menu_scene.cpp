@@ -27,6 +27,8 @@
 #include "game/services/rewarded_example.h"
 #include "game/services/rewarded_health.h"
 #include "game/ui/menu.h"
+#include "game/ui/own_song_adder.h"
+#include "game/ui/right_to_left_text.h"
 
 namespace scenes {
 namespace {
@@ -58,6 +60,7 @@ void Wire(MenuSceneParts& parts) {
 
     parts.backButton->onClick.AddListener(&menu, &ui::Menu::BackToIntro);
     BindTab(parts, "AllTab", &ui::Menu::BackToAll);
+    BindTab(parts, "OwnTab", &ui::Menu::FilterOwn);
     BindTab(parts, "StoredTab", &ui::Menu::FilterDownloaded);
     BindTab(parts, "FavoritesTab", &ui::Menu::FilterFavorites);
     // The meters open their popups.
@@ -90,7 +93,11 @@ void MakeMenuAds(MenuSceneParts& parts) {
 // from the header's row of buttons.
 void BuildMenuServices(MenuSceneParts& parts) {
     GameObject& canvas = *parts.canvas;
+    ui::OwnSongAdder& adder = BuildOwnSongs(parts);
     const AdInfoPopup info = BuildAdInfoPopup(canvas);
+    adder.infoPopup = info.popup;
+    adder.infoTitle = info.title;
+    adder.infoDesc = info.desc;
     RewardedAds* ads = parts.rewardedAds;
     ads->loadingPanel = parts.loadingPanel;
     ads->healthPopup = parts.livesPopup;

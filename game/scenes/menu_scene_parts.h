@@ -37,6 +37,10 @@ class Menu;
 // "Canvas/SongList/Viewport/Content/Song<i>", "Canvas/LivesPopup", "Canvas/CoinsPopup",
 // "Canvas/GemsPopup", "Canvas/GemWinPanel", "Canvas/MenuLoadingPanel", "Canvas/CoinsOut",
 // "Canvas/CoinsSpawner".
+namespace ui {
+class OwnSongAdder;
+}
+
 namespace scenes {
 
 struct MenuSceneParts {
@@ -93,5 +97,7 @@ void BuildMenuLoadingPanel(MenuSceneParts& parts);
 void BuildCoinAnimations(MenuSceneParts& parts);
 // The gift and statistics buttons of the header and the panels they open (menu_progression.cpp).
 void BuildMenuProgression(MenuSceneParts& parts);
+// The add-song button and the analysis panel, before the information popup that stands over them.
+ui::OwnSongAdder& BuildOwnSongs(MenuSceneParts& parts);
 
 }  // namespace scenes

@@ -47,8 +47,8 @@ engine::Text& RowText(GameObject& parent, const std::string& name, Vec2 at, Vec2
     return *text;
 }
 
-// Children in the menu's order: cover, title (with its copy), difficulty, stars, action, heart,
-// download marker.
+// Children in the menu's order: cover (its first child a letter for a player's song), title (with
+// its copy), difficulty, stars, action, heart, download marker, remove button.
 GameObject& TemplateRow(GameObject& list, MenuSceneParts& parts) {
     GameObject& row = kit::MakeShape(list, "TemplateRow", Sprite::Shape::RoundedRect, {0, 0},
                                      kRowSize, kMenuCard);
@@ -58,6 +58,10 @@ GameObject& TemplateRow(GameObject& list, MenuSceneParts& parts) {
     GameObject& cover =
         kit::MakeShape(row, "Cover", Sprite::Shape::Square, {378, 0}, {172, 172}, Color::White());
     cover.GetComponent<engine::Image>()->preserveAspect = true;
+    // A player's song has no picture: its cover is drawn from its title's first letter.
+    engine::Text& initial =
+        RowText(cover, "Initial", {0, 4}, {172, 172}, 110, Color::White(), true);
+    initial.alignment = engine::TextAnchor::MiddleCenter;
 
     engine::Text& title = RowText(row, "Title", {-12, 46}, {540, 76}, 56, kShadow, true);
     RowText(title.gameObject(), "Face", {-2, 3}, {540, 76}, 56, Color::White(), true);
@@ -96,6 +100,12 @@ GameObject& TemplateRow(GameObject& list, MenuSceneParts& parts) {
     arrow.transform.localRotation = 180;
     kit::MakeShape(marker, "Stem", Sprite::Shape::Square, {0, 10}, {10, 18}, Color::White());
     marker.SetActive(false);
+
+    // Only a player's own song can be taken out of the menu.
+    engine::Button& remove =
+        kit::MakeButton(row, "Remove", "شيلها", {-322, 78}, {190, 50}, kCardDeep, kLilac);
+    remove.gameObject().GetChild(0)->GetComponent<engine::Text>()->fontSize = 32;
+    remove.gameObject().SetActive(false);
     return row;
 }
 

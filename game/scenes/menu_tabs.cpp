@@ -1,5 +1,6 @@
-// The three tabs over the song list, as one segmented bar: all songs (on the right, where reading
-// starts), the songs stored on the device, the favourites. The chosen tab is lit.
+// The four tabs over the song list, as one segmented bar: all songs (on the right, where reading
+// starts), the player's own songs, the songs stored on the device, the favourites. The chosen tab
+// is lit.
 #include <array>
 #include <memory>
 
@@ -10,6 +11,7 @@
 #include "game/scenes/menu_scene_parts.h"
 #include "game/scenes/menu_style.h"
 #include "game/scenes/scene_kit.h"
+#include "game/ui/menu.h"
 
 namespace scenes {
 namespace {
@@ -20,6 +22,7 @@ using engine::Sprite;
 using namespace menu_style;
 
 constexpr float kTabsY = 588;
+constexpr int kTabs = 4;
 
 struct Tab {
     engine::Ref<engine::Image> look;
@@ -27,8 +30,8 @@ struct Tab {
 };
 
 // Lights tab `chosen` and dims the others.
-void Light(const std::array<Tab, 3>& tabs, int chosen) {
-    for (int k = 0; k < 3; ++k) {
+void Light(const std::array<Tab, kTabs>& tabs, int chosen) {
+    for (int k = 0; k < kTabs; ++k) {
         if (auto* look = tabs[k].look.get()) look->color = k == chosen ? kPink : Color::Clear();
         if (auto* label = tabs[k].label.get()) label->color = k == chosen ? Color::White() : kLilac;
     }
@@ -40,19 +43,20 @@ void BuildMenuTabs(MenuSceneParts& parts) {
     GameObject& bar = kit::MakeShape(*parts.canvas, "Tabs", Sprite::Shape::RoundedRect, {0, kTabsY},
                                      {960, 96}, kCardDeep);
     bar.GetComponent<engine::Image>()->raycastTarget = true;
-    const char* names[3] = {"AllTab", "StoredTab", "FavoritesTab"};
-    const char* labels[3] = {"الكل", "المحفوظة", "المفضلة"};
-    const float x[3] = {316, 0, -316};
-    auto tabs = std::make_shared<std::array<Tab, 3>>();
-    for (int k = 0; k < 3; ++k) {
+    const char* names[kTabs] = {"AllTab", "OwnTab", "StoredTab", "FavoritesTab"};
+    const char* labels[kTabs] = {"الكل", "أغانيك", "المحفوظة", "المفضلة"};
+    const float x[kTabs] = {357, 119, -119, -357};
+    auto tabs = std::make_shared<std::array<Tab, kTabs>>();
+    for (int k = 0; k < kTabs; ++k) {
         engine::Button& b =
-            kit::MakeButton(bar, names[k], labels[k], {x[k], 0}, {300, 78}, Color::Clear(), kLilac);
+            kit::MakeButton(bar, names[k], labels[k], {x[k], 0}, {228, 78}, Color::Clear(), kLilac);
         b.gameObject().GetChild(0)->GetComponent<engine::Text>()->bold = true;
         (*tabs)[k] = {b.gameObject().GetComponent<engine::Image>(),
                       b.gameObject().GetChild(0)->GetComponent<engine::Text>()};
         b.onClick.AddListener([tabs, k] { Light(*tabs, k); });
     }
-    Light(*tabs, 0);
+    // After a song is added or removed the menu opens on the player's songs.
+    Light(*tabs, ui::Menu::openOnOwnSongs ? 1 : 0);
     parts.tabs = &bar;
 }
 

@@ -1,6 +1,8 @@
 #include "game/ui/menu.h"
 
+#include <cmath>
 #include <functional>
+#include <memory>
 
 #include "engine/json/json_utility.h"
 #include "engine/log.h"
@@ -9,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/world.h"
 #include "game/catalogue/levels_database.h"
+#include "game/catalogue/own_songs.h"
 #include "game/catalogue/serializable_list.h"
 #include "game/profile/player.h"
 #include "game/profile/progress_manager.h"
@@ -23,7 +26,7 @@ using ::Menu::Game;
 using ::Menu::LevelDifficulty;
 
 constexpr int kCover = 0, kTitle = 1, kDifficulty = 2, kStars = 3, kAction = 4, kFavourite = 5,
-              kDownload = 6;
+              kDownload = 6, kRemove = 7;
 constexpr float kGemLabelFontSize = 55;
 const engine::Color kAdColor{0, 1, 0.23529412f, 1};
 
@@ -47,6 +50,16 @@ engine::Text* ActionLabel(engine::GameObject& row) {
 }
 
 Progress& Store() { return ProgressManager::instance->_progress; }
+
+// The first letter of a title, whole (a UTF-8 character of several bytes).
+std::string FirstLetter(std::string_view title) {
+    size_t start = 0;
+    while (start < title.size() && title[start] == ' ') ++start;
+    if (start >= title.size()) return "";
+    size_t end = start + 1;
+    while (end < title.size() && (static_cast<unsigned char>(title[end]) & 0xC0) == 0x80) ++end;
+    return std::string(title.substr(start, end - start));
+}
 
 }  // namespace
 
@@ -80,6 +93,8 @@ void Menu::DeclareMethods(engine::MethodTable& methods) { methods.Add("Loading",
 
 engine::GameObject* Menu::TakeTemplate() {
     rows_.clear();
+    own_.clear();
+    removed_.clear();
     if (gameObject().childCount() == 0) {
         engine::LogError("Menu: the list has no template row");
         return nullptr;
@@ -92,7 +107,8 @@ void Menu::SetButtons() {
     if (!rowTemplate || !levelsDB) return;
     for (int i = 0; i < levelsDB->levelsCount(); ++i) {
         const Game g = levelsDB->GetLevel(i);
-        RowData data{g.Name, g.Icon, DifficultyLabel(g.difficulty), g.isAd, g.isCoin, g.isGem};
+        RowData data{g.Name, g.slug,   g.Icon, DifficultyLabel(g.difficulty),
+                     g.isAd, g.isCoin, g.isGem};
         engine::GameObject& row = BuildRow(*rowTemplate, i, data);
         // An online song shows its marker until its audio is stored.
         if (g.online) {
@@ -123,7 +139,7 @@ bool Menu::LoadFromResources() {
         std::optional<std::string_view> label;
         if (auto d = ::Menu::LevelDifficultyFromName(s.difficulty)) label = DifficultyLabel(*d);
         engine::GameObject& row =
-            BuildRow(*rowTemplate, i, {s.Name, nullptr, label, s.isAd, s.isCoin, s.isGem});
+            BuildRow(*rowTemplate, i, {s.Name, s.slug, nullptr, label, s.isAd, s.isCoin, s.isGem});
         if (!s.online || ProgressManager::instance->GetDownloaded(i) == 2) continue;
         // Downloaded first: the label says so, and the download opens the song.
         if (engine::Text* caption = ActionLabel(row)) caption->text = Shaped("تنزيل");
@@ -145,6 +161,11 @@ engine::GameObject& Menu::BuildRow(const engine::GameObject& rowTemplate, int i,
     engine::GameObject& row = engine::Instantiate(rowTemplate, &gameObject());
     row.name = "Song" + std::to_string(i);
     rows_.push_back(&row);
+    // Past our catalogue come the player's own songs; one taken out has no slug left.
+    const bool own = own_songs::IsOwnSlug(data.slug);
+    own_.push_back(own);
+    removed_.push_back(data.slug.empty());
+    if (own) ShowOwnSong(row, i, data);
     if (auto* cover = ChildComponent<engine::Image>(row, kCover); cover && data.Icon)
         cover->sprite = data.Icon;
     const std::string title = Shaped(data.Name);
@@ -209,6 +230,65 @@ engine::GameObject& Menu::BuildRow(const engine::GameObject& rowTemplate, int i,
     return row;
 }
 
+// A player's song has a cover drawn from its title (a colour of its own and its first letter) and a
+// remove button, which asks again before it takes the song out.
+void Menu::ShowOwnSong(engine::GameObject& row, int i, const RowData& data) {
+    uint32_t hash = 2166136261u;
+    for (char c : data.Name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    const float hue = static_cast<float>(hash % 360) / 60.0f;
+    const float x = 1 - std::abs(std::fmod(hue, 2.0f) - 1);
+    const float rgb[6][3] = {{1, x, 0}, {x, 1, 0}, {0, 1, x}, {0, x, 1}, {x, 0, 1}, {1, 0, x}};
+    const auto& c = rgb[static_cast<int>(hue) % 6];
+    if (auto* cover = ChildComponent<engine::Image>(row, kCover)) {
+        cover->sprite = engine::Sprite::Builtin(engine::Sprite::Shape::RoundedRect);
+        cover->color = {0.25f + 0.6f * c[0], 0.25f + 0.6f * c[1], 0.3f + 0.6f * c[2], 1};
+        if (engine::GameObject* cov = Child(row, kCover); cov && cov->childCount() > 0)
+            if (auto* initial = cov->GetChild(0)->GetComponent<engine::Text>())
+                initial->text = Shaped(FirstLetter(data.Name));
+    }
+    if (engine::GameObject* remove = Child(row, kRemove)) {
+        remove->SetActive(true);
+        if (auto* button = remove->GetComponent<engine::Button>()) {
+            button->onClick.RemoveAllListeners();
+            auto asked = std::make_shared<bool>(false);
+            const engine::Ref<Menu> self(this);
+            const engine::Ref<engine::GameObject> removeObject(remove);
+            button->onClick.AddListener([self, removeObject, asked, i] {
+                Menu* m = self.get();
+                if (!m || m->opening_) return;
+                if (!*asked) {
+                    *asked = true;  // the first press asks, the second takes it out
+                    if (removeObject && removeObject->childCount() > 0)
+                        if (auto* label = removeObject->GetChild(0)->GetComponent<engine::Text>())
+                            label->text = Shaped("متأكد؟");
+                    if (auto* look =
+                            removeObject ? removeObject->GetComponent<engine::Image>() : nullptr)
+                        look->color = {0.9f, 0.2f, 0.3f, 1};
+                    return;
+                }
+                m->RemoveOwnSong(i);
+            });
+        }
+    }
+}
+
+bool Menu::IsOwn(int levelId) const {
+    return levelId >= 0 && levelId < static_cast<int>(own_.size()) &&
+           own_[static_cast<size_t>(levelId)];
+}
+
+void Menu::RemoveOwnSong(int i) {
+    if (!levelsDB || !IsOwn(i)) return;
+    own_songs::Remove(levelsDB->GetLevel(i).slug);
+    openOnOwnSongs = true;
+    engine::SceneManager::LoadScene("MenuScene");
+}
+
+void Menu::HideRemoved() {
+    for (int i = 0; i < rowCount(); ++i)
+        if (removed_[static_cast<size_t>(i)]) HideRow(i);
+}
+
 void Menu::ShowStars(engine::GameObject& row, int i) const {
     const int32_t stars = ProgressManager::instance->GetStars(i);
     if (stars < 1 || stars > 3) return;
@@ -222,7 +302,12 @@ void Menu::ShowStars(engine::GameObject& row, int i) const {
 }
 
 void Menu::FinishList(engine::GameObject& rowTemplate) {
-    BackToAll();
+    if (openOnOwnSongs) {
+        openOnOwnSongs = false;
+        FilterOwn();
+    } else {
+        BackToAll();
+    }
     // It goes at the end of the frame; until then it neither shows nor takes room in the list.
     rowTemplate.SetActive(false);
     engine::Destroy(rowTemplate);
@@ -259,6 +344,9 @@ void Menu::ShowView() {
         case View::Downloaded:
             FilterDownloaded();
             break;
+        case View::Own:
+            FilterOwn();
+            break;
     }
 }
 
@@ -280,6 +368,18 @@ void Menu::BackToAll() {
         if (p.downloaded[k] == 2) HideRow(p.id[k]);
     for (size_t k = 0; k < p.id.size(); ++k)
         if (p.favorite[k]) HideRow(p.id[k]);
+    for (int i = 0; i < rowCount(); ++i)
+        if (IsOwn(i)) HideRow(i);
+    HideRemoved();
+    HideUnsearched();
+}
+
+void Menu::FilterOwn() {
+    view_ = View::Own;
+    ShowAllRows();
+    for (int i = 0; i < rowCount(); ++i)
+        if (!IsOwn(i)) HideRow(i);
+    HideRemoved();
     HideUnsearched();
 }
 
@@ -292,6 +392,7 @@ void Menu::FilterFavorites() {
         if (!p.favorite[k]) HideRow(p.id[k]);
     for (int i = 0; i < rowCount(); ++i)
         if (!store.Has(i)) HideRow(i);
+    HideRemoved();
     HideUnsearched();
 }
 
@@ -304,6 +405,7 @@ void Menu::FilterDownloaded() {
         if (p.downloaded[k] < 2) HideRow(p.id[k]);
     for (int i = 0; i < rowCount(); ++i)
         if (!store.Has(i)) HideRow(i);
+    HideRemoved();
     HideUnsearched();
 }
 

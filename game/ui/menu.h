@@ -72,8 +72,11 @@ class Menu : public engine::Component {
     void Intro();
     void FilterFavorites();   // the favourite songs
     void FilterDownloaded();  // the songs stored on the device
-    // Every song neither stored on the device nor marked favourite.
+    void FilterOwn();         // the player's own songs (own_songs.h)
+    // Every one of our songs neither stored on the device nor marked favourite.
     void BackToAll();
+    // A player's own song leaves the menu (own_songs.h); the menu is built again.
+    void RemoveOwnSong(int itemIndex);
 
     void ItemClicked(int itemIndex);
     void AdClicked(int itemIndex);
@@ -92,10 +95,14 @@ class Menu : public engine::Component {
     // The row of a song by its level id; null outside the list.
     engine::GameObject* Row(int levelId) const;
     int rowCount() const { return static_cast<int>(rows_.size()); }
+    bool IsOwn(int levelId) const;
+    // Which tab the menu opens on next time it is built: the player's songs after one is added.
+    static inline bool openOnOwnSongs = false;
 
   private:
     struct RowData {
         std::string Name;
+        std::string slug;
         engine::SpritePtr Icon;  // null: the template's
         std::optional<std::string_view> difficultyLabel;
         bool isAd = false, isCoin = false, isGem = false;
@@ -112,7 +119,10 @@ class Menu : public engine::Component {
     engine::Routine WaitForFunction();
 
     std::vector<engine::Ref<engine::GameObject>> rows_;
-    enum class View { All, Favorites, Downloaded };
+    void ShowOwnSong(engine::GameObject& row, int i, const RowData& data);
+    std::vector<bool> own_, removed_;  // by level id: the player's songs, and those taken out
+    void HideRemoved();
+    enum class View { All, Favorites, Downloaded, Own };
     void ShowView();  // the tab shown, again: the search has changed
     View view_ = View::All;
     bool opening_ = false;  // a song is on its way: further presses wait for the scene to change

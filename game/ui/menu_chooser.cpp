@@ -111,8 +111,10 @@ class Chooser {
         if (revealed_) return Fail("no tab shows its row");
         revealed_ = true;
         const ProgressManager* store = ProgressManager::instance.get();
-        const char* tab = store && store->IsFavorite(level_) ? "Canvas/Tabs/FavoritesTab"
-                                                             : "Canvas/Tabs/StoredTab";
+        const ui::Menu* menu = menu_.get();
+        const char* tab = menu && menu->IsOwn(level_)          ? "Canvas/Tabs/OwnTab"
+                          : store && store->IsFavorite(level_) ? "Canvas/Tabs/FavoritesTab"
+                                                               : "Canvas/Tabs/StoredTab";
         GameObject* button = world.Find(tab);
         if (!button) return Fail(std::string("the tab ") + tab + " is missing");
         Tap(world, WorldOf(*button));
