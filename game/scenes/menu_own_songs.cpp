@@ -33,10 +33,10 @@ ui::OwnSongAdder& BuildOwnSongs(MenuSceneParts& parts) {
 
     GameObject& panel = canvas.world().CreateObject("AddSongPanel", &canvas);
     panel.transform.size = {1080, 1920};
-    GameObject& backdrop = kit::MakeShape(panel, "Background", Sprite::Shape::Square, {0, 0},
-                                          kit::kScreenFill, Color::Rgb(10, 6, 20, 230));
+    GameObject& backdrop =
+        kit::MakeShape(panel, "Background", Sprite::Shape::Square, {0, 0}, kit::kScreenFill, kDim);
     backdrop.GetComponent<engine::Image>()->raycastTarget = true;  // nothing else is pressed
-    kit::MakeShape(panel, "Card", Sprite::Shape::RoundedRect, {0, 0}, {900, 620}, kCard);
+    kit::MakeShape(panel, "Card", Sprite::Shape::RoundedRect, {0, 0}, {900, 620}, kMenuCard);
     kit::MakeShape(panel, "Glow", Sprite::Shape::Glow, {0, 180}, {700, 500},
                    Color::Rgb(214, 52, 140, 90));
     kit::MakeLabel(panel, "Heading", "بنسمع أغنيتك ونعملها نوتات", {0, 200}, {840, 100}, 56,
