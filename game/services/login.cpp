@@ -5,6 +5,7 @@
 #include "engine/time.h"
 #include "engine/world.h"
 #include "game/profile/player.h"
+#include "game/services/outside_text.h"
 #include "game/ui/right_to_left_text.h"
 #include "platform/arabic/shaper.h"
 #include "platform/social/social_sdk.h"
@@ -72,9 +73,11 @@ void SocialAccountBase::DisplayUsername(const platform::social::GraphResult& res
         engine::Log(result.error);
         return;
     }
+    // Bounded before it is shown or saved: the network's text may be anything, of any length.
     auto it = result.resultDictionary.find("first_name");
-    const std::string name =
-        it == result.resultDictionary.end() ? std::string() : it->second.ToText();
+    const std::string name = it == result.resultDictionary.end()
+                                 ? std::string()
+                                 : BoundedText(it->second.ToText(), kMostNameLetters);
     ShowName(name);
     engine::Log(name);
     Player::instance->userName = name;
@@ -141,28 +144,36 @@ void SocialAccountBase::Click() {
 
 void Login::GetFriendsPlayingThisGame() {
     Click();
-    FB::API("/me/friends",
-            [self = engine::Ref<Login>(this)](const platform::social::GraphResult& result) {
-                if (!self) return;
-                engine::Log("the raw" + result.rawResult);
-                if (!result.error.empty()) {
-                    engine::Log(result.error);
-                    return;
-                }
-                const auto parsed = platform::social::DeserializeJson(result.rawResult);
-                const platform::social::JsonValue* data = parsed ? parsed->Get("data") : nullptr;
-                const auto* friends = data ? data->AsArray() : nullptr;
-                if (!friends || !self->friendstxtprefab || !self->GetFriendsPos) return;
-                for (const platform::social::JsonValue& entry : *friends) {
-                    const platform::social::JsonValue* name = entry.Get("name");
-                    engine::GameObject& copy =
-                        engine::Instantiate(*self->friendstxtprefab, self->GetFriendsPos.get());
-                    copy.SetActive(true);
-                    if (engine::GameObject* label = copy.GetChild(1))
-                        if (auto* text = label->GetComponent<RightToLeftText>())
-                            text->SetText(name ? name->ToText() : "");
-                }
-            });
+    FB::API("/me/friends", [self = engine::Ref<Login>(this)](
+                               const platform::social::GraphResult& result) {
+        if (!self) return;
+        engine::Log("the raw" + result.rawResult);
+        if (!result.error.empty()) {
+            engine::Log(result.error);
+            return;
+        }
+        const auto parsed = platform::social::DeserializeJson(result.rawResult);
+        const platform::social::JsonValue* data = parsed ? parsed->Get("data") : nullptr;
+        const auto* friends = data ? data->AsArray() : nullptr;
+        if (!friends || !self->friendstxtprefab || !self->GetFriendsPos) return;
+        size_t listed = static_cast<size_t>(self->GetFriendsPos->childCount());
+        for (const platform::social::JsonValue& entry : *friends) {
+            if (listed >= kMostFriendsShown) {
+                engine::Log("Friends: " + std::to_string(friends->size()) +
+                            " in the answer; the list shows its first " +
+                            std::to_string(kMostFriendsShown));
+                break;
+            }
+            ++listed;
+            const platform::social::JsonValue* name = entry.Get("name");
+            engine::GameObject& copy =
+                engine::Instantiate(*self->friendstxtprefab, self->GetFriendsPos.get());
+            copy.SetActive(true);
+            if (engine::GameObject* label = copy.GetChild(1))
+                if (auto* text = label->GetComponent<RightToLeftText>())
+                    text->SetText(name ? BoundedText(name->ToText(), kMostNameLetters) : "");
+        }
+    });
 }
 
 void Login::ShowName(const std::string& name) {

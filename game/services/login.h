@@ -60,8 +60,10 @@ class Login : public SocialAccountBase {
     engine::Ref<engine::GameObject> loginBtn, logoutBtn;
     engine::Ref<engine::Button> inviteBtn, friendListBtn;
 
-    // Lists the friends who also play; every press adds the list again under the earlier one.
+    // Lists the friends who also play; every press adds the list again under the earlier one, up
+    // to kMostFriendsShown entries in all (as many as one frame builds without a hitch).
     void GetFriendsPlayingThisGame();
+    static constexpr size_t kMostFriendsShown = 100;
 
   protected:
     void ShowName(const std::string& name) override;

@@ -1,5 +1,6 @@
 #include "platform/social/json_value.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace platform::social {
@@ -62,20 +63,44 @@ std::string JsonValue::ToText() const {
     return {};
 }
 
+namespace {
+
+// How deep arrays and objects nest, outside strings, counted in one pass before the document is
+// parsed. (The parser's callback could count it, but with a callback the parser walks every
+// earlier element of an array at the end of each object in it: a list of 15,000 friends took
+// seconds.)
+int NestingDepth(std::string_view text) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+}  // namespace
+
 std::optional<JsonValue> DeserializeJson(std::string_view text, std::string* error) {
-    // The parser's own depth counting keeps a deep document from reaching the converter.
-    bool tooDeep = false;
-    nlohmann::json parsed = nlohmann::json::parse(
-        text,
-        [&](int d, nlohmann::json::parse_event_t, nlohmann::json&) {
-            if (d > kMaxDepth) tooDeep = true;
-            return !tooDeep;
-        },
-        false);
+    // Counted first, so a deep document never reaches the parser's recursion or the converter.
+    const bool tooDeep = NestingDepth(text) > kMaxDepth;
     if (tooDeep) {
         if (error) *error = "JSON nested deeper than " + std::to_string(kMaxDepth) + " levels";
         return std::nullopt;
     }
+    const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
     if (parsed.is_discarded()) {
         if (error) *error = "not valid JSON";
         return std::nullopt;

@@ -2,14 +2,17 @@
 // 127.0.0.1, as a player does it: the sign-in panel, the name and picture, the friends, sharing.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <string>
 #include <thread>
 
+#include "engine/backend/png_encoder.h"
 #include "engine/settings.h"
 #include "engine/storage/atomic_file.h"
 #include "engine/testing/child_process.h"
@@ -19,8 +22,10 @@
 #include "game/profile/player.h"
 #include "game/profile/save_manager.h"
 #include "game/services/login.h"
+#include "game/services/outside_text.h"
 #include "game/ui/right_to_left_text.h"
 #include "platform/social/social_sdk.h"
+#include "tests/engine/web/test_server.h"
 
 namespace {
 
@@ -217,6 +222,132 @@ TEST(Login, AFailedShareStillLogsTheAppEvent) {
     }));
     EXPECT_EQ(spent["_valueToSum"], 2.0);
     EXPECT_EQ(spent["fb_content_id"], "sharelink");
+}
+
+// A Graph service that answers as an outside one may: a first name of any length and bytes, a
+// friends list of thousands, a picture whose body is broken.
+struct OutsideGraph {
+    engine::testing::TestServer server;
+    std::string firstName = "نور", picture;
+    int friends = 3;
+
+    OutsideGraph() {
+        server.routes().Post("/oauth/access_token", [](const auto&, httplib::Response& res) {
+            res.set_content(R"({"access_token":"ZV0123456789abcdef0123456789abcdef01234567"})",
+                            "application/json");
+        });
+        server.routes().Get("/me", [this](const auto&, httplib::Response& res) {
+            res.set_content(nlohmann::json{{"first_name", firstName}}.dump(), "application/json");
+        });
+        server.routes().Get("/me/picture", [this](const auto&, httplib::Response& res) {
+            res.set_content(picture, "image/png");
+        });
+        server.routes().Get("/me/friends", [this](const auto&, httplib::Response& res) {
+            nlohmann::json data = nlohmann::json::array();
+            for (int k = 0; k < friends; ++k)
+                data.push_back({{"name", "صاحب " + std::to_string(k)}});
+            res.set_content(nlohmann::json{{"data", data}}.dump(), "application/json");
+        });
+        EXPECT_TRUE(server.Start());
+    }
+    std::string base() { return server.Url("/"); }
+};
+
+// A plain 128 x 128 picture, as the network sends one.
+std::string GoodPicture() {
+    return engine::backend::EncodeOpaquePng(128, 128, std::vector<uint8_t>(128 * 128 * 4, 200));
+}
+
+// Names are bounded before they are shown or saved: cut to a sane length, without the line
+// breaks and control characters that would put half a name over the picture or draw boxes.
+TEST(Login, OutsideNamesAreCutAndCleanedBeforeTheyAreShownOrSaved) {
+    const std::string tenThousand(10000, 'a');
+    const struct {
+        std::string sent, shown;
+    } rows[] = {
+        {"نور", "نور"},
+        {"نور\nالهدى", "نور الهدى"},
+        {"نو\x01ر\x7f\u202e", "نور"},
+        {tenThousand, std::string(kMostNameLetters, 'a') + "…"},
+        {std::string(400000, 'b'), std::string(kMostNameLetters, 'b') + "…"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.sent.substr(0, 20));
+        OutsideGraph graph;
+        graph.firstName = r.sent;
+        graph.picture = GoodPicture();
+        MenuRig rig(graph.base());
+        ASSERT_TRUE(rig.SignIn());
+        ASSERT_TRUE(rig.Settle([&] { return !Player::instance->userName.value_or("").empty(); }));
+        EXPECT_EQ(rig.login->FB_userName->GetText(), r.shown);
+        EXPECT_EQ(Player::instance->userName, r.shown);
+        const auto saved = engine::ReadFile(SaveManager::PlayerDataPath());
+        ASSERT_TRUE(saved);
+        EXPECT_LT(saved->size(), 4000u) << "the save keeps the cut name";
+    }
+}
+
+// Thousands of friends are not built in one frame, nor again on every press: the list stops at
+// its first entries, and says so.
+TEST(Login, TheFriendsListIsCapped) {
+    OutsideGraph graph;
+    graph.picture = GoodPicture();
+    graph.friends = 15000;
+    MenuRig rig(graph.base());
+    ASSERT_TRUE(rig.SignIn());
+    ASSERT_TRUE(rig.Settle([&] { return rig.SignedInMenus(); }));
+    auto answers = [&] {
+        int n = 0;
+        for (const engine::LogLine& line : rig.hw.log().lines())
+            n += line.text == "Friends: 15000 in the answer; the list shows its first 100";
+        return n;
+    };
+    rig.login->GetFriendsPlayingThisGame();
+    ASSERT_TRUE(rig.Settle([&] { return answers() == 1; }));
+    EXPECT_EQ(rig.Friends().size(), Login::kMostFriendsShown);
+    EXPECT_EQ(rig.Friends()[0], "صاحب 0");
+    rig.login->GetFriendsPlayingThisGame();
+    ASSERT_TRUE(rig.Settle([&] { return answers() == 2; }));
+    EXPECT_EQ(rig.Friends().size(), Login::kMostFriendsShown) << "a second press adds none";
+}
+
+// A picture is taken only if it decodes; one that does not leaves the picture shown before.
+TEST(Login, APictureIsKeptOnlyIfItDecodes) {
+    const std::string good = GoodPicture();
+    // The first image data chunk: its length at byte 33, its type at 37, its body from 41.
+    ASSERT_EQ(good.compare(37, 4, "IDAT"), 0);
+    const size_t bodyLength =
+        (static_cast<unsigned char>(good[35]) << 8) | static_cast<unsigned char>(good[36]);
+    std::string damaged = good;
+    damaged[41 + bodyLength / 2] ^= 0x55;  // its checksum no longer matches
+    std::string garbled = damaged;         // the same, with a checksum that matches
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(garbled.data() + 37), bodyLength + 4);
+    for (int k = 0; k < 4; ++k)
+        garbled[41 + bodyLength + k] = static_cast<char>((crc >> (24 - 8 * k)) & 0xFF);
+    const struct {
+        const char* what;
+        std::string sent;
+        bool kept;
+    } rows[] = {
+        {"whole", good, true},
+        {"a damaged body", damaged, false},
+        {"a body that does not inflate", garbled, false},
+        {"cut short", good.substr(0, good.size() / 2), false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        OutsideGraph graph;
+        graph.picture = r.sent;
+        MenuRig rig(graph.base());
+        const engine::SpritePtr before = engine::Sprite::Builtin(engine::Sprite::Shape::Circle);
+        rig.login->FB_useerDp->sprite = before;
+        ASSERT_TRUE(rig.SignIn());
+        ASSERT_TRUE(rig.Settle([&] {
+            return rig.hw.log().Contains("Profile Pic") ||
+                   rig.hw.log().Contains("The picture cannot be used");
+        }));
+        EXPECT_EQ(rig.login->FB_useerDp->sprite != before, r.kept);
+    }
 }
 
 }  // namespace
