@@ -2,6 +2,7 @@
 
 #include "engine/settings.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/selectable.h"
 #include "engine/world.h"
 #include "game/scenes/panel_pieces.h"
@@ -31,12 +32,17 @@ NewUpdatesPopupUI& BuildUpdatePopup(engine::GameObject& canvas) {
                    Color::Rgb(255, 64, 160, 110));
     kit::MakeLabel(card, "Title", "نسخة جديدة نزلت!", {0, 320}, {820, 140}, 92, pieces::kGold);
 
-    engine::GameObject& text = world.CreateObject("Description", &card);
-    text.transform.localPosition = {0, 80, 0};
-    text.transform.size = {760, 260};
+    // The document's description, wrapped in its box between the title and the buttons and
+    // clipped to it.
+    engine::GameObject& box = world.CreateObject("DescriptionBox", &card);
+    box.transform.localPosition = {0, 85, 0};
+    box.transform.size = {760, 300};
+    box.AddComponent<engine::RectMask2D>();
+    engine::GameObject& text = world.CreateObject("Description", &box);
+    text.transform.size = {760, 300};
     auto* description = text.AddComponent<RightToLeftText>();
     description->alignment = engine::TextAnchor::MiddleCenter;
-    description->fontSize = 54;
+    description->fontSize = 46;
     description->color = Color::White();
     description->wrap = true;
     description->SetText("حدّث اللعبة عشان توصلك الأغاني والمراحل الجديدة");

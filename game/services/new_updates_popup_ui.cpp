@@ -3,21 +3,15 @@
 #include "engine/log.h"
 #include "engine/time.h"
 #include "engine/web/web_request.h"
+#include "game/services/outside_text.h"
 #include "game/ui/right_to_left_text.h"
 #include "platform/device/address_opener.h"
 
 namespace {
 
-constexpr size_t kMaxDescriptionBytes = 600;
-
-// A description too long for the popup ends at a whole character.
-std::string Shortened(std::string text) {
-    if (text.size() <= kMaxDescriptionBytes) return text;
-    size_t end = kMaxDescriptionBytes;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    text.resize(end);
-    return text + "…";
-}
+// As much as the popup's box holds in four lines; the box clips what the lines still overrun (a
+// word longer than a line).
+constexpr size_t kMostDescriptionLetters = 140;
 
 }  // namespace
 
@@ -62,7 +56,8 @@ void NewUpdatesPopupUI::ShowPopup() {
             self->HidePopup();
         });
     if (uiDescriptionText && !latestGameData.Description.empty())
-        uiDescriptionText->SetText(Shortened(latestGameData.Description));
+        uiDescriptionText->SetText(
+            BoundedText(latestGameData.Description, kMostDescriptionLetters));
     if (uiCanvas) uiCanvas->SetActive(true);
 }
 

@@ -4,20 +4,28 @@
 //   ZARVELLO_PICTURES=/tmp build/tests/game/services/test_services_pictures   -> /tmp/house_ad.png
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "engine/backend/display.h"
 #include "engine/camera.h"
 #include "engine/mp3/mp3_decoder.h"
 #include "engine/settings.h"
+#include "engine/storage/atomic_file.h"
 #include "engine/testing/headless_world.h"
 #include "engine/ui/image.h"
+#include "engine/web/web_request.h"
 #include "game/play/autoplay.h"
 #include "game/play/song_manager.h"
 #include "game/profile/player.h"
 #include "game/profile/progress_manager.h"
+#include "game/scenes/scene_kit.h"
 #include "game/scenes/scenes.h"
+#include "game/scenes/update_popup.h"
+#include "game/services/new_updates_popup_ui.h"
 #include "platform/ads/ad_services.h"
 #include "platform/ads/house_panel.h"
 
@@ -75,6 +83,63 @@ TEST(ServicesPictures, TheHouseAdvertisementOverALostSong) {
     EXPECT_GT(badge.r, 240);
     EXPECT_GT(badge.g, 190);
     Keep(*display, "house_ad.png");
+}
+
+// The update popup as an update document describes it: however long its description and
+// whatever it holds (600 letters, line breaks), nothing of it is drawn outside its box, over the
+// popup's title or its buttons.
+TEST(ServicesPictures, AnUpdateDescriptionStaysInItsBox) {
+    std::string hostile;
+    for (int k = 0; k < 60; ++k) hostile += k % 7 == 6 ? "\\n\\n" : "أغاني جديدة ";
+    hostile += std::string(300, 'W');  // and a word longer than the box is wide
+    auto draw = [](const std::string& description, const std::string& keepAs) {
+        engine::testing::HeadlessWorld hw;
+        std::string error;
+        auto display = engine::backend::Display::OpenOffscreen(540, 960, &error);
+        EXPECT_TRUE(display) << error;
+        display->Attach(hw.world());
+        const std::string document = hw.tempDir() + "/version.json";
+        EXPECT_TRUE(engine::WriteFileAtomic(
+            document, R"({"Description":")" + description + R"(","Version":"9.9.9","Url":"x"})",
+            &error));
+        NewUpdatesPopupUI::isAlreadyCheckedForUpdates = false;
+        NewUpdatesPopupUI* check = nullptr;
+        hw.world().scenes.Register("Popup", [&](engine::World& world) {
+            check = &scenes::BuildUpdatePopup(scenes::kit::MakeCanvas(world));
+            check->jsonDataURL = engine::FileUrl(document);
+        });
+        hw.LoadScene("Popup");
+        // The document is read on the web requests' own thread, in real time.
+        for (int k = 0; k < 2000 && !hw.world().Find("Canvas/UpdatePopup")->activeSelf(); ++k) {
+            hw.Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(hw.world().Find("Canvas/UpdatePopup")->activeSelf());
+        hw.StepSeconds(1);  // it pops in
+        display->Draw();
+        Keep(*display, keepAs);
+        const engine::GameObject& box = check->uiDescriptionText->gameObject();
+        const engine::Vec2 centre = engine::testing::HeadlessWorld::CanvasOf(box);
+        // Its screen corners, y up.
+        const engine::Vec2 lo = engine::Camera::CanvasToScreen(centre - box.transform.size * 0.5f);
+        const engine::Vec2 hi = engine::Camera::CanvasToScreen(centre + box.transform.size * 0.5f);
+        return std::make_pair(display->ReadPixels(), std::make_pair(lo, hi));
+    };
+    const auto [plain, box] = draw("أغاني جديدة", "update.png");
+    const auto drawn = draw(hostile, "update_long.png");
+    const Pixels& long_ = drawn.first;
+    const auto [lo, hi] = box;
+    int outside = 0, inside = 0;
+    for (int y = 0; y < plain.height; ++y)
+        for (int x = 0; x < plain.width; ++x) {
+            const float sy = static_cast<float>(plain.height - 1 - y);
+            const bool inBox = x >= std::floor(lo.x) && x <= std::ceil(hi.x) &&
+                               sy >= std::floor(lo.y) && sy <= std::ceil(hi.y);
+            const bool differ = !(plain.At(x, y) == long_.At(x, y));
+            (inBox ? inside : outside) += differ;
+        }
+    EXPECT_GT(inside, 1000) << "the long description is drawn";
+    EXPECT_EQ(outside, 0) << "pixels changed outside the description's box";
 }
 
 }  // namespace
