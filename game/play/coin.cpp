@@ -7,9 +7,9 @@
 #include "engine/tween/tween.h"
 #include "engine/world.h"
 #include "game/play/note.h"
+#include "game/play/score_keeper.h"
 #include "game/play/song_manager.h"
 #include "game/play/touch_area.h"
-#include "game/scoring/score_manager.h"
 
 void Coin::Start() {
     timeInstantiated = SongManager::GetAudioSourceTime();
@@ -62,7 +62,7 @@ bool Coin::Fall() {
 // The three tweens run together, in world units: the flight ends above the top of the screen,
 // right of centre, where the "+1" shows.
 void Coin::Hit() {
-    ScoreManager::CoinHit();
+    ScoreKeeper::CoinHit();
     if (sound) sound->Play();
     // A coin on its way out must not take a tap meant for a note it passes over.
     if (collid) collid->enabled = false;

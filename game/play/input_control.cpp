@@ -6,9 +6,9 @@
 #include "engine/time.h"
 #include "engine/world.h"
 #include "game/play/note_parts.h"
+#include "game/play/score_keeper.h"
 #include "game/play/song_manager.h"
 #include "game/play/touch_area.h"
-#include "game/scoring/score_manager.h"
 
 using play::ChildAt;
 using play::Random;
@@ -66,7 +66,7 @@ void InputControl::Update() {
     const SongManager* song = SongManager::Instance;
     if (!SongManager::GameIsPaused && !hit && song &&
         timeStamp + song->marginOfError < SongManager::GetJudgedTime()) {
-        ScoreManager::Miss();
+        ScoreKeeper::Miss();
         if (sr && !Colors.empty()) sr->color = Colors[0];
         hit = true;
         judgedInFrame = engine::Time::frameCount();
@@ -79,13 +79,13 @@ void InputControl::JudgeHit(double touchMoment) {
     const double judged = SongManager::JudgedTimeAt(touchMoment);
     const SongManager* song = SongManager::Instance;
     if (!SongManager::GameIsPaused && song && timeStamp + song->marginOfError < judged) return;
-    ScoreManager::Hit(index);
+    ScoreKeeper::Hit(index);
     if (sr) sr->enabled = false;
     if (background) background->SetActive(true);
     if (bg) bg->enabled = true;
     if (ghost) ghost->enabled = true;
     StartCoroutine(Tween());
-    ScoreManager::Inacurate(judged - timeStamp);
+    ScoreKeeper::Inacurate(judged - timeStamp);
     hit = true;
     judgedInFrame = engine::Time::frameCount();
 }

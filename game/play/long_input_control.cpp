@@ -7,9 +7,9 @@
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "game/play/note_parts.h"
+#include "game/play/score_keeper.h"
 #include "game/play/song_manager.h"
 #include "game/play/touch_area.h"
-#include "game/scoring/score_manager.h"
 
 using play::ChildAt;
 using play::Random;
@@ -69,7 +69,7 @@ void LongInputControl::ReadTouches() {
         if (theTouch.phase == engine::TouchPhase::Began &&
             play::TouchLands(theTouch, collid.get())) {
             canMove = true;
-            ScoreManager::LongHit(index);
+            ScoreKeeper::LongHit(index);
             ++pressesReported;
             JudgePress(theTouch.time);
             dragging = true;
@@ -116,8 +116,8 @@ void LongInputControl::JudgePress(double touchMoment) {
     const SongManager* song = SongManager::Instance;
     if (!SongManager::GameIsPaused && song && timeStamp + song->marginOfError < at) return;
     judged = true;
-    ScoreManager::Hit(index);
-    ScoreManager::Inacurate(at - timeStamp);
+    ScoreKeeper::Hit(index);
+    ScoreKeeper::Inacurate(at - timeStamp);
 }
 
 // Like a tap note, a hold note nobody pressed is missed once it is more than marginOfError late,
@@ -128,7 +128,7 @@ void LongInputControl::JudgeMiss() {
         timeStamp + song->marginOfError >= SongManager::GetJudgedTime())
         return;
     judged = true;
-    ScoreManager::Miss();
+    ScoreKeeper::Miss();
 }
 
 // The note keeps its lane (its starting x) and takes the height of the finger that was read
@@ -188,19 +188,19 @@ engine::Routine LongInputControl::Arrows() {
 }
 
 void LongInputControl::LongHitEnded(int32_t noteIndex, float posY) {
-    ScoreManager::LongHitEnded(noteIndex, posY);
+    ScoreKeeper::LongHitEnded(noteIndex, posY);
 }
 
 void LongInputControl::Hit(int32_t noteIndex) {
-    ScoreManager::Hit(noteIndex);
+    ScoreKeeper::Hit(noteIndex);
     if (auto* ghost = PictureOf(ChildAt(&gameObject(), 2))) ghost->enabled = true;
     StartCoroutine(HitEffect());
     const SongManager* song = SongManager::Instance;
     const double margin = song ? song->marginOfError : 0.0;
-    ScoreManager::Inacurate(SongManager::GetJudgedTime() - margin - timeStamp);
+    ScoreKeeper::Inacurate(SongManager::GetJudgedTime() - margin - timeStamp);
 }
 
-void LongInputControl::Miss() { ScoreManager::Miss(); }
+void LongInputControl::Miss() { ScoreKeeper::Miss(); }
 
 engine::Routine LongInputControl::HitEffect() {
     co_await engine::WaitForSeconds{0.2};

@@ -3,15 +3,15 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/scene_manager.h"
+#include "game/play/score_keeper.h"
 #include "game/play/song_manager.h"
 #include "game/profile/player.h"
 #include "game/profile/player_data.h"
 #include "game/profile/player_data_json.h"
-#include "game/scoring/score_manager.h"
 
 bool SongLost() {
-    const ScoreManager* s = ScoreManager::Instance.get();
-    return s && s->loseGamePopup && s->loseGamePopup->activeInHierarchy();
+    const ScoreKeeper* keeper = ScoreKeeper::current.get();
+    return keeper && keeper->Figures().lost;
 }
 
 std::string PlayReportJson() {
@@ -22,13 +22,14 @@ std::string PlayReportJson() {
         report["song"] = {{"levelId", song->levelId}, {"slug", song->slug}, {"count", song->count}};
     else
         report["song"] = nullptr;
-    if (const ScoreManager* s = ScoreManager::Instance.get())
+    if (const ScoreKeeper* keeper = ScoreKeeper::current.get()) {
+        const ScoreKeeper::Tally s = keeper->Figures();
         report["score"] = {
-            {"totalHits", s->totalHits},           {"totalMiss", ScoreManager::totalMiss},
-            {"bestComboScore", s->bestComboScore}, {"inacurateScore", s->inacurateScore},
-            {"starsNumber", s->starsNumber},       {"coinsCollected", s->coinsCollected},
-            {"notesIndex", s->notesIndex}};
-    else
+            {"totalHits", s.totalHits},           {"totalMiss", s.totalMiss},
+            {"bestComboScore", s.bestComboScore}, {"inacurateScore", s.inacurateScore},
+            {"starsNumber", s.starsNumber},       {"coinsCollected", s.coinsCollected},
+            {"notesIndex", s.notesIndex}};
+    } else
         report["score"] = nullptr;
     report["ended"] = song && song->ended;
     report["lost"] = SongLost();

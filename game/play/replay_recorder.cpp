@@ -10,8 +10,8 @@
 #include "engine/world.h"
 #include "game/play/play_report.h"
 #include "game/play/replay_folder.h"
+#include "game/play/score_keeper.h"
 #include "game/play/song_manager.h"
-#include "game/scoring/score_manager.h"
 
 namespace {
 
@@ -90,15 +90,16 @@ void ReplayRecorder::Record() {
 
 void ReplayRecorder::Store() {
     done_ = true;
-    if (const ScoreManager* s = ScoreManager::Instance.get()) {
+    if (const ScoreKeeper* keeper = ScoreKeeper::current.get()) {
+        const ScoreKeeper::Tally s = keeper->Figures();
         ReplayResult r;
-        r.totalHits = s->totalHits;
-        r.totalMiss = ScoreManager::totalMiss;
-        r.bestComboScore = s->bestComboScore;
-        r.inacurateScore = s->inacurateScore;
-        r.starsNumber = s->starsNumber;
-        r.coinsCollected = s->coinsCollected;
-        r.notesIndex = s->notesIndex;
+        r.totalHits = s.totalHits;
+        r.totalMiss = s.totalMiss;
+        r.bestComboScore = s.bestComboScore;
+        r.inacurateScore = s.inacurateScore;
+        r.starsNumber = s.starsNumber;
+        r.coinsCollected = s.coinsCollected;
+        r.notesIndex = s.notesIndex;
         r.ended = SongManager::Instance && SongManager::Instance->ended;
         r.lost = SongLost();
         replay_.result = r;

@@ -28,6 +28,7 @@ void ShowNumber(const engine::Ref<engine::Text>& text, int32_t value) {
 
 void ScoreManager::Start() {
     Instance = this;
+    current = this;
     if (comboScoreObject) comboBoxAway_ = comboScoreObject->transform.localPosition;
     if (comboScoreTextObject) comboTextAway_ = comboScoreTextObject->transform.localPosition;
     comboScore = 0;
@@ -59,6 +60,19 @@ void ScoreManager::Start() {
 
     assert(levelsDB && "the score keeper needs the catalogue");
     level = levelsDB->GetLevel(player.lastSelectedLevel);
+}
+
+ScoreKeeper::Tally ScoreManager::Figures() const {
+    Tally t;
+    t.totalHits = totalHits;
+    t.totalMiss = totalMiss;
+    t.bestComboScore = bestComboScore;
+    t.inacurateScore = inacurateScore;
+    t.starsNumber = starsNumber;
+    t.coinsCollected = coinsCollected;
+    t.notesIndex = notesIndex;
+    t.lost = loseGamePopup && loseGamePopup->activeInHierarchy();
+    return t;
 }
 
 void ScoreManager::Hit(int32_t /*index*/) {

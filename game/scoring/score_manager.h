@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/catalogue/game.h"
+#include "game/play/score_keeper.h"
 #include "game/scoring/motivation_database.h"
 
 class LevelsDatabase;
@@ -24,7 +25,7 @@ class LevelsDatabase;
 //
 // The static operations act on the current Instance; with no score keeper in the scene (a rig
 // that only drops notes) they change nothing.
-class ScoreManager : public engine::Component {
+class ScoreManager : public ScoreKeeper {
   public:
     // Class-wide, set afresh when a score keeper starts.
     static inline engine::Ref<ScoreManager> Instance;
@@ -105,8 +106,16 @@ class ScoreManager : public engine::Component {
     void Resume();
 
     void Start() override;
+    Tally Figures() const override;
 
   private:
+    void KeepHit(int32_t index) override { Hit(index); }
+    void KeepMiss() override { Miss(); }
+    void KeepTimingError(double error) override { Inacurate(error); }
+    void KeepHoldPressed(int32_t index) override { LongHit(index); }
+    void KeepHoldEnded(int32_t index, float posY) override { LongHitEnded(index, posY); }
+    void KeepCoin() override { CoinHit(); }
+
     void OnHit();
     void OnMiss();
     void OnInacurate(double error);
