@@ -17,10 +17,12 @@
 #include "app/game/app_options.h"
 #include "app/game/game_run.h"
 #include "engine/settings.h"
+#include "engine/storage/atomic_file.h"
 #include "engine/world.h"
 #include "game/play/play_report.h"
 #include "game/play/song_manager.h"
 #include "game/scoring/score_manager.h"
+#include "game/ui/own_song_adder.h"
 
 namespace {
 
@@ -28,6 +30,7 @@ namespace {
 // what the game saves below it outlives the tab.
 constexpr const char* kDataDir = "/data";
 constexpr const char* kCacheDir = "/cache";
+constexpr const char* kChosenSong = "/tmp/chosen-song";  // written by the page's file input
 
 app::GameRun* run = nullptr;
 long frames = 0;
@@ -62,6 +65,8 @@ EM_JS(void, PublishReport, (const char* json, int exitCode), {
     console.log("The run has ended (exit code " + exitCode + ")");
 });
 EM_JS(void, PublishHits, (const char* json), { window.zarvelloHits = JSON.parse(UTF8ToString(json)); });
+// The page's file input (index.html), opened by the menu's add-song button.
+EM_JS(void, OpenSongPicker, (), { if (Module.zarvelloPickSong) Module.zarvelloPickSong(); });
 EM_JS(void, PublishError, (const char* message), {
     window.zarvelloError = UTF8ToString(message);
     if (Module.zarvelloShowError) Module.zarvelloShowError(window.zarvelloError);
@@ -156,6 +161,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zarvello_page_shown() {
     if (engine::World* world = run ? run->world() : nullptr) world->ApplicationPause(false);
 }
 
+// A song file the player chose in the page's file input: the page has written it and its name
+// into the page's memory (kChosenSong), and it is taken in as the menu's add-song button takes a
+// file. The page's copy goes once read; the game keeps its own in the data folder.
+extern "C" EMSCRIPTEN_KEEPALIVE void zarvello_add_song() {
+    auto bytes = engine::ReadFile(kChosenSong);
+    const std::string name =
+        engine::ReadFile(std::string(kChosenSong) + ".name").value_or("song.mp3");
+    std::remove(kChosenSong);
+    std::remove((std::string(kChosenSong) + ".name").c_str());
+    if (bytes) ui::OwnSongAdder::Offer(std::move(*bytes), name);
+}
+
 int main() {
     char* query = PageQuery();
     std::vector<std::string> args;
@@ -170,6 +187,7 @@ int main() {
     if (options.dataDir.empty()) options.dataDir = kDataDir;
     if (options.cacheDir.empty()) options.cacheDir = kCacheDir;
     AskThePagesServer(options);
+    ui::OwnSongAdder::openPicker = [] { OpenSongPicker(); };
     QuietUnlessAsked(options);
     run = new app::GameRun;  // lives as long as the page
     if (const int failed = run->Open(options); failed != app::kExitOk) {

@@ -17,6 +17,10 @@ namespace {
 std::atomic<int64_t> live{0}, peak{0};
 }  // namespace
 
+// The counted allocations come from malloc and go back to free, both here; GCC cannot see that the
+// two replacements belong together.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(size_t size) {
     void* p = std::malloc(size ? size : 1);
     if (!p) throw std::bad_alloc();

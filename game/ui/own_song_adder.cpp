@@ -62,6 +62,10 @@ void OwnSongAdder::Update() {
     if (busy_ || offered_.empty()) return;
     File file = std::move(offered_.front());
     offered_.pop_front();
+    if (file.bytes.size() > kMostOwnSongBytes) {
+        Tell("مش هينفع", song_import_messages::kTooLong);
+        return;
+    }
     busy_ = true;
     StartCoroutine(Import(std::move(file.bytes), BaseName(file.name)));
 }

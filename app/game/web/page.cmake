@@ -24,7 +24,7 @@ target_link_options(zarvello PRIVATE
   "SHELL:-s FORCE_FILESYSTEM=1"
   "SHELL:-s MAX_WEBGL_VERSION=2"
   "SHELL:-s EXIT_RUNTIME=0"
-  "SHELL:-s EXPORTED_FUNCTIONS=_main,_malloc,_free,_zarvello_song_time,_zarvello_page_hidden,_zarvello_page_shown,_zarvello_publish_hits"
+  "SHELL:-s EXPORTED_FUNCTIONS=_main,_malloc,_free,_zarvello_song_time,_zarvello_add_song,_zarvello_page_hidden,_zarvello_page_shown,_zarvello_publish_hits"
   "SHELL:-s EXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency"
   "SHELL:--js-library ${CMAKE_CURRENT_LIST_DIR}/sdl_glue.js"
   "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/page_storage.js"
