@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/mp3/mp3_decoder.h"
+#include "engine/mp3/mp3_stream.h"
 #include "game/catalogue/chart_notes.h"
 #include "game/catalogue/song_tags.h"
 
@@ -55,16 +56,22 @@ bool SongImport::Step() {
     char figures[160];
     switch (stage_) {
         case Stage::Decode: {
+            // The length is read from the file's frames before anything is decoded, so a file far
+            // too long is refused without filling the memory with its samples.
             std::string error;
-            clip_ = engine::DecodeMp3(bytes_, slug_, &error);
-            if (!clip_ || clip_->samples == 0)
-                return Fail(kNotASong, "not an MP3 song (" + (clip_ ? "no samples" : error) + ")");
-            const double seconds = clip_->length();
+            const engine::AudioClipPtr probe = engine::StreamMp3(bytes_, slug_, &error);
+            if (!probe || probe->samples == 0)
+                return Fail(kNotASong, "not an MP3 song (" + (probe ? "no samples" : error) + ")");
+            double seconds = probe->length();
             std::snprintf(figures, sizeof figures, "%.1f s", seconds);
             if (seconds < kShortestOwnSongSeconds)
                 return Fail(kTooShort, std::string(figures) + ", under 30 s");
             if (seconds > kLongestOwnSongSeconds)
                 return Fail(kTooLong, std::string(figures) + ", over 15 min");
+            clip_ = engine::DecodeMp3(bytes_, slug_, &error);
+            if (!clip_ || clip_->samples == 0)
+                return Fail(kNotASong, "not an MP3 song (" + (clip_ ? "no samples" : error) + ")");
+            seconds = clip_->length();
             const SongTags tags = ReadSongTags(bytes_, fileName_);
             bytes_ = {};
             song_.entry.slug = slug_;
