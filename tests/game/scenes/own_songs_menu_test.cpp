@@ -129,6 +129,22 @@ TEST_F(OwnSongsMenu, ASongAddedShowsItsProgressThenJoinsThePlayersSongs) {
     EXPECT_TRUE(Shown().empty());
 }
 
+// On the desktop the file is dropped on the window; the game reads it and keeps its own copy.
+TEST_F(OwnSongsMenu, AFileDroppedOnTheWindowIsAdded) {
+    hw.world().input.QueueDroppedFile(kSongs + "/ballad.mp3");
+    ASSERT_TRUE(hw.StepUntil(
+        [&] {
+            ui::Menu* m = TheMenu();
+            return m && m->rowCount() == 14;
+        },
+        30));
+    hw.Step(3);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"own-1"});
+    EXPECT_EQ(own_songs::Load().at(0).title, "ballad");
+    EXPECT_EQ(engine::ReadFile(own_songs::AudioPath("own-1")),
+              engine::ReadFile(kSongs + "/ballad.mp3"));
+}
+
 TEST_F(OwnSongsMenu, AFileThatIsNotTakenIsExplainedAndNothingIsAdded) {
     struct Case {
         std::string file;
