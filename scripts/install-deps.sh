@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game and its tests need, only those that are missing.
 #   scripts/install-deps.sh --web            also what the browser build's libraries need (scripts/build-web-deps.sh)
-#   scripts/install-deps.sh --browser-test   only what the browser test needs (scripts/test-web.sh)
+#   scripts/install-deps.sh --browser-test   only what the browser test needs (scripts/test-web.sh): Chromium,
+#                                            Node.js and nginx with its brotli module (the hosting test)
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
@@ -12,11 +13,12 @@ packages=(
 )
 # Debian's emscripten is some 800 MB installed (with its clang, lld and binaryen): only the browser
 # build installs it, with what fetching and unpacking source packages needs.
-web_packages=(emscripten dpkg-dev make)
+# brotli and gzip make the page's precompressed copies.
+web_packages=(emscripten dpkg-dev make brotli gzip)
 [ "${1:-}" != --web ] || packages+=("${web_packages[@]}")
 # The browser test drives Debian's Chromium from Node.js; a Node.js installed some other way will do.
 if [ "${1:-}" = --browser-test ]; then
-  packages=(chromium)
+  packages=(chromium nginx libnginx-mod-http-brotli-static)
   command -v node >/dev/null || packages+=(nodejs)
   command -v npm >/dev/null || packages+=(npm)
 fi

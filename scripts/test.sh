@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game twice (plain, and with the address, leak and
-# undefined-behaviour sanitizers) and runs every test in both builds; then the browser test when
-# the web build is there.
+# undefined-behaviour sanitizers) and runs every test in both builds; then builds the page and runs
+# the browser test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -23,10 +23,7 @@ cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE slow
 
-# The browser test needs the web build, which scripts/build-web.sh makes (a long first build, so
-# neither this script nor CI makes it): without it the test is skipped, and says so.
-if [ -f build-web/index.html ]; then
-  scripts/test-web.sh
-else
-  echo "SKIPPED: the browser test (scripts/test-web.sh): there is no build-web/; scripts/build-web.sh makes it"
-fi
+# The browser test: the web build (its libraries come from their cache outside the clone,
+# ~/.cache/zarvello-web, and are built into it where the machine has none yet), the page, the
+# author tool that serves it, and tests/web in Debian's Chromium, against serve-content and nginx.
+ZARVELLO_WEB_JOBS=${ZARVELLO_WEB_JOBS:-$jobs} scripts/test-web.sh

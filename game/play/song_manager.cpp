@@ -91,7 +91,10 @@ void SongManager::Awake() {
         game = levelsDB->GetLevel(levelId);
         slug = game.slug;
         bpm = game.bpm;
-        online = game.online;
+        // A song whose audio this build does not carry (the browser page carries none, so that
+        // its first download stays small) comes from the content server like an online one.
+        online =
+            game.online || engine::Resources::Locate("Audio/" + slug, {".mp3", ".wav"}).empty();
         if (!online) loaded = true;
     } else {
         // A save from a longer catalogue (or an edited one) names a song we do not have: back to

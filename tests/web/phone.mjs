@@ -7,6 +7,8 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
+import { startNginx } from './nginx.mjs';
+
 export const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const webBuild = path.resolve(process.env.ZARVELLO_WEB_BUILD || path.join(repo, 'build-web'));
 export const authorExe = path.resolve(
@@ -25,8 +27,10 @@ export const kPhone = {
 };
 
 // `zarvello-author serve-content content/server --web <build>` on a free loopback port: the page
-// and the online songs from one origin, as a developer serves them to a phone.
+// and the online songs from one origin, as a developer serves them to a phone. With
+// ZARVELLO_WEB_SERVER=nginx, Debian's nginx serves the same folders, as the README's hosting does.
 export async function startServer() {
+  if (process.env.ZARVELLO_WEB_SERVER === 'nginx') return startNginx(webBuild, path.join(repo, 'content/server'));
   const child = spawn(authorExe, ['serve-content', path.join(repo, 'content/server'), '--web',
     webBuild, '--port', '0'], { stdio: ['ignore', 'pipe', 'pipe'] });
   let err = '';
@@ -62,10 +66,14 @@ export async function launchBrowser() {
     executablePath: chromiumExe,
     headless: true,
     userDataDir: profileDir,
+    // Nothing of Chromium's own on the network (updates, sync, QUIC probes): what the page moves
+    // is all the network sees.
     args: [
-      '--no-sandbox', // the test may run as root, where Chromium's sandbox refuses to start
-      '--use-angle=swiftshader', '--enable-unsafe-swiftshader', // WebGL without a GPU
-      '--no-first-run', '--no-default-browser-check',
+      '--disable-gpu', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', // WebGL without a GPU
+      '--disable-quic', '--no-first-run', '--no-default-browser-check', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync',
+      // Chromium's sandbox refuses to start as root; anyone else keeps it.
+      ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
     ],
   });
   return {

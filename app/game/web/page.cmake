@@ -1,6 +1,8 @@
 # The page: build-web/ holds index.html, zarvello.js (the module's glue), zarvello.wasm and
-# zarvello.data (assets/ and the font, mounted at /assets of the page's file system), which any
-# static web server serves as they are.
+# zarvello.data (assets/ and the font, mounted at /assets of the page's file system), the manifest,
+# its icons and the service worker, and songs/: the songs that come with the game, which the page
+# fetches from its own server the first time each is played instead of packing them all into the
+# first download. Any static web server serves the folder as it is.
 #
 # No threads: they would need SharedArrayBuffer, which a browser gives only to a page served with
 # cross-origin isolation headers (COOP/COEP), and a plain static server or CDN does not send them.
@@ -33,6 +35,8 @@ target_link_options(zarvello PRIVATE
   "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=zarvello_sdl_glue"
   -lidbfs.js
   "SHELL:--preload-file ${ZARVELLO_WEB_ASSETS_DIR}@/assets"
+  "SHELL:--exclude-file ${ZARVELLO_WEB_ASSETS_DIR}/Resources/Audio/*"
+  "SHELL:--exclude-file ${ZARVELLO_WEB_ASSETS_DIR}/Resources/Levels/*"
   "SHELL:--preload-file ${ZARVELLO_WEB_FONT_DIR}/Amiri-Regular.ttf@/assets/Resources/Fonts/Amiri-Regular.ttf"
   "SHELL:--preload-file ${ZARVELLO_WEB_FONT_DIR}/Amiri-Bold.ttf@/assets/Resources/Fonts/Amiri-Bold.ttf")
 # The packed assets are made when the module is linked: a changed asset links it again.
@@ -42,3 +46,12 @@ set_property(TARGET zarvello APPEND PROPERTY LINK_DEPENDS ${packed_assets}
              ${CMAKE_CURRENT_LIST_DIR}/touch_time.js ${CMAKE_CURRENT_LIST_DIR}/page_visibility.js)
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
+
+# Songs, manifest, icons, the service worker's list and the compressed copies, after every build:
+# each step does nothing when its inputs did not change.
+add_custom_target(zarvello_page ALL
+  COMMAND ${CMAKE_COMMAND} "-DOUT=${CMAKE_BINARY_DIR}" "-DASSETS=${ZARVELLO_WEB_ASSETS_DIR}"
+          "-DWEB_SOURCE=${CMAKE_CURRENT_LIST_DIR}" -P ${CMAKE_CURRENT_LIST_DIR}/page_files.cmake
+  DEPENDS zarvello
+  COMMENT "The page's songs, service worker and compressed files"
+  VERBATIM)

@@ -156,6 +156,49 @@ TEST_F(OnlineSongCli, PlaysFromTheCacheOfARelativeDataFolderWithSpacesAndPercent
     ExpectEveryNoteHit(Report());
 }
 
+// The browser page carries no song's audio in its first download: a song of the catalogue whose
+// audio the build lacks comes from the content server like an online one, and is kept.
+TEST_F(OnlineSongCli, ASongTheBuildDoesNotCarryComesFromTheServer) {
+    const std::string assets = std::string(ZARVELLO_SOURCE_DIR) + "/assets";
+    const auto catalogue =
+        nlohmann::json::parse(ReadText(assets + "/Resources/Databases/LevelsDatabase.json"));
+    int shipped = -1;
+    for (size_t i = 0; i < catalogue["levels"].size() && shipped < 0; ++i)
+        if (!catalogue["levels"][i]["online"].get<bool>()) shipped = static_cast<int>(i);
+    ASSERT_GE(shipped, 0);
+    const std::string shippedSlug = catalogue["levels"][shipped]["slug"];
+    // The build: the assets without that song's audio and chart; the server: just that song.
+    fs::copy(assets, dir + "/assets", fs::copy_options::recursive);
+    fs::remove(dir + "/assets/Resources/Audio/" + shippedSlug + ".mp3");
+    fs::remove(dir + "/assets/Resources/Levels/" + shippedSlug + ".json");
+    fs::create_directories(dir + "/served/songs/audio");
+    fs::create_directories(dir + "/served/songs/midi");
+    fs::copy(assets + "/Resources/Audio/" + shippedSlug + ".mp3", dir + "/served/songs/audio/");
+    fs::copy(assets + "/Resources/Levels/" + shippedSlug + ".json", dir + "/served/songs/midi/");
+    engine::testing::BackgroundChild server(ZARVELLO_AUTHOR_EXE,
+                                            {"serve-content", dir + "/served", "--port", "0"});
+    const std::string said = server.FirstLine(5);
+    const auto at = said.find("http://127.0.0.1:");
+    ASSERT_NE(at, std::string::npos) << server.err();
+    const std::string base = said.substr(at);
+
+    const auto game = engine::testing::RunChild(
+        ZARVELLO_EXE,
+        {"--headless", "--scene", "GameScene", "--song", std::to_string(shipped), "--data-dir",
+         dir + "/data", "--cache-dir", dir + "/cache", "--autoplay", "--report", dir + "/r.json",
+         "--set", "content.baseUrl=" + base},
+        60, {{"ZARVELLO_ASSETS", dir + "/assets"}});
+    ASSERT_EQ(game.exitCode, 0) << game.err;
+    const nlohmann::json r = Report();
+    EXPECT_EQ(r["song"]["slug"], shippedSlug);
+    EXPECT_TRUE(r["ended"].get<bool>());
+    EXPECT_GT(r["song"]["count"].get<int>(), 0);
+    EXPECT_EQ(r["score"]["totalHits"], r["song"]["count"]);
+    EXPECT_TRUE(ReadText(dir + "/data/Downloads/Audio/" + shippedSlug + ".mp3") ==
+                ReadText(assets + "/Resources/Audio/" + shippedSlug + ".mp3"));
+    EXPECT_EQ(server.Stop(), 0);
+}
+
 TEST_F(OnlineSongCli, ScreenshotOfTheLoadingPanelOnASlowServer) {
     ContentServer server({"--rate", "300"});
     ASSERT_GT(server.port(), 0);

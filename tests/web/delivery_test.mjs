@@ -1,0 +1,213 @@
+// What the page moves over the network, as a phone meets it, read from the DevTools protocol's
+// network events of the tab and of the page's service worker: a first visit brings the program,
+// its fonts and pictures, compressed, and no song; a second visit comes from what the browser
+// kept; a song is fetched the first time it is played, with its download panel, and once played it
+// plays again with the server stopped. Run by scripts/test-web.sh, against serve-content and (with
+// ZARVELLO_WEB_SERVER=nginx) against nginx.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, it } from 'node:test';
+
+import {
+  launchBrowser, loadGame, openPhonePage, repo, shot, sleep, startServer, tap, waitForReport,
+  waitForSongTime, webBuild,
+} from './phone.mjs';
+
+const catalogue = JSON.parse(fs.readFileSync(
+  path.join(repo, 'assets/Resources/Databases/LevelsDatabase.json'), 'utf8')).levels;
+// The shortest free song that comes with the game: fetched from the page's server when first played.
+const kSong = catalogue.reduce((best, l, i) =>
+  (!l.online && !l.isAd && !l.isCoin && !l.isGem && (best < 0 || l.duration < catalogue[best].duration) ? i : best), -1);
+const kInertTop = [-380, 860]; // the game scene's top band: a touch there presses nothing
+const MiB = 1024 * 1024;
+const KiB = 1024;
+const serverName = process.env.ZARVELLO_WEB_SERVER === 'nginx' ? 'nginx' : 'serve-content';
+
+const figures = [];
+const figure = (line) => { figures.push(line); console.log(`figure (${serverName}): ${line}`); };
+
+// Every request of the tab, and of the service worker while it runs: bytes on the wire (headers
+// and body as received, compressed or not) and how it was answered. Answers the service worker or
+// the browser's cache gave cost the network nothing; the worker's own requests are counted where it
+// makes them.
+class Traffic {
+  constructor() { this.requests = new Map(); }
+
+  async watch(session, who) {
+    await session.send('Network.enable');
+    const entry = (id) => {
+      const key = `${who}:${id}`;
+      if (!this.requests.has(key)) this.requests.set(key, { who, bytes: 0, local: false, done: false });
+      return this.requests.get(key);
+    };
+    session.on('Network.requestWillBeSent', (e) => { entry(e.requestId).url = e.request.url; });
+    session.on('Network.requestServedFromCache', (e) => { entry(e.requestId).local = true; });
+    session.on('Network.responseReceived', (e) => {
+      const r = entry(e.requestId);
+      r.status = e.response.status;
+      r.encoding = Object.entries(e.response.headers).find(([k]) => k.toLowerCase() === 'content-encoding')?.[1];
+      r.local ||= Boolean(e.response.fromServiceWorker || e.response.fromDiskCache || e.response.fromPrefetchCache);
+    });
+    session.on('Network.dataReceived', (e) => { entry(e.requestId).bytes += e.encodedDataLength; });
+    session.on('Network.loadingFinished', (e) => {
+      const r = entry(e.requestId);
+      r.bytes = Math.max(r.bytes, e.encodedDataLength);
+      r.done = true;
+    });
+  }
+
+  mark() { return new Set(this.requests.keys()); }
+
+  // Bytes that crossed the network since `mark` (all when none).
+  since(mark = new Set()) {
+    const list = [...this.requests].filter(([k, r]) => !mark.has(k) && !r.local).map(([, r]) => r);
+    return { bytes: list.reduce((n, r) => n + r.bytes, 0), list };
+  }
+
+  find(mark, ending) {
+    return [...this.requests].filter(([k, r]) => !mark.has(k) && r.url?.split('?')[0].endsWith(ending))
+      .map(([, r]) => r);
+  }
+}
+
+function describeTraffic(list) {
+  return list.filter((r) => r.bytes > 0 && r.url).sort((a, b) => b.bytes - a.bytes).slice(0, 8)
+    .map((r) => `${new URL(r.url).pathname} ${(r.bytes / KiB).toFixed(1)} KiB${r.encoding ? ` (${r.encoding})` : ''} [${r.who}]`)
+    .join(', ');
+}
+
+// The service worker has its page files and controls the next visit.
+async function waitForKeptPage(page) {
+  await page.waitForFunction(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    return registration?.active?.state === 'activated';
+  }, { timeout: 60000, polling: 200 });
+}
+
+describe(`the page's delivery (${serverName})`, { timeout: 15 * 60 * 1000 }, () => {
+  let server;
+  let chromium;
+  const traffic = new Traffic();
+  let played = false;
+  let base; // the server's address, kept for the visit after it stopped
+
+  before(async () => {
+    assert.ok(fs.existsSync(path.join(webBuild, 'index.html')),
+      `no web build in ${webBuild}: run scripts/build-web.sh first`);
+    assert.ok(kSong >= 0, 'a free song comes with the game');
+    server = await startServer();
+    base = server.base;
+    chromium = await launchBrowser();
+    // The service worker's own requests, each time it starts.
+    const watchWorker = async (target) => {
+      if (target.type() !== 'service_worker') return;
+      await traffic.watch(await target.createCDPSession(), 'service worker');
+    };
+    chromium.browser.on('targetcreated', (t) => { watchWorker(t).catch(() => {}); });
+    for (const t of chromium.browser.targets()) await watchWorker(t);
+  });
+  after(async () => {
+    await chromium?.close();
+    if (server) await server.stop();
+    if (figures.length) console.log(`figures (${serverName}):\n  ${figures.join('\n  ')}`);
+  });
+
+  it('a first visit moves at most 6 MiB before the first frame, the program compressed, no song', async () => {
+    const { page, problems } = await openPhonePage(chromium.browser, `delivery-first-${serverName}`);
+    await traffic.watch(await page.createCDPSession(), 'page');
+    const mark = traffic.mark();
+    await loadGame(page, server.base, '');
+    const first = traffic.since(mark);
+    figure(`first visit, before the first frame: ${(first.bytes / MiB).toFixed(2)} MiB in ` +
+      `${Math.round(await page.evaluate(() => window.__zvReadyAt))} ms: ${describeTraffic(first.list)}`);
+    assert.ok(first.bytes <= 6 * MiB, `${(first.bytes / MiB).toFixed(2)} MiB before the first frame`);
+    for (const ending of ['zarvello.wasm', 'zarvello.data', 'zarvello.js']) {
+      const [r] = traffic.find(mark, ending);
+      assert.ok(r, `${ending} was fetched`);
+      assert.ok(['br', 'gzip'].includes(r.encoding), `${ending} came compressed (${r.encoding})`);
+    }
+    assert.deepEqual(traffic.find(mark, '.mp3'), [], 'no song comes with the page');
+    // The page is kept for later visits once the first frame is up.
+    await waitForKeptPage(page);
+    figure(`first visit, everything with the service worker's install: ${(traffic.since(mark).bytes / MiB).toFixed(2)} MiB`);
+    shots(await shot(page, `delivery-01-first-visit-${serverName}`));
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  it('a second visit moves at most 100 KiB', async () => {
+    const { page, problems } = await openPhonePage(chromium.browser, `delivery-second-${serverName}`);
+    await traffic.watch(await page.createCDPSession(), 'page');
+    const mark = traffic.mark();
+    await loadGame(page, server.base, '');
+    await sleep(1000);
+    const second = traffic.since(mark);
+    figure(`second visit: ${(second.bytes / KiB).toFixed(1)} KiB in ` +
+      `${Math.round(await page.evaluate(() => window.__zvReadyAt))} ms to the first frame` +
+      `${second.bytes ? `: ${describeTraffic(second.list)}` : ''}`);
+    assert.ok(second.bytes <= 100 * KiB, `${(second.bytes / KiB).toFixed(1)} KiB on a second visit`);
+    assert.equal(await page.evaluate(() => Boolean(navigator.serviceWorker.controller)), true,
+      'the kept page answered');
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  it('a song never played shows its download panel, downloads from the page\'s server and plays', async () => {
+    const song = catalogue[kSong];
+    const { page, problems } = await openPhonePage(chromium.browser, `delivery-download-${serverName}`);
+    const session = await page.createCDPSession();
+    await traffic.watch(session, 'page');
+    // A phone's network, so the panel stays up long enough to be seen.
+    await session.send('Network.emulateNetworkConditions',
+      { offline: false, latency: 40, downloadThroughput: 4e6 / 8, uploadThroughput: 1e6 / 8 });
+    const mark = traffic.mark();
+    await loadGame(page, server.base, `scene=GameScene&song=${kSong}&autoplay`);
+    await tap(page, ...kInertTop);
+    let audio;
+    for (let i = 0; i < 100 && !(audio = traffic.find(mark, `songs/audio/${song.slug}.mp3`)[0]); ++i) await sleep(50);
+    assert.ok(audio, `the song's audio is asked of the page's server`);
+    assert.equal(audio.done, false, 'the download is under way');
+    shots(await shot(page, `delivery-02-download-panel-${serverName}`));
+    const started = Date.now();
+    await session.send('Network.emulateNetworkConditions',
+      { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    await waitForSongTime(page, 3, 120000);
+    figure(`the song's download (${song.slug}): ${(audio.bytes / KiB).toFixed(0)} KiB of audio, then its chart`);
+    shots(await shot(page, `delivery-03-downloaded-song-${serverName}`));
+    const report = await waitForReport(page, (song.duration * 3 + 60) * 1000);
+    const [chart] = traffic.find(mark, `songs/midi/${song.slug}.json`);
+    assert.equal(chart?.status, 200, 'the chart came from the page\'s server');
+    assert.equal(audio.status, 200);
+    assert.equal(report.song.slug, song.slug);
+    assert.equal(report.ended, true, 'played to its end');
+    assert.equal(report.score.totalHits, report.song.count, 'the bot hit every note');
+    figure(`played the downloaded song to its end in ${((Date.now() - started) / 1000).toFixed(0)} s`);
+    assert.deepEqual(problems, []);
+    played = true;
+    await page.close();
+  });
+
+  it('with the server stopped, the page starts and the song played before plays to its end', async () => {
+    assert.ok(played, 'the song was played once');
+    const song = catalogue[kSong];
+    assert.equal(await server.stop(), 0, 'the server stops cleanly');
+    server = undefined;
+    const { page, problems } = await openPhonePage(chromium.browser, `delivery-offline-${serverName}`);
+    await traffic.watch(await page.createCDPSession(), 'page');
+    const mark = traffic.mark();
+    await loadGame(page, base, `scene=GameScene&song=${kSong}&autoplay`);
+    await tap(page, ...kInertTop);
+    await waitForSongTime(page, 3, 60000);
+    shots(await shot(page, `delivery-04-offline-song-${serverName}`));
+    const report = await waitForReport(page, (song.duration * 3 + 60) * 1000);
+    assert.equal(report.song.slug, song.slug);
+    assert.equal(report.ended, true, 'played to its end');
+    assert.equal(report.score.totalHits, report.song.count, 'the bot hit every note');
+    assert.deepEqual(traffic.find(mark, '.mp3'), [], 'the kept song was read from the device');
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+});
+
+function shots(file) { console.log(`screenshot: ${file}`); }
