@@ -91,10 +91,12 @@ void SongManager::Awake() {
         game = levelsDB->GetLevel(levelId);
         slug = game.slug;
         bpm = game.bpm;
-        // A song whose audio this build does not carry (the browser page carries none, so that
-        // its first download stays small) comes from the content server like an online one.
+        // A song of ours whose audio this build does not carry (the browser page carries none,
+        // so that its first download stays small) comes from the content server like an online
+        // one. A player's own song is in the data folder.
         online =
-            game.online || engine::Resources::Locate("Audio/" + slug, {".mp3", ".wav"}).empty();
+            game.online || (!own_songs::IsOwnSlug(slug) &&
+                            engine::Resources::Locate("Audio/" + slug, {".mp3", ".wav"}).empty());
         if (!online) loaded = true;
     } else {
         // A save from a longer catalogue (or an edited one) names a song we do not have: back to
