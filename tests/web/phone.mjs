@@ -138,6 +138,7 @@ function soundUnlockRule() {
 // Lines of the game's standard error (shown as console warnings by the page) that say something
 // went wrong: the engine's errors and the program's own failures.
 const kGameFailure = /^(error: |zarvello: )/;
+const kBrowserGlNote = /^\[\.WebGL-[0-9a-fx]+\]GL Driver Message \(OpenGL, Performance,/;
 
 // A tab as a phone: the viewport and touch, the recorder, and every console error, game failure
 // line, uncaught exception, failed request and error answer it meets, kept in `problems`. What the
@@ -155,6 +156,9 @@ export async function openPhonePage(browser, name, { soundRule = false } = {}) {
   const consoleFile = path.join(dir, `console-${name}.txt`);
   fs.writeFileSync(consoleFile, '');
   page.on('console', (m) => {
+    // Chromium's own notes on its software GL (without a GPU it reads each WebGL frame back for
+    // its compositor) are the browser's, not the page's.
+    if (kBrowserGlNote.test(m.text())) return;
     fs.appendFileSync(consoleFile, `${m.type()}: ${m.text()}\n`);
     if (m.type() === 'error' || (m.type() === 'warn' && kGameFailure.test(m.text())))
       problems.push(`console ${m.type()}: ${m.text()}`);
