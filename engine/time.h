@@ -38,6 +38,9 @@ struct Application {
     static int targetFrameRate();
     static void SetTargetFrameRate(int fps);
     static const char* version();
+    // A phone's screen, played by touch (the browser page, which is made for phones), rather than
+    // a desktop with its keyboard and mouse.
+    static bool isMobilePlatform();
     // Ends the frame loop after the current frame.
     static void Quit();
     // Whether the game may end itself: a browser page cannot close its tab, and a page whose

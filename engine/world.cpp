@@ -459,3 +459,11 @@ bool Application::canQuit() {
 #define ZARVELLO_VERSION "1.0.0"
 #endif
 const char* engine::Application::version() { return ZARVELLO_VERSION; }
+
+bool engine::Application::isMobilePlatform() {
+#ifdef __EMSCRIPTEN__
+    return true;
+#else
+    return false;
+#endif
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string_view>
 
 #include "engine/camera.h"
 #include "engine/game_object.h"
@@ -22,6 +23,12 @@ constexpr double kLitSeconds = 0.15;  // a beat's dot stays lit this long after 
 const char* const kReady =
     "حط السماعة اللي بتلعب بيها ودوس ابدأ: اسمع أول أربع تكات، وبعدين دوس "
     "مع كل تكة على الدايرة أو أي زرار في الكيبورد.";
+// A phone has no keys to press: the circle on its screen.
+const char* const kReadyOnAPhone =
+    "حط السماعة اللي بتلعب بيها ودوس ابدأ: اسمع أول أربع تكات، وبعدين دوس "
+    "على الدايرة اللي على الشاشة مع كل تكة.";
+// The name an output goes by where the system gives it none of its own (a browser's one output).
+constexpr std::string_view kUnnamedOutput = "System audio output device";
 const char* const kListen = "اسمع الإيقاع الأول...";
 const char* const kTapAlong = "دلوقتي دوس مع كل تكة!";
 const char* const kOutputChanged = "الصوت اتنقل لجهاز تاني، فالظبط وقف. دوس ابدأ تاني.";
@@ -66,7 +73,7 @@ engine::AudioClipPtr LatencyCalibration::ClickTrack() {
 void LatencyCalibration::Start() {
     if (clickSource) clickSource->SetClip(ClickTrack());
     Refresh();
-    Say(kReady);
+    Say(engine::Application::isMobilePlatform() ? kReadyOnAPhone : kReady);
 }
 
 void LatencyCalibration::OnDisable() {
@@ -215,8 +222,9 @@ void LatencyCalibration::ShowValue() {
 
 void LatencyCalibration::ShowOutput() {
     if (outputText)
-        outputText->SetText("الصوت طالع من: " +
-                            (output_.empty() ? std::string("الجهاز") : output_));
+        outputText->SetText("الصوت طالع من: " + (output_.empty() || output_ == kUnnamedOutput
+                                                     ? std::string("سماعة الجهاز")
+                                                     : output_));
 }
 
 void LatencyCalibration::Say(const std::string& message) {

@@ -109,6 +109,27 @@ TEST_F(CalibrationTest, TwoOutputsKeepTwoDelaysAndANewOneStartsFromTheLastUsed) 
     EXPECT_EQ(page.delayMs(), headphones);
 }
 
+// The page names the output the sound goes to: by its own name, or in Arabic where the system
+// gives it none (a browser's one output, or no name at all). The delay stays stored under the
+// system's name.
+TEST_F(CalibrationTest, TheOutputIsNamedInArabicWhereItHasNoNameOfItsOwn) {
+    struct Case {
+        const char* output;
+        const char* shown;
+    };
+    for (const Case& c :
+         {Case{"USB Headset", "USB Headset"}, Case{"System audio output device", "سماعة الجهاز"},
+          Case{"", "سماعة الجهاز"}}) {
+        SCOPED_TRACE(c.output);
+        hw.world().audio().SetOutputName(c.output);
+        hw.Step();
+        LatencyCalibration& page = OpenPage(c.output);
+        EXPECT_EQ(Find(std::string(kPage) + "Output").GetComponent<RightToLeftText>()->GetText(),
+                  std::string("الصوت طالع من: ") + c.shown);
+        EXPECT_EQ(page.output(), c.output);
+    }
+}
+
 // The nudges step by 5 ms, each saved at once, and stop at 500 ms either way.
 TEST_F(CalibrationTest, NudgesStepByFiveAndStopAtTheBounds) {
     LatencyCalibration& page = OpenPage("Headphones");
