@@ -278,13 +278,15 @@ void SdlPainter::Visit(const Slider& slider) {
     Element track = e;
     track.h = e.h * 0.35f;
     shapes_.DrawRoundedRect(track, White(0.3f * alpha_));
+    // Plain sliders are drawn upright, filled from the end their value grows from.
+    const float fromRight = slider.direction == Slider::Direction::RightToLeft ? -1.0f : 1.0f;
     Element filled = track;
     filled.w = track.w * t;
-    filled.centre.x = e.centre.x - (track.w - filled.w) / 2;  // plain sliders are drawn upright
+    filled.centre.x = e.centre.x - fromRight * (track.w - filled.w) / 2;
     if (filled.w > 0) shapes_.DrawRoundedRect(filled, White(0.85f * alpha_));
     Element knob = e;
     knob.w = knob.h = e.h;
-    knob.centre.x = e.centre.x - e.w / 2 + e.w * t;
+    knob.centre.x = e.centre.x - fromRight * (e.w / 2 - e.w * t);
     DrawSprite(kCircle, knob, White(alpha_), nullptr);
 }
 

@@ -52,7 +52,8 @@ void Slider::OnDrag(Vec2 p) {
     const Vec3 c = transform().position();
     const float width = transform().size.x * transform().lossyScale().x;
     if (width <= 0) return;
-    const float t = std::clamp((p.x - (c.x - width / 2)) / width, 0.0f, 1.0f);
+    float t = std::clamp((p.x - (c.x - width / 2)) / width, 0.0f, 1.0f);
+    if (direction == Direction::RightToLeft) t = 1 - t;
     SetValue(minValue + (maxValue - minValue) * t);
 }
 

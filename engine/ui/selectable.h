@@ -44,6 +44,9 @@ class Toggle : public Selectable {
 class Slider : public Selectable {
   public:
     void Accept(ComponentVisitor& v) const override { v.Visit(*this); }
+    // Which end the value grows from: a right-to-left screen's sliders fill from the right.
+    enum class Direction { LeftToRight, RightToLeft };
+    Direction direction = Direction::LeftToRight;
     float minValue = 0, maxValue = 1;
     bool wholeNumbers = false;
     float value() const { return value_; }

@@ -38,9 +38,10 @@ Pill MakePill(GameObject& bar, const std::string& name, float x, const std::stri
     GameObject& pill =
         kit::MakeShape(bar, name, Sprite::Shape::RoundedRect, {x, 0}, kPillSize, kPill);
     pill.GetComponent<engine::Image>()->raycastTarget = true;
-    pill.AddComponent<engine::Button>();
+    engine::Button& opens = *pill.AddComponent<engine::Button>();
     MakeIcon(pill, "Icon", icon, {62, 0}, {70, 70});
     ShadowedText value = MakeShadowedText(pill, "Face", {-28, 0}, {130, 70}, 46, Color::White());
+    kit::ReachesAThumb(opens);
     value.value->text = "٠";
     value.face->text = "٠";
     return {&pill, value};
@@ -112,7 +113,7 @@ void BuildMenuHeader(MenuSceneParts& parts) {
     statusLine.transform.localPosition = {70, 0};
     statusLine.transform.size = {360, 50};
     auto* statusText = statusLine.AddComponent<engine::Text>();
-    statusText->fontSize = 30;
+    statusText->fontSize = 32;
     statusText->color = kLilac;
     statusText->wrap = false;
     GameObject& countdown = canvas.world().CreateObject("Countdown", &status);

@@ -68,10 +68,10 @@ GameObject& Card(GameObject& parent, Vec2 at, Vec2 size, const char* title) {
     return card;
 }
 
-// The close button shrinks the popup away, as it popped in, and then hides it.
-void CloseButton(GameObject& popup, Vec2 at) {
-    engine::Button& close = kit::MakeButton(popup, "CloseButton", "×", at, {96, 96},
-                                            Color::Rgb(255, 255, 255, 50), Color::White());
+// The close button, on the card's corner, shrinks the popup away, as it popped in, and then hides
+// it.
+void CloseButton(GameObject& popup, GameObject& card) {
+    engine::Button& close = kit::MakeCloseButton(card, {0, 0}, card.transform.size);
     close.onClick.AddListener(popup.GetComponent<ScaleTween>(), &ScaleTween::Close);
 }
 
@@ -105,7 +105,7 @@ void BuildLivesPopup(MenuSceneParts& parts, RewardedHealth*& lifeAd) {
     GameObject& offers = pieces::MakeHolder(popup, "Offers", {0, -240});
     engine::Button& ad = Offer(offers, "AdOffer", {200, 0}, {360, 250}, kMenuGreen, "life", "+١");
     engine::Button& buy = Offer(offers, "CoinOffer", {-200, 0}, {360, 250}, kGold, "life", "+١");
-    CloseButton(popup, {380, 500});
+    CloseButton(popup, card);
 
     auto* health = popup.AddComponent<HealthPopup>();
     health->levelPrice = kCoinsOfLife;
@@ -155,9 +155,9 @@ void BuildCoinsPopup(MenuSceneParts& parts) {
     GameObject& caption = pieces::MakeHolder(offer, "Caption", {-70, 0});
     pieces::MakeText(caption, "Label", {0, 0}, {360, 90}, 58, kMenuInk);
     MakeIcon(offer, "Coin", "coin", {170, 0}, {100, 100});
-    kit::MakeLabel(offer, "Watch", "إعلان", {250, 44}, {140, 50}, 30, kMenuInk);
+    kit::MakeLabel(offer, "Watch", "إعلان", {250, 44}, {140, 50}, 32, kMenuInk);
     engine::Button& ad = *offer.AddComponent<engine::Button>();
-    CloseButton(popup, {380, 450});
+    CloseButton(popup, card);
 
     auto* coins = popup.AddComponent<CoinsManager>();
     coins->pack1 = kCoinsOfAdvertisement;
@@ -208,7 +208,7 @@ void BuildGemsPopup(MenuSceneParts& parts) {
     buttons.GetComponent<engine::Image>()->raycastTarget = true;
     engine::Button& exchange =
         Offer(buttons, "ExchangeOffer", {0, -45}, {420, 250}, kGold, "gem", "+١");
-    CloseButton(popup, {380, 480});
+    CloseButton(popup, card);
 
     auto* gems = popup.AddComponent<GemsManager>();
     gems->levelPrice = kCoinsOfGem;

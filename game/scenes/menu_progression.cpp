@@ -32,7 +32,9 @@ engine::Button& HeaderButton(GameObject& row, const std::string& name, const std
     mark = &kit::MakeShape(obj, "Mark", engine::Sprite::Shape::Circle, {40, 40}, {34, 34},
                            menu_style::kPink);
     mark->SetActive(false);
-    return *obj.AddComponent<engine::Button>();
+    engine::Button& button = *obj.AddComponent<engine::Button>();
+    kit::ReachesAThumb(button);
+    return button;
 }
 
 }  // namespace

@@ -69,11 +69,12 @@ GameObject& TemplateRow(GameObject& list, MenuSceneParts& parts) {
     engine::Text& difficulty = RowText(row, "Difficulty", {-12, -18}, {540, 52}, 36, kLilac, false);
     difficulty.text = "—";
 
-    // Stars 1, 2, 3 from left to right, each over its unlit picture.
+    // Stars 1, 2, 3 from right to left, the first where reading starts, as the end screen's;
+    // each over its unlit picture.
     GameObject& stars = pieces::MakeHolder(row, "Stars", {180, -70});
     for (int k = 0; k < 3; ++k) {
         GameObject& holder =
-            pieces::MakeHolder(stars, "Star" + std::to_string(k + 1), {-62.0f + 62 * k, 0});
+            pieces::MakeHolder(stars, "Star" + std::to_string(k + 1), {62.0f - 62 * k, 0});
         MakeIcon(holder, "Image", "star_off", {0, 0}, {56, 56});
     }
 
@@ -91,7 +92,9 @@ GameObject& TemplateRow(GameObject& list, MenuSceneParts& parts) {
     mark->FavOn = Picture("fav_on");
     mark->FavOff = Picture("fav_off");
     mark->click = parts.click;
-    heart.AddComponent<engine::Button>()->onClick.AddListener(mark, &FavButton::AddToFavorite);
+    engine::Button& favourite = *heart.AddComponent<engine::Button>();
+    favourite.onClick.AddListener(mark, &FavButton::AddToFavorite);
+    kit::ReachesAThumb(favourite);
 
     GameObject& marker =
         kit::MakeShape(row, "Download", Sprite::Shape::Circle, {448, 70}, {62, 62}, kCyan);

@@ -67,24 +67,25 @@ GameObject& Row(GameObject& card, const std::string& name, const char* label, fl
 // A round step button with a sign drawn in bars: "+" or "-".
 engine::Button& StepButton(GameObject& row, const std::string& name, float x, bool plus) {
     GameObject& obj =
-        kit::MakeShape(row, name, Sprite::Shape::Circle, {x, 0}, {100, 100}, pieces::kGold);
+        kit::MakeShape(row, name, Sprite::Shape::Circle, {x, 0}, {120, 120}, pieces::kGold);
     obj.GetComponent<engine::Image>()->raycastTarget = true;
-    kit::MakeShape(obj, "Bar", Sprite::Shape::RoundedRect, {0, 0}, {46, 12}, kInk);
-    if (plus) kit::MakeShape(obj, "Stem", Sprite::Shape::RoundedRect, {0, 0}, {12, 46}, kInk);
+    kit::MakeShape(obj, "Bar", Sprite::Shape::RoundedRect, {0, 0}, {54, 14}, kInk);
+    if (plus) kit::MakeShape(obj, "Stem", Sprite::Shape::RoundedRect, {0, 0}, {14, 54}, kInk);
     auto* button = obj.AddComponent<engine::Button>();
     ClickSound(*button);
     return *button;
 }
 
-// Minus on the left and plus on the right, as the slider grows to the right; the value between.
+// Minus on the right and plus on the left, as the music slider grows to the left; the value
+// between.
 engine::Text& Stepper(GameObject& row, OptionsPopup& popup, void (OptionsPopup::*down)(),
                       void (OptionsPopup::*up)(), const char* unit) {
-    StepButton(row, "DecreaseButton", kControlX - 170, false).onClick.AddListener(&popup, down);
-    StepButton(row, "IncreaseButton", kControlX + 170, true).onClick.AddListener(&popup, up);
+    StepButton(row, "DecreaseButton", kControlX + 170, false).onClick.AddListener(&popup, down);
+    StepButton(row, "IncreaseButton", kControlX - 170, true).onClick.AddListener(&popup, up);
     kit::MakeShape(row, "Well", Sprite::Shape::RoundedRect, {kControlX, 0}, {200, 96}, kWell);
-    engine::Text& value = pieces::MakeText(row, "Value", {kControlX, unit ? 8.0f : 0.0f}, {200, 80},
-                                           54, pieces::kGold);
-    if (unit) kit::MakeLabel(row, "Unit", unit, {kControlX, -30}, {200, 40}, 26, pieces::kLabel);
+    engine::Text& value = pieces::MakeText(row, "Value", {kControlX, unit ? 12.0f : 0.0f},
+                                           {200, 80}, 54, pieces::kGold);
+    if (unit) kit::MakeLabel(row, "Unit", unit, {kControlX, -28}, {200, 40}, 32, pieces::kLabel);
     return value;
 }
 
@@ -109,19 +110,11 @@ engine::Button& WideButton(GameObject& parent, const std::string& name, const ch
     return button;
 }
 
-// An "x" of two crossed bars on a round button.
-engine::Button& CloseButton(GameObject& parent, Vec2 at, Color color) {
-    GameObject& obj =
-        kit::MakeShape(parent, "CloseButton", Sprite::Shape::Circle, at, {110, 110}, color);
-    obj.GetComponent<engine::Image>()->raycastTarget = true;
-    for (float turn : {45.0f, -45.0f}) {
-        GameObject& bar = kit::MakeShape(obj, turn > 0 ? "Bar" : "Bar2", Sprite::Shape::RoundedRect,
-                                         {0, 0}, {60, 12}, Color::White());
-        bar.transform.localRotation = turn;
-    }
-    auto* button = obj.AddComponent<engine::Button>();
-    ClickSound(*button);
-    return *button;
+// The popups' close button in the top left corner of `card` (centred in its parent), with a click.
+engine::Button& CloseButton(GameObject& card) {
+    engine::Button& button = kit::MakeCloseButton(card, {0, 0}, card.transform.size);
+    ClickSound(button);
+    return button;
 }
 
 RightToLeftText& Paragraph(GameObject& parent, const std::string& name, const std::string& text,
@@ -169,9 +162,7 @@ void Instructions(GameObject& popup, OptionsPopup& options) {
         Paragraph(sheet, "Line" + std::to_string(k), lines[k], {0, 300 - 180.0f * k}, {860, 160},
                   40, Color::Rgb(225, 215, 245));
     }
-    const float top = kSheetSize.y / 2;
-    CloseButton(sheet, {-410, top - 100}, Color::Rgb(255, 255, 255, 40))
-        .onClick.AddListener(&options, &OptionsPopup::CloseInstructions);
+    CloseButton(sheet).onClick.AddListener(&options, &OptionsPopup::CloseInstructions);
     WideButton(sheet, "DoneButton", "تمام، فهمت", {0, -420}, {560, 130}, kCyan, kInk)
         .onClick.AddListener(&options, &OptionsPopup::CloseInstructions);
     options.instructionsPanel = &sheet;
@@ -187,9 +178,7 @@ void Calibration(GameObject& popup, OptionsPopup& options) {
     auto* clicks = sheet.AddComponent<engine::AudioSource>();
     clicks->outputMixerGroup = "Effects";
     calibration->clickSource = clicks;
-    const float top = kSize.y / 2;
-    CloseButton(sheet, {-410, top - 100}, Color::Rgb(255, 255, 255, 40))
-        .onClick.AddListener(&options, &OptionsPopup::CloseCalibration);
+    CloseButton(sheet).onClick.AddListener(&options, &OptionsPopup::CloseCalibration);
 
     calibration->messageText =
         &Paragraph(sheet, "Message", "", {0, 540}, {860, 170}, 40, Color::Rgb(225, 215, 245));
@@ -202,12 +191,12 @@ void Calibration(GameObject& popup, OptionsPopup& options) {
     kit::MakeShape(delay, "Well", Sprite::Shape::RoundedRect, {0, 0}, {440, 110}, kWell);
     calibration->valueText =
         &pieces::MakeText(delay, "Value", {0, 0}, {420, 90}, 56, pieces::kGold);
-    StepButton(delay, "DecreaseButton", -310, false)
+    StepButton(delay, "DecreaseButton", 310, false)
         .onClick.AddListener(calibration, &LatencyCalibration::NudgeDown);
-    StepButton(delay, "IncreaseButton", 310, true)
+    StepButton(delay, "IncreaseButton", -310, true)
         .onClick.AddListener(calibration, &LatencyCalibration::NudgeUp);
     kit::MakeLabel(sheet, "NudgeHint", "كل ضغطة على + أو - بتغير ٥ مللي ثانية", {0, 190}, {860, 50},
-                   30, pieces::kLabel);
+                   32, pieces::kLabel);
 
     GameObject& beats = pieces::MakeHolder(sheet, "Beats", {0, 80});
     for (int i = 0; i < LatencyCalibration::kBeatsPerBar; ++i) {
@@ -284,10 +273,9 @@ OptionsPopup& BuildOptionsPopup(GameObject& canvas, GameObject& levelHolder) {
     kit::MakeShape(card, "Glow", Sprite::Shape::Glow, {0, 700}, {1100, 500},
                    Color::Rgb(255, 64, 160, 45));
     kit::MakeLabel(card, "Title", "الإعدادات", {0, 640}, {700, 130}, 88, Color::White());
-    CloseButton(card, {-390, 640}, Color::Rgb(255, 255, 255, 40))
-        .onClick.AddListener([p = engine::Ref<GameObject>(popup)] {
-            if (p) p->SetActive(false);
-        });
+    CloseButton(card).onClick.AddListener([p = engine::Ref<GameObject>(popup)] {
+        if (p) p->SetActive(false);
+    });
 
     // The music heard: a slider from nearly silent to full.
     GameObject& music = Row(card, "Music", "المزيكا", 490);
@@ -295,6 +283,7 @@ OptionsPopup& BuildOptionsPopup(GameObject& canvas, GameObject& levelHolder) {
                                            {400, 70}, Color::Clear());
     sliderObj.GetComponent<engine::Image>()->raycastTarget = true;  // where a finger takes it
     auto* slider = sliderObj.AddComponent<engine::Slider>();
+    slider->direction = engine::Slider::Direction::RightToLeft;  // louder towards the left
     slider->minValue = 0.0001f;
     slider->maxValue = 1;
     auto* level = levelHolder.AddComponent<SoundSlider>();

@@ -63,9 +63,7 @@ engine::GameObject& MakePopup(engine::GameObject& parent, const std::string& nam
 
 engine::Button& MakeCloseButton(engine::GameObject& card, engine::GameObject& popup) {
     const engine::Vec2 size = card.transform.size;
-    engine::Button& close =
-        kit::MakeButton(card, "CloseButton", "×", {-size.x / 2 + 20, size.y / 2 - 20}, {100, 100},
-                        engine::Color::Rgb(255, 255, 255, 70), engine::Color::White());
+    engine::Button& close = kit::MakeCloseButton(card, {0, 0}, size);
     kit::ShrinksAway(close, popup);
     return close;
 }

@@ -64,12 +64,12 @@ void MakeCardTemplate(GameObject& panel) {
     GameObject& texts = pieces::MakeHolder(body, "Texts", {0, 0});
     RightToLeftText& name = MakeArabic(texts, "Name", "", {110, 70}, {440, 60}, 46, pieces::kGold);
     name.bold = true;
-    MakeArabic(texts, "Description", "", {0, 6}, {kBarWidth + 40, 68}, 29, pieces::kLabel,
+    MakeArabic(texts, "Description", "", {0, 6}, {kBarWidth + 40, 68}, 32, pieces::kLabel,
                engine::TextAnchor::MiddleRight, true)
         .lineSpacing = 0.9f;
     // Top left, from the card's edge: an end date's span is the longest text of the card.
     engine::Text& remaining =
-        pieces::MakeText(texts, "Remaining", {-250, 74}, {240, 40}, 26, kTeal);
+        pieces::MakeText(texts, "Remaining", {-240, 74}, {280, 44}, 32, kTeal);
     remaining.bold = false;
     remaining.alignment = engine::TextAnchor::MiddleLeft;
 

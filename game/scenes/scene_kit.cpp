@@ -1,5 +1,7 @@
 #include "game/scenes/scene_kit.h"
 
+#include <algorithm>
+
 #include "engine/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -52,7 +54,9 @@ engine::Button& MakeButton(engine::GameObject& parent, const std::string& name,
         MakeShape(parent, name, engine::Sprite::Shape::RoundedRect, position, size, color);
     obj.GetComponent<engine::Image>()->raycastTarget = true;
     MakeLabel(obj, "Label", arabic, {0, 0}, size, size.y * 0.45f, labelColor);
-    return *obj.AddComponent<engine::Button>();
+    engine::Button& button = *obj.AddComponent<engine::Button>();
+    ReachesAThumb(button);
+    return button;
 }
 
 engine::GameObject& MakeScrollList(engine::GameObject& window, const std::string& name, float width,
@@ -69,6 +73,33 @@ engine::GameObject& MakeScrollList(engine::GameObject& window, const std::string
     scroll->content = &list;
     scroll->viewport = &window;
     return list;
+}
+
+void ReachesAThumb(engine::Button& button) {
+    engine::GameObject& obj = button.gameObject();
+    const engine::Vec2 size = obj.transform.size;
+    if (size.x >= kLeastTouch && size.y >= kLeastTouch) return;
+    engine::GameObject& reach = MakeShape(
+        obj, "Reach", engine::Sprite::Shape::Square, {0, 0},
+        {std::max(size.x, kLeastTouch), std::max(size.y, kLeastTouch)}, engine::Color::Clear());
+    reach.GetComponent<engine::Image>()->raycastTarget = true;
+}
+
+engine::Button& MakeCloseButton(engine::GameObject& parent, engine::Vec2 cardAt,
+                                engine::Vec2 cardSize) {
+    constexpr float kSide = 120, kInset = 70;
+    engine::GameObject& obj =
+        MakeShape(parent, "CloseButton", engine::Sprite::Shape::Circle,
+                  {cardAt.x - cardSize.x / 2 + kInset, cardAt.y + cardSize.y / 2 - kInset},
+                  {kSide, kSide}, engine::Color::Rgb(255, 255, 255, 50));
+    obj.GetComponent<engine::Image>()->raycastTarget = true;
+    for (float turn : {45.0f, -45.0f}) {
+        engine::GameObject& bar =
+            MakeShape(obj, turn > 0 ? "Bar" : "Bar2", engine::Sprite::Shape::RoundedRect, {0, 0},
+                      {64, 12}, engine::Color::White());
+        bar.transform.localRotation = turn;
+    }
+    return *obj.AddComponent<engine::Button>();
 }
 
 void FollowScreen(engine::GameObject& obj, engine::ScreenAnchor::Follow follow) {

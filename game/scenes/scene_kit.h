@@ -29,7 +29,8 @@ engine::GameObject& MakeLabel(engine::GameObject& parent, const std::string& nam
                               const std::string& arabic, engine::Vec2 position, engine::Vec2 size,
                               float fontSize, engine::Color color);
 
-// A rounded button with a shaped Arabic label as its child "Label".
+// A rounded button with a shaped Arabic label as its child "Label"; one smaller than a thumb
+// takes touches around it (ReachesAThumb).
 engine::Button& MakeButton(engine::GameObject& parent, const std::string& name,
                            const std::string& arabic, engine::Vec2 position, engine::Vec2 size,
                            engine::Color color, engine::Color labelColor);
@@ -50,6 +51,20 @@ void ShrinksAway(engine::Button& button, engine::GameObject& popup);
 // phone shows the canvas, so that nothing of the screen behind shows above or below it.
 inline constexpr engine::Vec2 kScreenFill{engine::CanvasMetrics::kWidth,
                                           engine::CanvasMetrics::kTallestHeight};
+
+// The least side of what a thumb presses: 44 CSS pixels on a phone 412 pixels wide, whose
+// canvas is 1080 units across.
+inline constexpr float kLeastTouch = 116;  // canvas units
+
+// A button drawn smaller than kLeastTouch on a side takes touches over at least kLeastTouch x
+// kLeastTouch around its centre (a clear last child), and looks as it did.
+void ReachesAThumb(engine::Button& button);
+
+// The close button of a popup's card (or of a whole screen): the same round "x" on every popup,
+// in the top left corner of the card centred at `cardAt` (in `parent`) of size `cardSize`, where
+// a right-to-left reader ends.
+engine::Button& MakeCloseButton(engine::GameObject& parent, engine::Vec2 cardAt,
+                                engine::Vec2 cardSize);
 
 // The object keeps to the screen's top or bottom edge, or (a picture behind a whole screen) grows
 // with a phone taller than the canvas.

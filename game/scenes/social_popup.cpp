@@ -64,8 +64,7 @@ Login& BuildSocialPopup(GameObject& canvas) {
     login->click = &pieces::AddSound(popup, pieces::BellSound(), 0.5f);
 
     kit::MakeLabel(card, "Title", "أصحابك", {0, 630}, {700, 120}, 84, pieces::kGold);
-    engine::Button& close = kit::MakeButton(card, "CloseButton", "×", {-380, 650}, {100, 100},
-                                            Color::Rgb(255, 255, 255, 50), Color::White());
+    engine::Button& close = kit::MakeCloseButton(card, {0, 0}, card.transform.size);
     kit::ShrinksAway(close, popup);
 
     // The picture stands in a frame of the network's colour; the name under it.

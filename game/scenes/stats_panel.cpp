@@ -87,7 +87,7 @@ void Chart(GameObject& panel, const std::string& name, const char* title, float 
     constexpr float kBarHeight = 170, kBase = -110;
     kit::MakeShape(card, "Average", Sprite::Shape::Square, {-40, kBase + kBarHeight / 2}, {860, 3},
                    Color::Rgb(255, 255, 255, 90));
-    MakeArabic(card, "AverageLabel", "المتوسط", {-395, 112}, {140, 44}, 30,
+    MakeArabic(card, "AverageLabel", "المتوسط", {-395, 112}, {140, 44}, 32,
                Color::Rgb(255, 255, 255, 150), engine::TextAnchor::MiddleCenter);
     for (int k = 0; k < kGames; ++k) {
         const float x = 385 - k * 106.0f;
@@ -111,9 +111,9 @@ void Chart(GameObject& panel, const std::string& name, const char* title, float 
         chartBar->dayIndex = k;
         chartBar->checkForAcuracy = accuracy;
     }
-    MakeArabic(card, "Oldest", "الأقدم", {385, kBase - 22}, {110, 34}, 24, pieces::kLabel,
+    MakeArabic(card, "Oldest", "الأقدم", {385, kBase - 24}, {130, 40}, 32, pieces::kLabel,
                engine::TextAnchor::MiddleCenter);
-    MakeArabic(card, "Newest", "الأحدث", {385 - 7 * 106.0f, kBase - 22}, {110, 34}, 24,
+    MakeArabic(card, "Newest", "الأحدث", {385 - 7 * 106.0f, kBase - 24}, {130, 40}, 32,
                pieces::kLabel, engine::TextAnchor::MiddleCenter);
 }
 
@@ -231,8 +231,7 @@ StatsController& BuildStatsScreen(GameObject& canvas, InfoPopup& info) {
     Tab(tabs, "MoreTab", "أكتر", -400, kSky)
         .onClick.AddListener(stats, &StatsController::OnMoreButton);
 
-    engine::Button& close = kit::MakeButton(screen, "CloseButton", "×", {-460, 870}, {110, 110},
-                                            Color::Rgb(255, 255, 255, 60), Color::White());
+    engine::Button& close = kit::MakeCloseButton(screen, {0, 0}, screen.transform.size);
     engine::Ref<GameObject> target(screen);
     close.onClick.AddListener([target] {
         if (target) target->SetActive(false);

@@ -27,8 +27,8 @@ const char* const kTaps[] = {
     "0,-800@3.4",     // the finish button; the intro's entrance follows
     "0,-470@5",       // the options button
     "-80,-70@5.6",    // the neon switch: off
-    "-60,350@6",      // the volume's plus: 90
-    "-390,640@6.5",   // the options' close button
+    "-400,350@6",     // the volume's plus (on the left): 90
+    "-410,670@6.5",   // the options' close button
     "0,-250@7.2",     // the start button: to the menu
 };
 

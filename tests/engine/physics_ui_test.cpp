@@ -246,6 +246,11 @@ TEST(Ui, ToggleSliderAndInputField) {
     EXPECT_FLOAT_EQ(slider->value(), 100);
     hw.EndTouch(1);
     hw.Step();
+    // A right-to-left slider grows from its right end: the same quarter of the way from the left
+    // is three quarters of its value.
+    slider->direction = engine::Slider::Direction::RightToLeft;
+    hw.Tap({100, 300});
+    EXPECT_FLOAT_EQ(slider->value(), 75);
 
     auto& f = hw.world().CreateObject("Word", &canvas);
     f.transform.size = {600, 100};

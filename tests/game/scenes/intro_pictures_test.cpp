@@ -16,6 +16,7 @@
 #include "game/profile/player.h"
 #include "game/scenes/scenes.h"
 #include "game/ui/latency_calibration.h"
+#include "tests/game/scenes/thumb_sizes.h"
 #include "tests/game/ui/calibration_player.h"
 
 namespace {
@@ -52,6 +53,7 @@ class IntroPictures : public ::testing::Test {
     // Draws the frame, keeps it when asked, and returns the colour at a canvas point.
     Pixels::Rgba Shoot(const std::string& name, engine::Vec2 canvasPoint) {
         display->Draw();
+        ExpectMadeForAThumb(hw.world(), name);
         if (const char* folder = std::getenv("ZARVELLO_PICTURES")) {
             std::string error;
             const std::string path = std::string(folder) + "/" + name + ".png";

@@ -16,6 +16,7 @@
 #include "game/profile/player.h"
 #include "game/profile/progress_manager.h"
 #include "game/scenes/scenes.h"
+#include "tests/game/scenes/thumb_sizes.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ class MenuPictures : public ::testing::Test {
 
     Pixels Draw(const char* keepAs) {
         display->Draw();
+        ExpectMadeForAThumb(hw.world(), keepAs);
         if (const char* folder = std::getenv("ZARVELLO_PICTURES")) {
             const std::string path = std::string(folder) + "/" + keepAs;
             std::string error;
@@ -108,11 +110,11 @@ TEST_F(MenuPictures, PopupsAreOpaqueCardsOverTheDimmedMenu) {
     const struct {
         const char* path;
         const char* picture;
-        engine::Vec2 cardCorner;  // inside the card, clear of its pieces
+        engine::Vec2 cardCorner;  // inside the card, clear of its pieces (the close is on the left)
     } popups[] = {
-        {"Canvas/LivesPopup", "lives.png", {-380, 520}},
-        {"Canvas/CoinsPopup", "coins.png", {-380, 470}},
-        {"Canvas/GemsPopup", "gems.png", {-380, 500}},
+        {"Canvas/LivesPopup", "lives.png", {380, 520}},
+        {"Canvas/CoinsPopup", "coins.png", {380, 470}},
+        {"Canvas/GemsPopup", "gems.png", {380, 500}},
     };
     const engine::Vec2 outside{0, -880};  // a spot of the menu that every popup leaves uncovered
     for (const auto& p : popups) {

@@ -17,6 +17,7 @@
 #include "game/profile/player.h"
 #include "game/profile/progress_manager.h"
 #include "game/scenes/scenes.h"
+#include "tests/game/scenes/thumb_sizes.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ TEST(PausePanelPicture, TheButtonsAreDrawnOverTheStoppedSong) {
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->activeInHierarchy());
     display->Draw();
+    ExpectMadeForAThumb(hw.world(), "pause");
 
     // Each button is drawn in its own colour at its final place, beside its caption.
     const Pixels pixels = display->ReadPixels();

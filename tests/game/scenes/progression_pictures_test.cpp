@@ -20,6 +20,7 @@
 #include "game/progression/gem_win_panel.h"
 #include "game/scenes/progression_panels.h"
 #include "game/scenes/scene_kit.h"
+#include "tests/game/scenes/thumb_sizes.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ class ProgressionPictures : public ::testing::Test {
     // Draws the frame and keeps it as `name`.png when asked; returns the frame.
     Pixels Picture(const std::string& name) {
         display->Draw();
+        ExpectMadeForAThumb(hw.world(), name);
         if (const char* folder = std::getenv("ZARVELLO_PICTURES")) {
             std::string error;
             const std::string path = std::string(folder) + "/" + name + ".png";

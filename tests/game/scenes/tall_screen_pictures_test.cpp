@@ -16,6 +16,7 @@
 #include "game/profile/player.h"
 #include "game/profile/progress_manager.h"
 #include "game/scenes/scenes.h"
+#include "tests/game/scenes/thumb_sizes.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ class TallScreen : public ::testing::TestWithParam<int> {
 
     Pixels Shoot(const std::string& name) {
         display->Draw();
+        ExpectMadeForAThumb(hw.world(), name);
         if (const char* folder = std::getenv("ZARVELLO_PICTURES")) {
             std::string error;
             EXPECT_TRUE(display->SavePng(

@@ -277,10 +277,11 @@ TEST_F(OptionsTest, TheMusicSliderStartsAtThreeQuartersAndItsLevelIsReadBackAfte
     EXPECT_FLOAT_EQ(slider->value(), 0.75f);
     EXPECT_FALSE(engine::PlayerPrefs::HasKey(SoundSlider::kKey)) << "nothing to remember yet";
 
-    // A finger at three tenths of the slider's width.
+    // A finger at three tenths of the slider's width from its right end: it grows to the left,
+    // as a right-to-left reader reads.
     const engine::Vec2 centre = engine::testing::HeadlessWorld::CanvasOf(slider->gameObject());
     const float width = slider->transform().size.x;
-    hw.Tap({centre.x - width / 2 + 0.3f * width, centre.y});
+    hw.Tap({centre.x + width / 2 - 0.3f * width, centre.y});
     EXPECT_NEAR(slider->value(), 0.3f, 0.01f);
     EXPECT_NEAR(MusicDecibels(), 20 * std::log10(slider->value()), 1e-4);
     const float set = slider->value();
