@@ -68,10 +68,11 @@ GameObject& Card(GameObject& parent, Vec2 at, Vec2 size, const char* title) {
     return card;
 }
 
-// The close button, on the card's corner, shrinks the popup away, as it popped in, and then hides
-// it.
-void CloseButton(GameObject& popup, GameObject& card) {
-    engine::Button& close = kit::MakeCloseButton(card, {0, 0}, card.transform.size);
+// The close button, on the corner of `card` (centred where it stands in `holder`), shrinks the
+// popup away, as it popped in, and then hides it.
+void CloseButton(GameObject& popup, GameObject& holder, const GameObject& card) {
+    engine::Button& close =
+        kit::MakeCloseButton(holder, card.transform.localPosition.xy(), card.transform.size);
     close.onClick.AddListener(popup.GetComponent<ScaleTween>(), &ScaleTween::Close);
 }
 
@@ -105,7 +106,7 @@ void BuildLivesPopup(MenuSceneParts& parts, RewardedHealth*& lifeAd) {
     GameObject& offers = pieces::MakeHolder(popup, "Offers", {0, -240});
     engine::Button& ad = Offer(offers, "AdOffer", {200, 0}, {360, 250}, kMenuGreen, "life", "+١");
     engine::Button& buy = Offer(offers, "CoinOffer", {-200, 0}, {360, 250}, kGold, "life", "+١");
-    CloseButton(popup, card);
+    CloseButton(popup, popup, card);
 
     auto* health = popup.AddComponent<HealthPopup>();
     health->levelPrice = kCoinsOfLife;
@@ -157,7 +158,7 @@ void BuildCoinsPopup(MenuSceneParts& parts) {
     MakeIcon(offer, "Coin", "coin", {170, 0}, {100, 100});
     kit::MakeLabel(offer, "Watch", "إعلان", {250, 44}, {140, 50}, 32, kMenuInk);
     engine::Button& ad = *offer.AddComponent<engine::Button>();
-    CloseButton(popup, card);
+    CloseButton(popup, popup, card);
 
     auto* coins = popup.AddComponent<CoinsManager>();
     coins->pack1 = kCoinsOfAdvertisement;
@@ -208,7 +209,7 @@ void BuildGemsPopup(MenuSceneParts& parts) {
     buttons.GetComponent<engine::Image>()->raycastTarget = true;
     engine::Button& exchange =
         Offer(buttons, "ExchangeOffer", {0, -45}, {420, 250}, kGold, "gem", "+١");
-    CloseButton(popup, card);
+    CloseButton(popup, content, card);  // goes with the content
 
     auto* gems = popup.AddComponent<GemsManager>();
     gems->levelPrice = kCoinsOfGem;

@@ -236,7 +236,10 @@ TEST_F(EconomyTest, GemsPopupExchangesCoinsAndCountsDownToTheFreeGem) {
 // its dim covers the whole menu while the popup is still small; its close button shrinks it away.
 TEST_F(EconomyTest, MeterPopupsPopFromNothingEachTimeTheyOpen) {
     OpenMenu();
-    for (const char* meter : {"Lives", "Coins", "Gems"}) {
+    // The gems popup's close goes with its content, which moves when the exchange is hidden.
+    for (const auto& [meter, close] :
+         {std::pair{"Lives", "/CloseButton"}, std::pair{"Coins", "/CloseButton"},
+          std::pair{"Gems", "/Content/CloseButton"}}) {
         const std::string popup = std::string("Canvas/") + meter + "Popup";
         for (int opening = 0; opening < 2; ++opening) {
             SCOPED_TRACE(popup + " opening " + std::to_string(opening));
@@ -252,7 +255,7 @@ TEST_F(EconomyTest, MeterPopupsPopFromNothingEachTimeTheyOpen) {
             EXPECT_GE(dim.size.y * early, 1920);
             hw.StepSeconds(0.4);
             EXPECT_EQ(shown->transform.localScale, engine::Vec3::one());
-            Click(popup + "/CloseButton");
+            Click(popup + close);
             hw.StepSeconds(0.17);  // past the little swell it takes before shrinking
             EXPECT_LT(shown->transform.localScale.x, 0.8f);
             hw.StepSeconds(0.15);
