@@ -7,6 +7,7 @@
 //   window.zarvelloError   the message, when the address or the start-up failed
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -18,6 +19,7 @@
 #include "app/game/game_run.h"
 #include "engine/settings.h"
 #include "engine/storage/atomic_file.h"
+#include "engine/ui/ui_measure.h"
 #include "engine/world.h"
 #include "game/play/play_report.h"
 #include "game/play/song_manager.h"
@@ -57,8 +59,18 @@ EM_JS(char*, PageFolder, (), {
     return text;
 });
 
+// The pixels the page wants the canvas drawn at (its fit()), packed as width * 65536 + height; 0
+// before the page has said.
+EM_JS(int, PageScreen, (), {
+    const s = Module.zarvelloScreen;
+    return s ? s.width * 65536 + s.height : 0;
+});
+
 EM_JS(void, PublishScene, (const char* name), { window.zarvelloScene = UTF8ToString(name); });
 EM_JS(void, PublishReady, (), { window.zarvelloReady = true; });
+EM_JS(void, PublishSmallest, (const char* json), {
+    window.zarvelloSmallest = JSON.parse(UTF8ToString(json));
+});
 EM_JS(void, PublishReport, (const char* json, int exitCode), {
     window.zarvelloExitCode = exitCode;
     window.zarvelloReport = JSON.parse(UTF8ToString(json));
@@ -118,7 +130,15 @@ void QuietUnlessAsked(app::AppOptions& options) {
     options.settings.insert(options.settings.begin(), "log.enabled=false");
 }
 
+int drawnScreen = 0;    // the size the canvas is drawn at, as PageScreen packs it
+bool pageSizes = true;  // the page's screen gives the size (the address did not)
+
 void BrowserFrame() {
+    // A turned phone, or a browser bar that hides, gives the canvas a new size before the frame.
+    if (const int asked = PageScreen(); pageSizes && asked != 0 && asked != drawnScreen) {
+        drawnScreen = asked;
+        run->Resize(asked >> 16, asked & 0xffff);
+    }
     const bool more = run->Step();
     if (engine::World* world = run->world(); world && world->scenes.activeScene != shownScene) {
         shownScene = world->scenes.activeScene;
@@ -173,6 +193,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zarvello_add_song() {
     if (bytes) ui::OwnSongAdder::Offer(std::move(*bytes), name);
 }
 
+// The smallest text and button on the screen now (canvas units), for the page's test of what a
+// thumb and an eye can use: published as window.zarvelloSmallest.
+extern "C" EMSCRIPTEN_KEEPALIVE void zarvello_measure() {
+    engine::World* world = run ? run->world() : nullptr;
+    if (!world) return;
+    const engine::UiSmallest s = engine::MeasureSmallest(*world);
+    const nlohmann::json figures = {{"textSize", s.textSize},
+                                    {"text", s.text},
+                                    {"buttonSide", s.buttonSide},
+                                    {"button", s.button},
+                                    {"shownHeight", world->screen.visibleCanvasSize().y}};
+    PublishSmallest(figures.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+}
+
 int main() {
     char* query = PageQuery();
     std::vector<std::string> args;
@@ -189,6 +223,14 @@ int main() {
     AskThePagesServer(options);
     ui::OwnSongAdder::openPicker = [] { OpenSongPicker(); };
     QuietUnlessAsked(options);
+    // The page's screen, unless the address asks for a size ("?size=540x960").
+    pageSizes = std::none_of(args.begin(), args.end(),
+                             [](const std::string& a) { return a.starts_with("--size"); });
+    if (const int screen = PageScreen(); pageSizes && screen != 0) {
+        drawnScreen = screen;
+        options.width = screen >> 16;
+        options.height = screen & 0xffff;
+    }
     run = new app::GameRun;  // lives as long as the page
     if (const int failed = run->Open(options); failed != app::kExitOk) {
         Fail("the game could not start (exit code " + std::to_string(failed) +

@@ -159,6 +159,10 @@ int GameRun::Open(const AppOptions& o) {
 
 bool GameRun::Step() { return loop_ && loop_->Step(); }
 
+void GameRun::Resize(int width, int height) {
+    if (display_) display_->Resize(width, height);
+}
+
 int GameRun::Close() {
     if (!loop_) return kExitFailed;
     if (const std::string refusal = ReplayRefusal(options_); !refusal.empty()) {

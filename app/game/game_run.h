@@ -37,6 +37,8 @@ class GameRun {
     bool Step();
     // The exit code of the run. The world stays until the run is destroyed.
     int Close();
+    // The window (or the offscreen picture) takes a new size in pixels; the screens follow it.
+    void Resize(int width, int height);
 
     engine::World* world() const { return world_.get(); }
 

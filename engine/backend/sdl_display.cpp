@@ -118,10 +118,9 @@ std::unique_ptr<Display> Display::OpenWindow(const std::string& title, int width
     auto impl = std::make_unique<Impl>();
     impl->videoStarted = true;
 #ifdef __EMSCRIPTEN__
-    // A page's canvas keeps the size it was made with; the page scales it to the screen, and a
-    // resizable one would follow the browser window's shape instead of staying portrait. It is
-    // drawn at its own size, not the screen's pixels: a phone's three pixels per point would make
-    // each frame, and its glow read back from the GPU, nine times the work.
+    // A page's canvas is drawn at the size in pixels the page asks for (the phone's own pixels,
+    // up to 1080 across) and shown at the size the page gives it; SDL's own following of the
+    // browser window (resizable, high-DPI) would undo the page's choice.
     constexpr Uint32 kWindowFlags = 0;
 #else
     constexpr Uint32 kWindowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;

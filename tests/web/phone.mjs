@@ -140,13 +140,13 @@ function soundUnlockRule() {
 const kGameFailure = /^(error: |zarvello: )/;
 const kBrowserGlNote = /^\[\.WebGL-[0-9a-fx]+\]GL Driver Message \(OpenGL, Performance,/;
 
-// A tab as a phone: the viewport and touch, the recorder, and every console error, game failure
+// A tab as a phone (kPhone unless another is given): the viewport and touch, the recorder, and every console error, game failure
 // line, uncaught exception, failed request and error answer it meets, kept in `problems`. What the
 // console says is kept in build-web/shots/console-<name>.txt.
 // With `soundRule`, the page's sound waits for a touch as on a phone (soundUnlockRule).
-export async function openPhonePage(browser, name, { soundRule = false } = {}) {
+export async function openPhonePage(browser, name, { soundRule = false, phone = kPhone } = {}) {
   const page = await browser.newPage();
-  await page.emulate(kPhone);
+  await page.emulate(phone);
   await page.evaluateOnNewDocument(pageRecorder);
   if (soundRule) await page.evaluateOnNewDocument(soundUnlockRule);
   const problems = [];

@@ -1,0 +1,221 @@
+// The whole screen of a phone, sharp and made for a thumb: on phones of three shapes the canvas
+// fills the screen and is drawn at the phone's own pixels (up to 1080 across); each screen a new
+// player meets is saved under build-web/shots/ with its smallest text and button measured in CSS
+// pixels; and the densest song's frame rate, drawn at a 412 x 915 phone's pixels and at the
+// fewest the page's frame budget draws, is measured with the CPU as it is and slowed four times. Run by scripts/test-web.sh (after scripts/build-web.sh).
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, it } from 'node:test';
+
+import {
+  frameFigures, kPhone, launchBrowser, loadGame, openPhonePage, pageNow, repo, shot, sleep, startServer, tap,
+  waitForReport, waitForScene, waitForSongTime,
+} from './phone.mjs';
+
+const catalogue = JSON.parse(fs.readFileSync(
+  path.join(repo, 'assets/Resources/Databases/LevelsDatabase.json'), 'utf8')).levels;
+// The song with the most notes a second among those whose chart ships with the game.
+function densestSong() {
+  let best = -1, most = 0;
+  catalogue.forEach((level, id) => {
+    const file = path.join(repo, 'assets/Resources/Levels', `${level.slug}.json`);
+    if (!fs.existsSync(file)) return;
+    const chart = JSON.parse(fs.readFileSync(file, 'utf8'));
+    const notes = chart.noteNumbers.filter((n) => [65, 67, 69, 71].includes(n)).length;
+    if (notes / level.duration > most) { most = notes / level.duration; best = id; }
+  });
+  return best;
+}
+
+const phone = (width, height, deviceScaleFactor) => ({
+  userAgent: kPhone.userAgent,
+  viewport: { width, height, deviceScaleFactor, isMobile: true, hasTouch: true },
+});
+const kPhones = [
+  { name: '412x915', ...phone(412, 915, 2.625) },
+  { name: '360x800', ...phone(360, 800, 3) },
+  { name: '430x932', ...phone(430, 932, 3) },
+];
+
+// Canvas points of the screens (origin at the centre, y up).
+const kTutorialNext = [0, -800];
+const kYes = [190, -300];
+const kNo = [-190, -300];
+const kStart = [0, -250];
+const kOptions = [0, -470];
+const kOptionsClose = [-390, 640];
+const kCalibration = [-210, -390];
+const kCalibrationClose = [-410, 630];
+const kPause = [440, 840];
+const kResume = [0, 200];
+const kInertTop = [-380, 860];
+
+// A thumb's and an eye's least: 12 CSS pixels of text, 44 x 44 of button.
+const kLeastText = 12, kLeastButton = 44;
+
+const figures = [];
+const figure = (line) => { figures.push(line); console.log(`figure: ${line}`); };
+
+// The canvas's box in the viewport, its drawn pixels, and how much of the viewport it covers.
+async function canvasFigures(page) {
+  return page.evaluate(() => {
+    const c = document.querySelector('canvas');
+    const b = c.getBoundingClientRect();
+    const w = window.innerWidth, h = window.innerHeight;
+    const covered = Math.max(0, Math.min(b.right, w) - Math.max(b.left, 0)) *
+      Math.max(0, Math.min(b.bottom, h) - Math.max(b.top, 0));
+    return { box: { left: b.left, top: b.top, width: b.width, height: b.height },
+      pixels: { width: c.width, height: c.height }, coverage: covered / (w * h),
+      ratio: window.devicePixelRatio };
+  });
+}
+
+// The smallest text and button on the screen now, in CSS pixels of the phone's screen.
+async function smallest(page) {
+  return page.evaluate(() => {
+    window.Module._zarvello_measure();
+    const s = window.zarvelloSmallest;
+    const b = document.querySelector('canvas').getBoundingClientRect();
+    const k = b.width / 1080; // CSS pixels per canvas unit
+    return { text: s.textSize * k, textAt: s.text, button: s.buttonSide * k, buttonAt: s.button };
+  });
+}
+
+describe('the whole screen of a phone', { timeout: 15 * 60 * 1000 }, () => {
+  let server;
+  let chromium;
+  const measured = [];
+
+  before(async () => {
+    server = await startServer();
+    chromium = await launchBrowser();
+  });
+  after(async () => {
+    await chromium?.close();
+    if (server) assert.equal(await server.stop(), 0, 'serve-content stops cleanly');
+    for (const m of measured)
+      console.log(`smallest on ${m.screen}: text ${m.text.toFixed(1)} px (${m.textAt}), button ` +
+        `${m.button.toFixed(1)} px (${m.buttonAt})`);
+    if (figures.length) console.log(`figures:\n  ${figures.join('\n  ')}`);
+  });
+
+  for (const p of kPhones) {
+    it(`a new player's screens fill a ${p.name} phone, sharp and large enough for a thumb`, async () => {
+      // A context of its own: a new player's empty storage on each phone.
+      const context = await chromium.browser.createBrowserContext();
+      const { page, problems } = await openPhonePage(context, `screen-${p.name}`, { phone: p });
+      await loadGame(page, server.base, '');
+      const c = await canvasFigures(page);
+      figure(`${p.name}: the canvas covers ${(100 * c.coverage).toFixed(1)} % of the viewport, ` +
+        `${c.box.width}x${c.box.height} CSS px drawn at ${c.pixels.width}x${c.pixels.height} pixels`);
+      assert.ok(c.coverage >= 0.98, `the canvas covers ${(100 * c.coverage).toFixed(1)} % of the viewport`);
+      // The phone's own pixels, up to 1080 across.
+      const across = Math.min(1080, Math.round(c.box.width * c.ratio));
+      assert.ok(Math.abs(c.pixels.width - across) <= 1, `drawn ${c.pixels.width} pixels across, not ${across}`);
+      assert.ok(Math.abs(c.pixels.height / c.pixels.width - c.box.height / c.box.width) < 0.01,
+        'drawn in the shape it is shown');
+
+      const screen = async (name) => {
+        await shot(page, `screen-${p.name}-${name}`);
+        const s = await smallest(page);
+        measured.push({ screen: `${name} at ${p.name}`, ...s });
+        return s;
+      };
+      const screens = [];
+      const look = async (name) => screens.push([name, await screen(name)]);
+      await look('1-tutorial');
+      await tap(page, ...kTutorialNext);
+      await sleep(900);
+      await look('2-age-question');
+      await tap(page, ...kYes);
+      await sleep(500);
+      await tap(page, ...kTutorialNext);
+      await sleep(900);
+      await look('3-network-question');
+      await tap(page, ...kNo);
+      await sleep(500);
+      await tap(page, ...kTutorialNext);
+      await sleep(900);
+      await look('4-last-page');
+      await tap(page, ...kTutorialNext);
+      await sleep(2200); // the intro's entrance
+      await look('5-intro');
+      await tap(page, ...kOptions);
+      await sleep(900);
+      await look('6-options');
+      await tap(page, ...kCalibration);
+      await sleep(900);
+      await look('7-timing');
+      await tap(page, ...kCalibrationClose);
+      await sleep(700);
+      await tap(page, ...kOptionsClose);
+      await sleep(700);
+      await tap(page, ...kStart);
+      await waitForScene(page, 'MenuScene');
+      await sleep(1500);
+      await look('8-menu');
+      assert.deepEqual(problems, []);
+      if (p.name === '412x915') {
+        for (const [name, s] of screens) {
+          assert.ok(s.text >= kLeastText, `${name}: a text of ${s.text.toFixed(1)} px (${s.textAt})`);
+          assert.ok(s.button >= kLeastButton, `${name}: a button of ${s.button.toFixed(1)} px (${s.buttonAt})`);
+        }
+      }
+      await context.close();
+    });
+  }
+
+  // Frame rates depend on the machine (headless Chromium draws WebGL on the CPU): they are
+  // figures, not a pass or a fail. At the phone's own pixels, then at 540 across, the fewest the
+  // page's frame budget draws (where it takes a machine that cannot keep up).
+  it('the densest song at a 412 x 915 phone\'s pixels and at the budget\'s fewest, with the CPU as it is and slowed four times', async () => {
+    const id = densestSong();
+    const p = kPhones[0];
+    const across = Math.min(1080, Math.round(p.viewport.width * p.viewport.deviceScaleFactor));
+    const sizes = [`${across}x${Math.round(across * p.viewport.height / p.viewport.width)}`,
+      `540x${Math.round(540 * p.viewport.height / p.viewport.width)}`];
+    for (const [k, size] of sizes.entries()) {
+      const last = k === sizes.length - 1;
+      const context = await chromium.browser.createBrowserContext();
+      const { page, problems } = await openPhonePage(context, `screen-densest-${size}`, { phone: p });
+      await loadGame(page, server.base, `scene=GameScene&song=${id}&autoplay&size=${size}`);
+      await tap(page, ...kInertTop); // a browser sounds only after a touch
+      const c = await canvasFigures(page);
+      assert.equal(`${c.pixels.width}x${c.pixels.height}`, size);
+      await waitForSongTime(page, 4, 120000);
+      if (last) {
+        await shot(page, `screen-${p.name}-9-song`);
+        measured.push({ screen: `song at ${p.name}`, ...await smallest(page) });
+      }
+      const rate = async (seconds) => {
+        const from = await pageNow(page);
+        await sleep(seconds * 1000);
+        const f = await frameFigures(page, from, await pageNow(page));
+        return { fps: 1000 / f.interval.median, work: f.work.median };
+      };
+      const plain = await rate(10);
+      const cdp = await page.createCDPSession();
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+      const slowed = await rate(10);
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+      figure(`densest song (${catalogue[id].slug}) drawn at ${size}: median ${plain.fps.toFixed(1)} fps ` +
+        `(the page's work ${plain.work.toFixed(1)} ms a frame) unthrottled, ${slowed.fps.toFixed(1)} fps ` +
+        `(${slowed.work.toFixed(1)} ms) with the CPU slowed 4x`);
+      if (last) {
+        await tap(page, ...kPause);
+        await sleep(1200);
+        await shot(page, `screen-${p.name}-10-pause`);
+        measured.push({ screen: `pause at ${p.name}`, ...await smallest(page) });
+        await tap(page, ...kResume);
+        const report = await waitForReport(page, (catalogue[id].duration * 3 + 60) * 1000);
+        await sleep(1500);
+        await shot(page, `screen-${p.name}-11-end`);
+        measured.push({ screen: `end screen at ${p.name}`, ...await smallest(page) });
+        assert.equal(report.ended, true, 'the song was played to its end');
+      }
+      assert.deepEqual(problems, []);
+      await context.close();
+    }
+  });
+});
