@@ -2,10 +2,12 @@
 // network events of the tab and of the page's service worker: a first visit brings the program,
 // its fonts and pictures, compressed, and no song; a second visit comes from what the browser
 // kept; a song is fetched the first time it is played, with its download panel, and once played it
-// plays again with the server stopped. Run by scripts/test-web.sh, against serve-content and (with
+// plays again with the server stopped; a new build takes over whole at the next start. Run by scripts/test-web.sh, against serve-content and (with
 // ZARVELLO_WEB_SERVER=nginx) against nginx.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
@@ -205,6 +207,77 @@ describe(`the page's delivery (${serverName})`, { timeout: 15 * 60 * 1000 }, () 
     assert.equal(report.ended, true, 'played to its end');
     assert.equal(report.score.totalHits, report.song.count, 'the bot hit every note');
     assert.deepEqual(traffic.find(mark, '.mp3'), [], 'the kept song was read from the device');
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+});
+
+describe(`a new build of the page (${serverName})`, { timeout: 5 * 60 * 1000 }, () => {
+  // A copy of the page's files, published again with a changed index.html as the build would
+  // publish it (the same script writes the service worker's list).
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zarvello-page-'));
+  const kMarker = '<!-- zarvello: the next build -->';
+  let server;
+  let chromium;
+
+  const pageFiles = ['index.html', 'sw.js', 'zarvello.js', 'zarvello.wasm', 'zarvello.data',
+    'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
+  const publish = () => execFileSync('cmake', [`-DOUT=${dir}`, `-DASSETS=${path.join(repo, 'assets')}`,
+    `-DWEB_SOURCE=${path.join(repo, 'app/game/web')}`, '-P', path.join(repo, 'app/game/web/page_files.cmake')]);
+  // What the tab shows: the page's build, and whether every file it runs on is that build's.
+  const build = (page) => page.evaluate(() => document.documentElement.innerHTML.includes('zarvello: the next build'));
+
+  before(async () => {
+    for (const f of pageFiles) fs.copyFileSync(path.join(webBuild, f), path.join(dir, f));
+    server = await startServer(dir);
+    chromium = await launchBrowser();
+  });
+  after(async () => {
+    await chromium?.close();
+    if (server) await server.stop();
+    fs.rmSync(dir, { recursive: true, force: true });
+  });
+
+  it('is fetched beside the one in use and takes over whole at the next start', async () => {
+    let { page, problems } = await openPhonePage(chromium.browser, `version-1-${serverName}`);
+    await loadGame(page, server.base, '');
+    await waitForKeptPage(page);
+    assert.equal(await build(page), false);
+    assert.deepEqual(problems, []);
+    await page.close();
+
+    const index = path.join(dir, 'index.html');
+    fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('</body>', `${kMarker}\n</body>`));
+    publish();
+    // The next visit still runs the kept build, whole, while the new one installs beside it.
+    ({ page, problems } = await openPhonePage(chromium.browser, `version-2-${serverName}`));
+    await loadGame(page, server.base, '');
+    assert.equal(await build(page), false, 'the kept build answers this visit');
+    await page.waitForFunction(async () => {
+      const r = await navigator.serviceWorker.getRegistration();
+      return r?.waiting?.state === 'installed';
+    }, { timeout: 60000, polling: 200 });
+    assert.deepEqual(problems, []);
+    await page.close();
+
+    // No tab runs the old build any more: the next start is the new one, every file of it.
+    ({ page, problems } = await openPhonePage(chromium.browser, `version-3-${serverName}`));
+    await loadGame(page, server.base, '');
+    if (!(await build(page))) {
+      // The new worker takes over once no page uses the old one; this start may still be the old.
+      await page.close();
+      ({ page, problems } = await openPhonePage(chromium.browser, `version-4-${serverName}`));
+      await loadGame(page, server.base, '');
+    }
+    assert.equal(await build(page), true, 'the new build answers the next start');
+    const kept = await page.evaluate(async () => {
+      const names = (await caches.keys()).filter((n) => n.startsWith('zarvello-page-'));
+      const cache = await caches.open(names[0]);
+      const index = await (await cache.match('index.html')).text();
+      return { names, index: index.includes('zarvello: the next build') };
+    });
+    assert.equal(kept.names.length, 1, `only the new build is kept (${kept.names.join(', ')})`);
+    assert.equal(kept.index, true);
     assert.deepEqual(problems, []);
     await page.close();
   });
