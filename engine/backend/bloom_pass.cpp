@@ -140,10 +140,12 @@ void BloomPass::AddTo(uint32_t* pixels, int pitch) const {
         if (!lit_[t.i0]) top = bottom;
         if (!lit_[t.i1]) bottom = top;
         uint8_t* row = reinterpret_cast<uint8_t*>(pixels + static_cast<size_t>(y) * pitch);
-        const unsigned w1 = static_cast<unsigned>(t.w1), w0 = 256 - w1;
+        // The blend fits in 16 bits (255 x 256 at most), so the vectors hold 16-bit lanes: twice
+        // the bytes a step of 32-bit ones would.
+        const uint16_t w1 = static_cast<uint16_t>(t.w1), w0 = static_cast<uint16_t>(256 - w1);
         for (size_t i = 0; i < rowBytes; ++i) {
-            const unsigned h = (top[i] * w0 + bottom[i] * w1) >> 8;
-            const unsigned v = row[i] + h;
+            const uint16_t h = static_cast<uint16_t>(top[i] * w0 + bottom[i] * w1) >> 8;
+            const uint16_t v = static_cast<uint16_t>(row[i] + h);
             row[i] = static_cast<uint8_t>(v > 255 ? 255 : v);
         }
     }
