@@ -18,6 +18,7 @@
 #include "game/catalogue/level.h"
 #include "game/catalogue/levels_database.h"
 #include "game/play/game_pause.h"
+#include "game/play/touch_area.h"
 #include "game/ui/right_to_left_text.h"
 #include "platform/midi/midi_file.h"
 
@@ -62,8 +63,9 @@ class SongManager : public engine::Component {
     // Scene data.
     engine::Ref<engine::AudioSource> audioSource;
     std::shared_ptr<const LevelsDatabase> levelsDB;
-    engine::Ref<engine::GameObject> CanvasUIElement;           // the rectangle the four lanes share
-    std::vector<engine::Ref<Lane>> lanes;                      // left to right
+    engine::Ref<engine::GameObject> CanvasUIElement;  // the rectangle the four lanes share
+    std::vector<engine::Ref<Lane>> lanes;             // left to right
+    play::TouchAnswers touchAnswers;  // what this frame's touches landed on (touch_area.h)
     std::vector<engine::Ref<engine::GameObject>> counterText;  // in countdown-marker order
     engine::Ref<engine::GameObject> startGamePanel, pauseGamePanel, pauseGameButton, endGamePopup,
         warningMeter;

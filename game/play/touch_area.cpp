@@ -101,8 +101,27 @@ const BoxCollider2D* Find(const engine::Touch& touch) {
     return best;
 }
 
+bool SameTouch(const engine::Touch& a, const engine::Touch& b) {
+    return a.fingerId == b.fingerId && a.position.x == b.position.x &&
+           a.position.y == b.position.y && a.time == b.time;
+}
+
 }  // namespace
 
-const BoxCollider2D* TouchTarget(const engine::Touch& touch) { return Find(touch); }
+const BoxCollider2D* TouchTarget(const engine::Touch& touch) {
+    SongManager* song = SongManager::Instance;
+    if (!song) return Find(touch);
+    TouchAnswers& kept = song->touchAnswers;
+    const int64_t frame = engine::Time::frameCount();
+    if (kept.frame != frame) {
+        kept.frame = frame;
+        kept.answers.clear();
+    }
+    for (const auto& [asked, target] : kept.answers)
+        if (SameTouch(asked, touch)) return target;
+    const BoxCollider2D* target = Find(touch);
+    kept.answers.emplace_back(touch, target);
+    return target;
+}
 
 }  // namespace play

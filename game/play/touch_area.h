@@ -1,8 +1,21 @@
 #pragma once
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "engine/input.h"
 #include "engine/physics2d.h"
 
 namespace play {
+
+// What this frame's touches landed on, kept by the song. Every falling object asks of each touch
+// whether it landed on it, and the answer looks at every object on the lanes: asked afresh, a
+// frame with forty notes and a finger down tested sixteen hundred areas. Within a frame a touch's
+// answer stays the one given first (the order the objects ask in is none the game relies on).
+struct TouchAnswers {
+    int64_t frame = -1;
+    std::vector<std::pair<engine::Touch, const engine::BoxCollider2D*>> answers;
+};
 
 // The touch area of the lanes' falling objects (tap notes, hold-note tiles, coins) that a touch
 // lands on, or null.
