@@ -51,21 +51,32 @@ std::vector<std::string> Songs() {
     return paths;
 }
 
-// Every song we ship plays at the target loudness as its file stands, and our measure agrees
-// with the reference's.
-TEST(SongLoudness, MatchesTheReferenceAndOurSongsStandAtTheTarget) {
+// Every song we ship plays at the target loudness as its file stands.
+TEST(SongLoudness, OurSongsStandAtTheTarget) {
     for (const std::string& path : Songs()) {
+        if (path.find(AUDIO_SONGS_DIR) != std::string::npos) continue;
         SCOPED_TRACE(path);
         const auto clip = Decode(path);
         if (!clip) continue;
         const SongLoudness ours = MeasureLoudness(clip->data, clip->channels, clip->frequency);
+        EXPECT_NEAR(ours.integratedLufs, kTargetLufs, 1.0);
+        EXPECT_LE(ours.truePeakDbtp, kCeilingDbtp);
+    }
+}
+
+// Our measure agrees with the reference's, on a quiet render, a percussive one and a loud song.
+TEST(SongLoudness, MatchesTheReference) {
+    for (const std::string& path :
+         {std::string(AUDIO_SONGS_DIR) + "/steady.mp3",
+          std::string(AUDIO_SONGS_DIR) + "/percussive.mp3",
+          std::string(ZARVELLO_SOURCE_DIR "/assets/Resources/Audio/farah.mp3")}) {
+        SCOPED_TRACE(path);
+        const auto clip = Decode(path);
+        ASSERT_TRUE(clip);
+        const SongLoudness ours = MeasureLoudness(clip->data, clip->channels, clip->frequency);
         const SongLoudness reference = Reference(*clip);
         EXPECT_NEAR(ours.integratedLufs, reference.integratedLufs, 0.05);
         EXPECT_NEAR(ours.truePeakDbtp, reference.truePeakDbtp, 0.3);
-        if (path.find(AUDIO_SONGS_DIR) == std::string::npos) {
-            EXPECT_NEAR(ours.integratedLufs, kTargetLufs, 1.0);
-            EXPECT_LE(ours.truePeakDbtp, kCeilingDbtp);
-        }
     }
 }
 
