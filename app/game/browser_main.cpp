@@ -79,6 +79,9 @@ EM_JS(void, PublishReport, (const char* json, int exitCode), {
 EM_JS(void, PublishHits, (const char* json), { window.zarvelloHits = JSON.parse(UTF8ToString(json)); });
 // The page's file input (index.html), opened by the menu's add-song button.
 EM_JS(void, OpenSongPicker, (), { if (Module.zarvelloPickSong) Module.zarvelloPickSong(); });
+EM_JS(void, PublishSongSamples, (const float* samples, int frames, int rate), {
+    window.zarvelloSongSamples = { rate: rate, samples: HEAPF32.slice(samples >> 2, (samples >> 2) + frames) };
+});
 EM_JS(void, PublishError, (const char* message), {
     window.zarvelloError = UTF8ToString(message);
     if (Module.zarvelloShowError) Module.zarvelloShowError(window.zarvelloError);
@@ -170,6 +173,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zarvello_publish_hits() {
         for (double e : s->forward) hits["errors"].push_back(e);
     }
     PublishHits(hits.dump().c_str());
+}
+
+// The song's own decoded sound, its first channel from `firstFrame` on, into
+// window.zarvelloSongSamples: what a script compares the page's output with, to tell how far the
+// song clock is from what is heard.
+extern "C" EMSCRIPTEN_KEEPALIVE void zarvello_publish_song_samples(double firstFrame, int frames) {
+    SongManager* song = SongManager::Instance;
+    engine::AudioSource* source = song ? song->audioSource.get() : nullptr;
+    engine::AudioClipPtr clip = source ? source->clip() : nullptr;
+    if (!clip || frames <= 0 || clip->channels <= 0) return;
+    const auto first = std::clamp<int64_t>(static_cast<int64_t>(firstFrame), 0, clip->samples);
+    const int64_t count = std::min<int64_t>(frames, clip->samples - first);
+    std::vector<float> all(static_cast<size_t>(count * clip->channels));
+    clip->ReadFrames(first, count, all.data());
+    std::vector<float> mono(static_cast<size_t>(count));
+    for (int64_t i = 0; i < count; ++i)
+        mono[static_cast<size_t>(i)] = all[static_cast<size_t>(i * clip->channels)];
+    PublishSongSamples(mono.data(), static_cast<int>(count), clip->frequency);
 }
 
 // The page was hidden, frozen or left (app/game/web/page_visibility.js): between frames, as a

@@ -77,7 +77,14 @@ std::unique_ptr<engine::AudioEngine> OpenAudio(bool headless) {
     if (headless) return nullptr;  // the world's silent clock, moved by simulated time
 #if ZARVELLO_DEVICE_AUDIO
     std::string error;
-    if (auto device = engine::OpenDeviceAudio({}, &error)) return device;
+    engine::AudioDeviceOptions options;
+#ifdef __EMSCRIPTEN__
+    // A page fills its sound on the thread that draws: a buffer shorter than a slow frame would
+    // come too late now and then, and each late one shifts the sound a buffer later than its
+    // clock says. Twice the desktop's length keeps ahead of the frames.
+    options.bufferFrames = 2048;
+#endif
+    if (auto device = engine::OpenDeviceAudio(options, &error)) return device;
     engine::LogError("No sound: " + error);
 #endif
     return nullptr;

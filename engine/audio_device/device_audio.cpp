@@ -180,7 +180,8 @@ void DeviceAudio::SetOutputLatency(double seconds) {
 void DeviceAudio::Advance(double) {
     // Read afresh each frame: a browser learns its output's latency once the sound runs, and a
     // new output (headphones) has its own.
-    if (device_ != 0) SetOutputLatency(ReportedOutputLatency());
+    if (device_ != 0)
+        SetOutputLatency(ReportedOutputLatency(static_cast<double>(latencyFrames_) / frequency_));
     std::vector<std::shared_ptr<Voice>> finished;
     {
         std::lock_guard lock(mutex);

@@ -106,8 +106,9 @@ class DeviceAudio : public AudioEngine {
 std::unique_ptr<DeviceAudio> OpenDeviceAudio(const AudioDeviceOptions& options = {},
                                              std::string* error = nullptr);
 
-// What the output reports of its latency beyond the device's buffers, in seconds: a page's audio
-// context's base and output latencies; 0 where the output reports nothing (a desktop's SDL).
-double ReportedOutputLatency();
+// What the output reports of its latency beyond the device's own `deviceSeconds` of buffers, in
+// seconds: on a page, from the audio context's clock; 0 where the output reports nothing (a
+// desktop's SDL).
+double ReportedOutputLatency(double deviceSeconds);
 
 }  // namespace engine

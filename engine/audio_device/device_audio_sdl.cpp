@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #endif
 
+#include <algorithm>
 #include <string>
 
 #include "engine/audio_device/device_audio.h"
@@ -24,17 +25,26 @@ std::unique_ptr<DeviceAudio> Fail(std::string* error, const std::string& message
 
 #ifdef __EMSCRIPTEN__
 // clang-format off
-// The page's audio context: its own processing (baseLatency) and the way to the speaker
-// (outputLatency, where the browser knows it). SDL's script processor buffer is the device's own.
-EM_JS(double, PageOutputLatency, (), {
+// The sound a page holds ahead of the buffer being mixed, in seconds, as its buffers' playback
+// times and the speaker's timestamps tell it (app/game/web/audio_clock.js); before they have,
+// what the audio context reports of its own latency, on top of SDL's one buffer.
+EM_JS(double, PageQueuedSeconds, (), {
+    if (Module.zarvelloQueuedSeconds !== undefined) return Module.zarvelloQueuedSeconds;
+    return -1;
+});
+EM_JS(double, PageContextLatency, (), {
     const ctx = Module.SDL2 && Module.SDL2.audioContext;
     if (!ctx) return 0;
     return (ctx.baseLatency || 0) + (ctx.outputLatency || 0);
 });
 // clang-format on
-double ReportedOutputLatency() { return PageOutputLatency(); }
+double ReportedOutputLatency(double deviceSeconds) {
+    const double queued = PageQueuedSeconds();
+    if (queued >= 0) return std::max(0.0, queued - deviceSeconds);
+    return PageContextLatency();
+}
 #else
-double ReportedOutputLatency() { return 0; }
+double ReportedOutputLatency(double) { return 0; }
 #endif
 
 DeviceAudio::~DeviceAudio() {

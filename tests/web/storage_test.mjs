@@ -13,14 +13,6 @@ const catalogue = JSON.parse(fs.readFileSync(
   path.join(repo, 'assets/Resources/Databases/LevelsDatabase.json'), 'utf8')).levels;
 const kOnline = catalogue.findIndex((l) => l.online);
 const kInertTop = [-380, 860];
-// The first run's tutorial and the intro, then the options' keep-songs switch (canvas points).
-const kTutorialNext = [0, -800];
-const kYes = [190, -300];
-const kNo = [-190, -300];
-const kOptions = [0, -470];
-const kKeepSongs = [-80, -210];
-const kOptionsClose = [-390, 640];
-
 // A browser whose IndexedDB refuses to open, as some private windows do.
 function noIndexedDb() {
   IDBFactory.prototype.open = function () {
@@ -83,19 +75,7 @@ describe('the player\'s progress in the browser', { timeout: 10 * 60 * 1000 }, (
 
   it('a played song\'s result, coins and replay survive a reload when its cached song does not fit', async () => {
     const song = catalogue[kOnline];
-    // A new player keeps downloaded songs: through the tutorial, the intro and the options.
-    {
-      const { page, problems } = await openPhonePage(chromium.browser, 'keep-songs');
-      await loadGame(page, server.base, '');
-      for (const [at, wait] of [[kTutorialNext, 900], [kYes, 500], [kTutorialNext, 900], [kNo, 500],
-        [kTutorialNext, 900], [kTutorialNext, 2400], [kOptions, 900], [kKeepSongs, 600], [kOptionsClose, 600]]) {
-        await tap(page, ...at);
-        await sleep(wait);
-      }
-      await shot(page, 'storage-keep-songs');
-      assert.deepEqual(problems, []);
-      await page.close();
-    }
+    // A new player keeps the songs downloaded (the options' keep-songs switch starts on).
     const { page, problems } = await openPhonePage(chromium.browser, 'small-quota', { soundRule: true });
     await page.evaluateOnNewDocument(smallQuota);
     await loadGame(page, server.base, `scene=GameScene&song=${kOnline}&autoplay`, 120000);

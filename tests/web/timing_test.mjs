@@ -37,6 +37,74 @@ function densest() {
   return best;
 }
 
+// Installed in the page before its own script: every node connected to the speaker is also
+// connected to an AudioWorklet that records what goes out, in blocks of 4096 frames with the
+// audio context's frame they start at (window.__zvTap.blocks), and the context's output
+// timestamps are sampled at every animation frame (window.__zvTap.stamps).
+function outputTap() {
+  const tap = { blocks: [], stamps: [], ready: false };
+  window.__zvTap = tap;
+  const code = `class Tap extends AudioWorkletProcessor {
+    constructor() { super(); this.buffer = new Float32Array(4096); this.n = 0; this.first = 0; }
+    process(inputs) {
+      const ch = inputs[0] && inputs[0][0];
+      if (!ch) return true;
+      if (this.n === 0) this.first = currentFrame;
+      this.buffer.set(ch, this.n);
+      this.n += ch.length;
+      if (this.n >= this.buffer.length) {
+        this.port.postMessage({ frame: this.first, samples: this.buffer.slice(0, this.n) });
+        this.n = 0;
+      }
+      return true;
+    }
+  }
+  registerProcessor('zv-tap', Tap);`;
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function (destination, ...rest) {
+    const result = connect.call(this, destination, ...rest);
+    if (destination instanceof AudioDestinationNode && !this.__zvTapped) {
+      this.__zvTapped = true;
+      const ctx = destination.context;
+      const source = this;
+      ctx.audioWorklet.addModule(URL.createObjectURL(new Blob([code], { type: 'text/javascript' }))).then(() => {
+        const node = new AudioWorkletNode(ctx, 'zv-tap', { numberOfInputs: 1, numberOfOutputs: 0 });
+        node.port.onmessage = (e) => { if (tap.blocks.length < 4000) tap.blocks.push(e.data); };
+        connect.call(source, node);
+        tap.ready = true;
+        const stamp = () => {
+          const ts = ctx.getOutputTimestamp();
+          tap.stamps.push([ts.contextTime, ts.performanceTime, ctx.sampleRate]);
+          if (tap.stamps.length > 20000) tap.stamps.splice(0, 10000);
+          requestAnimationFrame(stamp);
+        };
+        requestAnimationFrame(stamp);
+      });
+    }
+    return result;
+  };
+}
+
+// The lag (frames) within ±`range` at which `block` best matches `song` (song[range + lag ...]),
+// by normalised cross-correlation, and how well.
+function bestLag(block, song, range) {
+  let best = { lag: 0, score: -Infinity };
+  let bb = 0;
+  for (const v of block) bb += v * v;
+  for (let lag = -range; lag <= range; ++lag) {
+    let dot = 0, ss = 0;
+    const at = range + lag;
+    for (let i = 0; i < block.length; ++i) {
+      const v = song[at + i];
+      dot += block[i] * v;
+      ss += v * v;
+    }
+    const score = dot / Math.sqrt(bb * ss + 1e-12);
+    if (score > best.score) best = { lag, score };
+  }
+  return best;
+}
+
 const figures = [];
 const figure = (line) => { figures.push(line); console.log(`figure: ${line}`); };
 
@@ -139,6 +207,57 @@ describe('timing on a phone', { timeout: 15 * 60 * 1000 }, () => {
     describeRun(`${song.slug}, 90 ms late`, later);
     assert.equal(later.misses, 0, 'no note missed');
     assert.equal(later.hits, later.notes, 'every note hit');
+  });
+
+  // Not there yet: the clock runs 11 to 17 ms behind what is heard (it ran 16 to 45 ms ahead of it
+  // before it took the page's audio latency in); the case reports the figure without failing.
+  it('the song clock tells what the page is heard to play', {
+    todo: 'the song clock is still 11-17 ms behind the sound on headless Chromium',
+  }, async () => {
+    const { page, problems } = await openPhonePage(chromium.browser, 'clock-heard', { soundRule: true });
+    await page.evaluateOnNewDocument(outputTap);
+    await loadGame(page, server.base, `scene=GameScene&song=${song.id}&autoplay`, 120000);
+    await tap(page, ...kInertTop);
+    await waitForSongTime(page, 3, 60000);
+    await recordSongClock(page);
+    await waitForSongTime(page, 15, 60000);
+    const line = await songClockLine(page, 10);
+    const { blocks, stamps } = await page.evaluate(() => ({ blocks: window.__zvTap.blocks.map((b) => ({
+      frame: b.frame, samples: Array.from(b.samples) })), stamps: window.__zvTap.stamps }));
+    assert.ok(blocks.length > 50, `the output was recorded (${blocks.length} blocks)`);
+    const rate = stamps[stamps.length - 1][2];
+    const [ctxTime, perfTime] = stamps[stamps.length - 1];
+    // What the clock takes off beyond SDL's one buffer of 2048 frames (app/game/web/audio_clock.js).
+    const latency = await page.evaluate((r) => Math.max(0, (window.Module.zarvelloQueuedSeconds ?? 0) - 2048 / r) * 1000,
+      rate);
+    const range = Math.round(rate * 0.15);
+    const differences = [];
+    // Blocks of the last ten seconds that carry sound: when each was heard, and where in the song.
+    for (const b of blocks.filter((_, i) => i % 4 === 0)) {
+      const heardAt = perfTime + (b.frame / rate - ctxTime) * 1000; // page milliseconds
+      const clock = line.a + line.b * heardAt;
+      if (clock < 4 || clock > 14.5) continue;
+      let energy = 0;
+      for (const v of b.samples) energy += v * v;
+      if (energy / b.samples.length < 1e-5) continue;
+      const song = await page.evaluate((first, frames) => {
+        window.Module._zarvello_publish_song_samples(first, frames);
+        return { rate: window.zarvelloSongSamples.rate, samples: Array.from(window.zarvelloSongSamples.samples) };
+      }, Math.round(clock * rate) - range, b.samples.length + 2 * range);
+      assert.equal(song.rate, rate, 'the song plays at the output\'s rate');
+      const match = bestLag(b.samples, song.samples, range);
+      if (match.score < 0.8) continue;
+      // The sound heard at `heardAt` is the song at clock + lag; the clock stood at `clock`.
+      differences.push(-match.lag / rate * 1000);
+    }
+    assert.ok(differences.length >= 10, `enough blocks matched the song (${differences.length})`);
+    const m = median(differences);
+    figure(`song clock minus heard (${differences.length} blocks): median ${m.toFixed(1)} ms, from ` +
+      `${Math.min(...differences).toFixed(1)} to ${Math.max(...differences).toFixed(1)} ms; the page's audio ` +
+      `holds ${latency.toFixed(1)} ms more than SDL's buffer (without it in the clock: ${(m + latency).toFixed(1)} ms)`);
+    assert.ok(Math.abs(m) <= 5, `song clock minus heard, median ${m} ms`);
+    assert.deepEqual(problems, []);
+    await page.close();
   });
 
   it('with the CPU four times slower, touches on time are still judged on time', async () => {

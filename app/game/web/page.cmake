@@ -26,12 +26,13 @@ target_link_options(zarvello PRIVATE
   "SHELL:-s FORCE_FILESYSTEM=1"
   "SHELL:-s MAX_WEBGL_VERSION=2"
   "SHELL:-s EXIT_RUNTIME=0"
-  "SHELL:-s EXPORTED_FUNCTIONS=_main,_malloc,_free,_zarvello_song_time,_zarvello_add_song,_zarvello_page_hidden,_zarvello_page_shown,_zarvello_publish_hits"
+  "SHELL:-s EXPORTED_FUNCTIONS=_main,_malloc,_free,_zarvello_song_time,_zarvello_add_song,_zarvello_page_hidden,_zarvello_page_shown,_zarvello_publish_hits,_zarvello_publish_song_samples"
   "SHELL:-s EXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency"
   "SHELL:--js-library ${CMAKE_CURRENT_LIST_DIR}/sdl_glue.js"
   "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/page_storage.js"
   "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/touch_time.js"
   "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/page_visibility.js"
+  "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/audio_clock.js"
   "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=zarvello_sdl_glue"
   -lidbfs.js
   "SHELL:--preload-file ${ZARVELLO_WEB_ASSETS_DIR}@/assets"
@@ -43,7 +44,8 @@ target_link_options(zarvello PRIVATE
 file(GLOB_RECURSE packed_assets CONFIGURE_DEPENDS "${ZARVELLO_WEB_ASSETS_DIR}/*")
 set_property(TARGET zarvello APPEND PROPERTY LINK_DEPENDS ${packed_assets}
              ${CMAKE_CURRENT_LIST_DIR}/sdl_glue.js ${CMAKE_CURRENT_LIST_DIR}/page_storage.js
-             ${CMAKE_CURRENT_LIST_DIR}/touch_time.js ${CMAKE_CURRENT_LIST_DIR}/page_visibility.js)
+             ${CMAKE_CURRENT_LIST_DIR}/touch_time.js ${CMAKE_CURRENT_LIST_DIR}/page_visibility.js
+             ${CMAKE_CURRENT_LIST_DIR}/audio_clock.js)
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
 
