@@ -321,8 +321,19 @@ export async function recordSongClock(page) {
   });
 }
 
-// The straight line song = a + b * perf through the song clock's readings of the last `seconds`.
+// The straight line song = a + b * perf through the song clock's readings of the last `seconds`,
+// once the clock runs at about one second a second.
 export async function songClockLine(page, seconds = 3) {
+  for (let tries = 0; tries < 50; ++tries) {
+    const line = await fitSongClock(page, seconds);
+    if (line.readings > 20 && line.b > 0.0008 && line.b < 0.0012) return line;
+    await sleep(200);
+  }
+  const last = await fitSongClock(page, seconds);
+  throw new Error(`the song clock does not run: ${JSON.stringify(last)}`);
+}
+
+async function fitSongClock(page, seconds) {
   const pairs = await page.evaluate((s) => {
     const all = window.__zvSong || [];
     const last = all.length ? all[all.length - 1][0] : 0;
@@ -340,6 +351,7 @@ export async function songClockLine(page, seconds = 3) {
 export async function untilPagePerf(pagePerf, offset) {
   const at = pagePerf - offset;
   const ahead = at - performance.now() - 4;
+  if (!Number.isFinite(at) || ahead > 120000) throw new Error(`no waiting ${ahead} ms for page time ${pagePerf}`);
   if (ahead > 0) await sleep(ahead);
   while (performance.now() < at) { /* spin */ }
 }

@@ -139,15 +139,15 @@ describe('timing on a phone', { timeout: 15 * 60 * 1000 }, () => {
     await tap(page, ...kStartButton);
     await waitForSongTime(page, 0.3, 30000);
     await recordSongClock(page);
+    await waitForSongTime(page, 2.2, 30000); // the clock has run a while; the first note is at 3.2 s
     // The moments the page's own handlers see on the touches, against those sent.
     await page.evaluate(() => {
       window.__zvLandings = [];
       window.addEventListener('touchstart', (ev) => window.__zvLandings.push(ev.timeStamp), true);
     });
-    await sleep(1500);
     const offset = await pageClockOffset(page);
     const fingers = await cdpFingers(page);
-    const notes = song.notes.filter((n) => n.t <= until && n.t > 2);
+    const notes = song.notes.filter((n) => n.t <= until && n.t > 3);
     const events = [];
     notes.forEach((n, i) => {
       events.push({ t: n.t + lateMs / 1000, land: true, id: i, lane: n.lane });
@@ -155,7 +155,7 @@ describe('timing on a phone', { timeout: 15 * 60 * 1000 }, () => {
     });
     events.sort((a, b) => a.t - b.t || (a.land ? 1 : -1));
     const sentAt = [];
-    let line = await songClockLine(page);
+    let line = await songClockLine(page, 1.5);
     let fitted = performance.now();
     for (const e of events) {
       let at = (e.t - line.a) / line.b;
