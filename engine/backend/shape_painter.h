@@ -23,9 +23,10 @@ namespace engine::backend {
 // behind it.
 class ShapePainter {
   public:
-    // Shapes not drawn in the last frame are kept up to this many bytes of pixels: a whole
-    // 1080 x 1920 screen of them (7.9 MiB) is twice what the busiest screen draws, its stage glows
-    // and lanes included, so moving between the game's screens paints nothing twice.
+    // Shapes not drawn in the last frame are kept up to this many bytes of pixels, a whole
+    // 1080 x 1920 screen of them (7.9 MiB): panels that come and go (a popup, a row scrolled
+    // back) are not painted again. At that size the intro, the menu and a song hold 17, 30 and
+    // 36 to 45 MiB of shapes, spare included: most of it is what their frames draw.
     static constexpr size_t kSpareShapeBytes = 8u << 20;
     // Frames a size is drawn before it counts as settled: a quarter of a second.
     static constexpr int kSettledFrames = 15;
