@@ -25,6 +25,21 @@ const kInertTop = [-380, 860]; // the game scene's top band: a touch there press
 const MiB = 1024 * 1024;
 const KiB = 1024;
 const serverName = process.env.ZARVELLO_WEB_SERVER === 'nginx' ? 'nginx' : 'serve-content';
+// Against nginx the songs are the same files over another server: the first seconds of each play
+// show that they come and are kept, and the serve-content run plays them to their end.
+const kPlay = serverName === 'nginx' ? '&seconds=15' : '';
+// What a play's report must show: the whole song, or as far as it went, every note hit.
+function assertPlayed(report, song) {
+  assert.equal(report.song.slug, song.slug);
+  assert.equal(report.lost, false);
+  assert.equal(report.score.totalMiss, 0, 'the bot missed nothing');
+  if (kPlay) {
+    assert.ok(report.score.notesIndex > 0, 'the song was being played');
+  } else {
+    assert.equal(report.ended, true, 'played to its end');
+    assert.equal(report.score.totalHits, report.song.count, 'the bot hit every note');
+  }
+}
 
 const figures = [];
 const figure = (line) => { figures.push(line); console.log(`figure (${serverName}): ${line}`); };
@@ -164,7 +179,7 @@ describe(`the page's delivery (${serverName})`, { timeout: 15 * 60 * 1000 }, () 
     await session.send('Network.emulateNetworkConditions',
       { offline: false, latency: 40, downloadThroughput: 4e6 / 8, uploadThroughput: 1e6 / 8 });
     const mark = traffic.mark();
-    await loadGame(page, server.base, `scene=GameScene&song=${kSong}&autoplay`);
+    await loadGame(page, server.base, `scene=GameScene&song=${kSong}&autoplay${kPlay}`);
     await tap(page, ...kInertTop);
     let audio;
     for (let i = 0; i < 100 && !(audio = traffic.find(mark, `songs/audio/${song.slug}.mp3`)[0]); ++i) await sleep(50);
@@ -181,10 +196,8 @@ describe(`the page's delivery (${serverName})`, { timeout: 15 * 60 * 1000 }, () 
     const [chart] = traffic.find(mark, `songs/midi/${song.slug}.json`);
     assert.equal(chart?.status, 200, 'the chart came from the page\'s server');
     assert.equal(audio.status, 200);
-    assert.equal(report.song.slug, song.slug);
-    assert.equal(report.ended, true, 'played to its end');
-    assert.equal(report.score.totalHits, report.song.count, 'the bot hit every note');
-    figure(`played the downloaded song to its end in ${((Date.now() - started) / 1000).toFixed(0)} s`);
+    assertPlayed(report, song);
+    figure(`played the downloaded song${kPlay ? ' (its first seconds)' : ' to its end'} in ${((Date.now() - started) / 1000).toFixed(0)} s`);
     assert.deepEqual(problems, []);
     played = true;
     await page.close();
@@ -198,14 +211,12 @@ describe(`the page's delivery (${serverName})`, { timeout: 15 * 60 * 1000 }, () 
     const { page, problems } = await openPhonePage(chromium.browser, `delivery-offline-${serverName}`);
     await traffic.watch(await page.createCDPSession(), 'page');
     const mark = traffic.mark();
-    await loadGame(page, base, `scene=GameScene&song=${kSong}&autoplay`);
+    await loadGame(page, base, `scene=GameScene&song=${kSong}&autoplay${kPlay}`);
     await tap(page, ...kInertTop);
     await waitForSongTime(page, 3, 60000);
     shots(await shot(page, `delivery-04-offline-song-${serverName}`));
     const report = await waitForReport(page, (song.duration * 3 + 60) * 1000);
-    assert.equal(report.song.slug, song.slug);
-    assert.equal(report.ended, true, 'played to its end');
-    assert.equal(report.score.totalHits, report.song.count, 'the bot hit every note');
+    assertPlayed(report, song);
     assert.deepEqual(traffic.find(mark, '.mp3'), [], 'the kept song was read from the device');
     assert.deepEqual(problems, []);
     await page.close();
