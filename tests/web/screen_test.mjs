@@ -110,9 +110,13 @@ describe('the whole screen of a phone', { timeout: 15 * 60 * 1000 }, () => {
       figure(`${p.name}: the canvas covers ${(100 * c.coverage).toFixed(1)} % of the viewport, ` +
         `${c.box.width}x${c.box.height} CSS px drawn at ${c.pixels.width}x${c.pixels.height} pixels`);
       assert.ok(c.coverage >= 0.98, `the canvas covers ${(100 * c.coverage).toFixed(1)} % of the viewport`);
-      // The phone's own pixels, up to 1080 across.
+      // The phone's own pixels, up to 1080 across, unless the page's frame budget found this
+      // machine too slow for them (then fewer, never under 540), as the page asked.
       const across = Math.min(1080, Math.round(c.box.width * c.ratio));
-      assert.ok(Math.abs(c.pixels.width - across) <= 1, `drawn ${c.pixels.width} pixels across, not ${across}`);
+      const asked = await page.evaluate(() => window.Module.zarvelloScreen);
+      assert.deepEqual([c.pixels.width, c.pixels.height], [asked.width, asked.height], 'drawn as the page asked');
+      assert.ok(Math.abs(c.pixels.width - across) <= 1 || (c.pixels.width >= 540 && c.pixels.width < across),
+        `drawn ${c.pixels.width} pixels across, not ${across} (or fewer, from 540, for the frame budget)`);
       assert.ok(Math.abs(c.pixels.height / c.pixels.width - c.box.height / c.box.width) < 0.01,
         'drawn in the shape it is shown');
 
