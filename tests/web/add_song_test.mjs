@@ -10,7 +10,7 @@ import { after, before, describe, it } from 'node:test';
 
 import {
   launchBrowser, loadGame, openPhonePage, repo, shot, sleep, startServer, tap, waitForReport,
-  waitForScene, webBuild,
+  waitForScene, webBuild, phoneSession,
 } from './phone.mjs';
 
 // Canvas points (origin at the centre, y up), read off the desktop game's pictures.
@@ -52,15 +52,7 @@ describe('a song of the player\'s own in the page', { timeout: 10 * 60 * 1000 },
   let server;
   let chromium;
 
-  before(async () => {
-    assert.ok(fs.existsSync(path.join(webBuild, 'index.html')),
-      `no web build in ${webBuild}: run scripts/build-web.sh first`);
-    server = await startServer();
-    chromium = await launchBrowser();
-  });
-  after(async () => {
-    await chromium?.close();
-    if (server) assert.equal(await server.stop(), 0, 'serve-content stops cleanly');
+  phoneSession((s) => ({ server, chromium } = s), () => {
     if (shots.length) console.log(`screenshots:\n  ${shots.join('\n  ')}`);
     if (figures.length) console.log(`figures:\n  ${figures.join('\n  ')}`);
   });

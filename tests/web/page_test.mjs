@@ -6,7 +6,7 @@ import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
 import {
-  launchBrowser, loadGame, openPhonePage, shot, sleep, startServer, tap, waitForScene, webBuild,
+  launchBrowser, loadGame, openPhonePage, shot, sleep, startServer, tap, waitForScene, webBuild, phoneSession,
 } from './phone.mjs';
 
 const kTutorialNext = [0, -800];
@@ -23,16 +23,7 @@ describe('the release page', { timeout: 5 * 60 * 1000 }, () => {
   let server;
   let chromium;
 
-  before(async () => {
-    assert.ok(fs.existsSync(path.join(webBuild, 'index.html')),
-      `no web build in ${webBuild}: run scripts/build-web.sh first`);
-    server = await startServer();
-    chromium = await launchBrowser();
-  });
-  after(async () => {
-    await chromium?.close();
-    if (server) assert.equal(await server.stop(), 0, 'serve-content stops cleanly');
-  });
+  phoneSession((s) => ({ server, chromium } = s));
 
   it('has no quit button on the intro, and says nothing in the console', async () => {
     const { page, problems } = await openPhonePage(chromium.browser, 'release', { soundRule: true });

@@ -9,7 +9,7 @@ import { after, before, describe, it } from 'node:test';
 
 import {
   launchBrowser, loadGame, openPhonePage, repo, shot, sleep, startServer, tap, waitForReport, waitForSongTime,
-  webBuild,
+  webBuild, phoneSession,
 } from './phone.mjs';
 
 const catalogue = JSON.parse(fs.readFileSync(
@@ -22,16 +22,7 @@ describe('a hidden page on a phone', { timeout: 10 * 60 * 1000 }, () => {
   let server;
   let chromium;
 
-  before(async () => {
-    assert.ok(fs.existsSync(path.join(webBuild, 'index.html')),
-      `no web build in ${webBuild}: run scripts/build-web.sh first`);
-    server = await startServer();
-    chromium = await launchBrowser();
-  });
-  after(async () => {
-    await chromium?.close();
-    if (server) assert.equal(await server.stop(), 0, 'serve-content stops cleanly');
-  });
+  phoneSession((s) => ({ server, chromium } = s));
 
   it('pauses the song the moment it is hidden; back in sight, "كمّل" plays on and nothing is missed', async () => {
     const song = catalogue[kSong];

@@ -1,9 +1,11 @@
 // What the browser test needs around the page: the content server serving the web build, headless
 // Chromium as a phone, fingers on the game's canvas, and what the page reports back.
+import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
@@ -61,6 +63,25 @@ export async function startServer(web = webBuild) {
 
 // Headless Chromium with a profile folder of its own, so the game's IndexedDB starts empty and
 // lives until the test ends.
+// The served build and a phone's browser for the cases of one describe block: `ready` is given
+// {server, chromium} once both run, and both are stopped after the block (`done` then runs too).
+export function phoneSession(ready, done) {
+  let server;
+  let chromium;
+  before(async () => {
+    assert.ok(fs.existsSync(path.join(webBuild, 'index.html')),
+      `no web build in ${webBuild}: run scripts/build-web.sh first`);
+    server = await startServer();
+    chromium = await launchBrowser();
+    ready({ server, chromium });
+  });
+  after(async () => {
+    await chromium?.close();
+    if (server) assert.equal(await server.stop(), 0, 'serve-content stops cleanly');
+    done?.();
+  });
+}
+
 export async function launchBrowser() {
   const profileDir = fs.mkdtempSync(path.join(os.tmpdir(), 'zarvello-chromium-'));
   const browser = await puppeteer.launch({

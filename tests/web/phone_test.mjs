@@ -11,7 +11,7 @@ import { after, before, describe, it } from 'node:test';
 
 import {
   clockFigures, downloadSizes, frameFigures, launchBrowser, loadGame, openPhonePage, pageNow, repo, shot, sleep,
-  startServer, tap, waitForReport, waitForScene, waitForSongTime, webBuild,
+  startServer, tap, waitForReport, waitForScene, waitForSongTime, webBuild, phoneSession,
 } from './phone.mjs';
 
 const catalogue = JSON.parse(fs.readFileSync(
@@ -41,15 +41,7 @@ describe('the web build on a phone', { timeout: 15 * 60 * 1000 }, () => {
   let tutorialDone = false;
   let afterSong; // the profile as the played song left it
 
-  before(async () => {
-    assert.ok(fs.existsSync(path.join(webBuild, 'index.html')),
-      `no web build in ${webBuild}: run scripts/build-web.sh first`);
-    server = await startServer();
-    chromium = await launchBrowser();
-  });
-  after(async () => {
-    await chromium?.close();
-    if (server) assert.equal(await server.stop(), 0, 'serve-content stops cleanly');
+  phoneSession((s) => ({ server, chromium } = s), () => {
     if (shots.length) console.log(`screenshots:\n  ${shots.join('\n  ')}`);
     if (figures.length) console.log(`figures:\n  ${figures.join('\n  ')}`);
   });

@@ -6,7 +6,7 @@ import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
 import {
-  launchBrowser, loadGame, openPhonePage, repo, shot, sleep, startServer, tap, waitForReport, webBuild,
+  launchBrowser, loadGame, openPhonePage, repo, shot, sleep, startServer, tap, waitForReport, webBuild, phoneSession,
 } from './phone.mjs';
 
 const catalogue = JSON.parse(fs.readFileSync(
@@ -49,16 +49,7 @@ describe('the player\'s progress in the browser', { timeout: 10 * 60 * 1000 }, (
   let server;
   let chromium;
 
-  before(async () => {
-    assert.ok(fs.existsSync(path.join(webBuild, 'index.html')),
-      `no web build in ${webBuild}: run scripts/build-web.sh first`);
-    server = await startServer();
-    chromium = await launchBrowser();
-  });
-  after(async () => {
-    await chromium?.close();
-    if (server) assert.equal(await server.stop(), 0, 'serve-content stops cleanly');
-  });
+  phoneSession((s) => ({ server, chromium } = s));
 
   it('without IndexedDB the game still starts and says its progress will not be kept', async () => {
     const { page, problems } = await openPhonePage(chromium.browser, 'no-indexeddb');

@@ -9,7 +9,7 @@ import { after, before, describe, it } from 'node:test';
 
 import {
   cdpFingers, launchBrowser, loadGame, median, openPhonePage, pageClockOffset, recordSongClock, repo,
-  shot, sleep, songClockLine, startServer, tap, untilPagePerf, waitForSongTime, webBuild,
+  shot, sleep, songClockLine, startServer, tap, untilPagePerf, waitForSongTime, webBuild, phoneSession,
 } from './phone.mjs';
 
 const catalogue = JSON.parse(fs.readFileSync(
@@ -113,15 +113,7 @@ describe('timing on a phone', { timeout: 15 * 60 * 1000 }, () => {
   let chromium;
   const song = densest();
 
-  before(async () => {
-    assert.ok(fs.existsSync(path.join(webBuild, 'index.html')),
-      `no web build in ${webBuild}: run scripts/build-web.sh first`);
-    server = await startServer();
-    chromium = await launchBrowser();
-  });
-  after(async () => {
-    await chromium?.close();
-    if (server) assert.equal(await server.stop(), 0, 'serve-content stops cleanly');
+  phoneSession((s) => ({ server, chromium } = s), () => {
     if (figures.length) console.log(`figures:\n  ${figures.join('\n  ')}`);
   });
 
