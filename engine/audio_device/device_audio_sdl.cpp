@@ -25,9 +25,9 @@ std::unique_ptr<DeviceAudio> Fail(std::string* error, const std::string& message
 
 #ifdef __EMSCRIPTEN__
 // clang-format off
-// The sound a page holds ahead of the buffer being mixed, in seconds, as its buffers' playback
-// times and the speaker's timestamps tell it (app/game/web/audio_clock.js); before they have,
-// what the audio context reports of its own latency, on top of SDL's one buffer.
+// The sound a page holds ahead of the buffer being mixed, in seconds, as the frames its script
+// processor plays and the speaker's timestamps tell it (app/game/web/audio_clock.js); before they
+// have, what the audio context reports of its own latency, on top of SDL's one buffer.
 EM_JS(double, PageQueuedSeconds, (), {
     if (Module.zarvelloQueuedSeconds !== undefined) return Module.zarvelloQueuedSeconds;
     return -1;

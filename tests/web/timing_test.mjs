@@ -203,11 +203,7 @@ describe('timing on a phone', { timeout: 15 * 60 * 1000 }, () => {
     assert.equal(later.hits, later.notes, 'every note hit');
   });
 
-  // Not there yet: the clock runs 11 to 22 ms behind what is heard (it ran 16 to 45 ms ahead of it
-  // before it took the page's audio latency in); the case reports the figure without failing.
-  it('the song clock tells what the page is heard to play', {
-    todo: 'the song clock is still 11-22 ms behind the sound on headless Chromium',
-  }, async () => {
+  it('the song clock tells what the page is heard to play', async () => {
     const { page, problems } = await openPhonePage(chromium.browser, 'clock-heard', { soundRule: true });
     await page.evaluateOnNewDocument(outputTap);
     await loadGame(page, server.base, `scene=GameScene&song=${song.id}&autoplay`, 120000);
