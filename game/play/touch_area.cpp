@@ -1,6 +1,7 @@
 #include "game/play/touch_area.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -27,6 +28,7 @@ struct Area {
     const BoxCollider2D* collider = nullptr;
     // Lane-local y the object had at the moment tested, when the song clock places it.
     std::optional<float> placedY;
+    bool tap = false;  // a tap note's area
 };
 
 // A falling object's touch area and where the clock had it at song time `seconds`.
@@ -40,7 +42,7 @@ Area AreaOf(const GameObject& o, double seconds) {
         if (judge->hit && judge->judgedInFrame != engine::Time::frameCount()) return {};
         const auto* fall = o.GetComponent<Note>();
         return {judge->collid.get(),
-                fall ? std::optional<float>(placedAt(fall->timeInstantiated)) : std::nullopt};
+                fall ? std::optional<float>(placedAt(fall->timeInstantiated)) : std::nullopt, true};
     }
     if (const auto* judge = o.GetComponent<LongInputControl>()) {
         const auto* fall = o.GetComponent<LongNote>();
@@ -55,6 +57,10 @@ Area AreaOf(const GameObject& o, double seconds) {
     return {};
 }
 
+// World units apart within which two falling objects count as due at once: at the fall speed of
+// 1336 canvas units a second, about 7 ms.
+constexpr float kDueTogether = 0.05f;
+
 bool Live(const BoxCollider2D& c) {
     return c.enabled && !c.destroyed() && c.gameObject().activeInHierarchy() &&
            !c.gameObject().destroyed();
@@ -67,6 +73,8 @@ const BoxCollider2D* Find(const engine::Touch& touch) {
     if (!song) return engine::Physics2D::OverlapPoint(point);
     const double seconds = SongManager::SeenTimeAt(touch.time);
     const BoxCollider2D* best = nullptr;
+    float bestY = 0;
+    bool bestIsTap = false;
     float bestDistance = std::numeric_limits<float>::infinity();
     for (const auto& laneRef : song->lanes) {
         const Lane* lane = laneRef.get();
@@ -91,8 +99,17 @@ const BoxCollider2D* Find(const engine::Touch& touch) {
                 t.TransformPoint(Vec3(a.collider->offset.x, a.collider->offset.y, 0)).xy();
             const Vec2 d = tested - centre;
             const float distance = d.x * d.x + d.y * d.y;
-            // On a tie the later object wins, as the top-most does for the physics.
-            if (distance <= bestDistance) {
+            // Of two tap notes of a lane, the lower is due first and takes the touch (a player
+            // tapping late for a note means that note, not the next); anything else, and notes
+            // due at once, go to the nearer, and on a tie the later object wins, as the top-most
+            // does for the physics.
+            const bool takes =
+                best && bestIsTap && a.tap && std::abs(centre.y - bestY) > kDueTogether
+                    ? centre.y < bestY
+                    : distance <= bestDistance;
+            if (takes) {
+                bestY = centre.y;
+                bestIsTap = a.tap;
                 bestDistance = distance;
                 best = a.collider;
             }

@@ -27,9 +27,12 @@ struct TouchAnswers {
 // where it is.
 //
 // Touch areas are taller than the notes, for fingers and timing, so those of two close notes of a
-// lane overlap: a point in both belongs to the one whose centre is nearer, and a tap judges the
-// note it was closest to in time. A note already judged takes no touch. Outside a song the
-// physics answers as it would for any collider (the top-most at the point).
+// lane overlap: a point in both tap notes' areas belongs to the one due first (a player tapping
+// late for a note means that note, not the next; by the nearer centre, a tap 90 ms late in a lane
+// with notes 0.19 s apart went to the next note whenever the clock's jitter put it past halfway),
+// and other objects' areas to the nearer centre. A note already judged takes no touch, so the
+// next tap goes to the next note. Outside a song the physics answers as it would for any
+// collider (the top-most at the point).
 const engine::BoxCollider2D* TouchTarget(const engine::Touch& touch);
 
 // Whether a touch lands on this touch area.

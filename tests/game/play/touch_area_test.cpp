@@ -107,8 +107,8 @@ TEST(TouchArea, TapsUpToATenthOfASecondOffTheHitLineHit) {
     }
 }
 
-// Where two notes of a lane are close, their touch areas overlap; a tap belongs to the nearer
-// one, so tapping both, each near its own time, judges each.
+// Where two notes of a lane are close, their touch areas overlap; tapping both, each near its own
+// time, judges each.
 TEST(TouchArea, EachTapOfACloseSameLanePairJudgesItsOwnNote) {
     std::vector<Entry> pairs;
     for (int lane = 0; lane < 4; ++lane) {
@@ -120,6 +120,23 @@ TEST(TouchArea, EachTapOfACloseSameLanePairJudgesItsOwnNote) {
         const Played p = Play(pairs, 6, offsetMs / 1000.0, 0);
         ExpectEveryNoteHitAt(p, pairs.size(), offsetMs / 1000.0,
                              "0.12 s apart, " + std::to_string(offsetMs) + " ms off");
+    }
+}
+
+// A tap late by more than half the gap to the next note of its lane is nearer the next one, yet
+// it is meant for the note it is late for: the note due first takes it, and the next tap, as late,
+// takes the next note. Henna's closest notes of a lane are 0.19 s apart.
+TEST(TouchArea, ATapLatePastHalfTheGapJudgesTheNoteDueFirst) {
+    std::vector<Entry> pairs;
+    for (int lane = 0; lane < 4; ++lane) {
+        const double at = 1.0 + lane;
+        pairs.push_back({kLaneNote[lane], at});
+        pairs.push_back({kLaneNote[lane], at + 0.19});
+    }
+    for (const int offsetMs : {-100, -90, 90, 100}) {
+        const Played p = Play(pairs, 6, offsetMs / 1000.0, 0);
+        ExpectEveryNoteHitAt(p, pairs.size(), offsetMs / 1000.0,
+                             "0.19 s apart, " + std::to_string(offsetMs) + " ms off");
     }
 }
 
