@@ -67,7 +67,8 @@ async function canvasFigures(page) {
       Math.max(0, Math.min(b.bottom, h) - Math.max(b.top, 0));
     return { box: { left: b.left, top: b.top, width: b.width, height: b.height },
       pixels: { width: c.width, height: c.height }, coverage: covered / (w * h),
-      ratio: window.devicePixelRatio };
+      ratio: window.devicePixelRatio,
+      asked: { ...(window.Module && window.Module.zarvelloScreen) } };
   });
 }
 
@@ -106,6 +107,13 @@ describe('the whole screen of a phone', { timeout: 15 * 60 * 1000 }, () => {
       const context = await chromium.browser.createBrowserContext();
       const { page, problems } = await openPhonePage(context, `screen-${p.name}`, { phone: p });
       await loadGame(page, server.base, '');
+      // The frame budget may be changing the drawing size just now; the canvas takes the size the
+      // page asks for within a frame or two.
+      await page.waitForFunction(() => {
+        const canvas = document.querySelector('canvas');
+        const asked = window.Module.zarvelloScreen;
+        return asked && canvas.width === asked.width && canvas.height === asked.height;
+      }, { timeout: 10000 });
       const c = await canvasFigures(page);
       figure(`${p.name}: the canvas covers ${(100 * c.coverage).toFixed(1)} % of the viewport, ` +
         `${c.box.width}x${c.box.height} CSS px drawn at ${c.pixels.width}x${c.pixels.height} pixels`);
@@ -113,8 +121,7 @@ describe('the whole screen of a phone', { timeout: 15 * 60 * 1000 }, () => {
       // The phone's own pixels, up to 1080 across, unless the page's frame budget found this
       // machine too slow for them (then fewer, never under 540), as the page asked.
       const across = Math.min(1080, Math.round(c.box.width * c.ratio));
-      const asked = await page.evaluate(() => window.Module.zarvelloScreen);
-      assert.deepEqual([c.pixels.width, c.pixels.height], [asked.width, asked.height], 'drawn as the page asked');
+      assert.deepEqual([c.pixels.width, c.pixels.height], [c.asked.width, c.asked.height], 'drawn as the page asked');
       assert.ok(Math.abs(c.pixels.width - across) <= 1 || (c.pixels.width >= 540 && c.pixels.width < across),
         `drawn ${c.pixels.width} pixels across, not ${across} (or fewer, from 540, for the frame budget)`);
       assert.ok(Math.abs(c.pixels.height / c.pixels.width - c.box.height / c.box.width) < 0.01,

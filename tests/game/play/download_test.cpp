@@ -167,8 +167,11 @@ class OnlineSongTest : public ::testing::Test {
         // probe on the panel notes every showing.
         engine::GameObject* panel = hw.world().Find("Canvas/LoadingPanel");
         EXPECT_NE(panel, nullptr) << "the game scene has its loading panel";
-        if (panel) panel->AddComponent<ShownProbe>()->seen = &loadingSeen;
+        // Cleared before the probe is added: on a panel already showing, the probe notes it at
+        // once, and a transfer done by the first look would otherwise leave it unseen.
         loadingSeen = false;
+        if (panel) panel->AddComponent<ShownProbe>()->seen = &loadingSeen;
+        if (panel && panel->activeInHierarchy()) loadingSeen = true;
         return hw.StepUntil(
             [&] {
                 std::this_thread::sleep_for(1ms);
