@@ -204,20 +204,17 @@ void BM_DensestSongWindow(benchmark::State& state) {
 
 }  // namespace
 
+// Both sizes, with the software (0) and the OpenGL (1) renderer, each measured once.
+static void WindowCases(benchmark::internal::Benchmark* b) {
+    b->Args({540, 0})
+        ->Args({1080, 0})
+        ->Args({540, 1})
+        ->Args({1080, 1})
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kSecond);
+}
+
 // Each bare window before the song's window of the same size and renderer, for `vs_bare`.
-BENCHMARK(BM_BareWindow)
-    ->Args({540, 0})
-    ->Args({1080, 0})
-    ->Args({540, 1})
-    ->Args({1080, 1})
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kSecond);
-BENCHMARK(BM_DensestSongWindow)
-    ->Args({540, 0})
-    ->Args({1080, 0})
-    ->Args({540, 1})
-    ->Args({1080, 1})
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_BareWindow)->Apply(WindowCases);
+BENCHMARK(BM_DensestSongWindow)->Apply(WindowCases);
