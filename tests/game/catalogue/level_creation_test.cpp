@@ -121,6 +121,32 @@ TEST_F(LevelCreationTest, AMissingStreamingAssetsFolderIsAClearFailure) {
     EXPECT_NE(error.find("cannot list"), std::string::npos) << error;
 }
 
+// The chart documents of the shipped songs' MIDI files and of the reader's fixtures, as the
+// import wrote them when they were made: a change to the import must leave every byte as it was.
+// A new fixture's document is what the import writes of it, checked by eye.
+TEST_F(LevelCreationTest, ShippedAndFixtureFilesImportToTheSameBytesAsBefore) {
+    const std::string source = ZARVELLO_SOURCE_DIR;
+    const std::vector<std::string> folders = {source + "/assets/StreamingAssets",
+                                              source + "/content/online-charts",
+                                              source + "/tests/platform/midi/fixtures"};
+    std::vector<std::string> slugs;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(ZARVELLO_TEST_FIXTURES "/imported")) {
+        const std::string slug = entry.path().stem().string();
+        slugs.push_back(slug);
+        for (const std::string& folder : folders)
+            for (const char* extension : {".midi", ".mid"})
+                if (Exists(folder + "/" + slug + extension))
+                    std::filesystem::copy_file(folder + "/" + slug + extension,
+                                               streaming + "/" + slug + ".midi");
+    }
+    ASSERT_GE(slugs.size(), 13u);
+    ASSERT_TRUE(LevelCreation::Read());
+    for (const std::string& slug : slugs)
+        EXPECT_EQ(Read(ChartPath(slug)), Read(ZARVELLO_TEST_FIXTURES "/imported/" + slug + ".json"))
+            << slug;
+}
+
 TEST_F(LevelCreationTest, GetDataFromMidiConvertsTheStaticFile) {
     LevelCreation::midiFile = platform::midi::MidiFile::ReadBytes(OneNote(60, 96, 96));
     ASSERT_TRUE(LevelCreation::midiFile);
