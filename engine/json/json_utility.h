@@ -1,4 +1,5 @@
 #pragma once
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -20,6 +21,14 @@ void AppendNumber(std::string& out, float v);
 void AppendNumber(std::string& out, double v);
 void AppendString(std::string& out, std::string_view s);
 
+// An integer in decimal, as std::to_string writes it.
+template <class T>
+void AppendInteger(std::string& out, T v) {
+    char buf[24];
+    const auto result = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, result.ptr);
+}
+
 template <class T>
 void AppendValue(std::string& out, const T& v);
 
@@ -38,9 +47,9 @@ void AppendValue(std::string& out, const T& v) {
     if constexpr (std::is_same_v<T, bool>) {
         out += v ? "true" : "false";
     } else if constexpr (std::is_enum_v<T>) {
-        out += std::to_string(static_cast<std::underlying_type_t<T>>(v));
+        AppendInteger(out, static_cast<std::underlying_type_t<T>>(v));
     } else if constexpr (std::is_integral_v<T>) {
-        out += std::to_string(v);
+        AppendInteger(out, v);
     } else if constexpr (std::is_floating_point_v<T>) {
         AppendNumber(out, v);
     } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {

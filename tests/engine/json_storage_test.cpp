@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <chrono>
 #include <filesystem>
 
@@ -62,6 +63,28 @@ TEST(Json, FloatTextReadsBackToTheSameFloat) {
     std::string whole;
     engine::json::AppendNumber(whole, 3.0f);
     EXPECT_EQ(whole, "3");
+}
+
+// Doubles are written as the standard library's shortest text, and times of whole milliseconds take
+// a quicker way there: both must give the same bytes, around the edges of the quick way too.
+TEST(Json, DoublesAreWrittenAsToCharsWritesThem) {
+    std::vector<double> values = {
+        0.0,    -0.0,      0.001,      -0.001,  0.0005,     0.0015,   1e-300,
+        5e-324, 99999.999, -99999.999, 100000,  100000.001, 1e5 - 1,  12000,
+        10000,  1e21,      0.1 + 0.2,  1.0 / 3, 62.5,       3599.999, 4503599627370497.0};
+    // Chart times as the import makes them (minutes × 60 + seconds + milliseconds / 1000), lengths
+    // ten times such a time, and plain thousandths, over more than an hour.
+    for (int ms = 0; ms < 3'700'000; ms += 7) {
+        const double t = ms / 60'000 % 60 * 60.0 + ms / 1000 % 60 + ms % 1000 / 1000.0;
+        values.insert(values.end(), {t, t * 10, -t, ms / 1000.0, ms / 100.0});
+    }
+    for (double v : values) {
+        std::string text;
+        engine::json::AppendNumber(text, v);
+        char expected[64];
+        const auto end = std::to_chars(expected, expected + sizeof expected, v).ptr;
+        ASSERT_EQ(text, std::string(expected, end)) << "for the double nearest " << expected;
+    }
 }
 
 TEST(Json, ReadsPresentKeysAndNamesTheFaultOtherwise) {
