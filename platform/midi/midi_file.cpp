@@ -1,9 +1,10 @@
 #include "platform/midi/midi_file.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "platform/midi/byte_reader.h"
 
@@ -90,6 +91,8 @@ class FileParser {
     bool ParseTrack(std::span<const uint8_t> body, size_t offset) {
         ByteReader r(body);
         Track track;
+        // A channel message takes two to four bytes; most of a track's bytes are channel messages.
+        track.events.reserve(body.size() / 3);
         int64_t tick = 0;
         uint8_t runningStatus = 0;
         const std::string where = "track " + std::to_string(file_.tracks_.size());
@@ -171,17 +174,32 @@ std::optional<MidiFile> MidiFile::ReadBytes(std::span<const uint8_t> bytes, std:
 }
 
 std::optional<MidiFile> MidiFile::Read(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
+    std::FILE* in = std::fopen(path.c_str(), "rb");
     if (!in) {
         if (error) *error = path + ": cannot be opened";
         return std::nullopt;
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    // The size is only a first guess at the room to make: the reading goes on to the end of the
+    // file whatever it says (a pipe has none, a file may grow meanwhile).
+    std::vector<uint8_t> bytes;
+    struct stat info {};
+    if (::fstat(fileno(in), &info) == 0 && info.st_size > 0)
+        bytes.resize(static_cast<size_t>(info.st_size) + 1);
+    else
+        bytes.resize(64 * 1024);
+    size_t size = 0;
+    for (;;) {
+        size += std::fread(bytes.data() + size, 1, bytes.size() - size, in);
+        if (size < bytes.size()) break;
+        bytes.resize(bytes.size() * 2);
+    }
+    const bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    if (failed) {
         if (error) *error = path + ": read error";
         return std::nullopt;
     }
+    bytes.resize(size);
     std::string message;
     auto file = ReadBytes(bytes, &message);
     if (!file && error) *error = path + ": " + message;

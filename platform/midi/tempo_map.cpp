@@ -36,6 +36,13 @@ MetricTime TempoMap::ToMetric(int64_t tick) const {
     auto it = std::upper_bound(segments_.begin(), segments_.end(), tick,
                                [](int64_t t, const Segment& s) { return t < s.startTick; });
     const Segment& s = *std::prev(it);
+    // Any tick of a song of less than a few days fits 64 bits; a 128-bit division takes several
+    // times as long.
+    int64_t product = 0, sum = 0;
+    if (s.startNumerator <= std::numeric_limits<int64_t>::max() &&
+        !__builtin_mul_overflow(tick - s.startTick, s.microsecondsPerQuarterNote, &product) &&
+        !__builtin_add_overflow(static_cast<int64_t>(s.startNumerator), product, &sum))
+        return {sum / ticksPerQuarterNote_};
     const __int128 numerator =
         s.startNumerator + static_cast<__int128>(tick - s.startTick) * s.microsecondsPerQuarterNote;
     const __int128 micros = numerator / ticksPerQuarterNote_;

@@ -70,6 +70,51 @@ TEST(MidiFileTest, ListsNotesOfAllTracksAndChannelsByStartTime) {
     EXPECT_EQ(notes[2].track, 1);
 }
 
+// Many tracks that play together, with chords, notes of several tracks on one tick, a track
+// without notes and notes never closed: the list is what a stable sort by start of the tracks'
+// notes one after another gives.
+TEST(MidiFileTest, ManyTracksMergeByStartKeepingTiesInTrackThenFileOrder) {
+    struct Made {
+        int64_t time, length;
+        int number, track;
+    };
+    std::vector<TrackBuilder> tracks(9);
+    std::vector<Made> made;
+    uint32_t seed = 7;
+    auto next = [&seed](uint32_t below) {
+        seed = seed * 1664525 + 1013904223;
+        return (seed >> 8) % below;
+    };
+    for (int t = 0; t < 9; ++t) {
+        if (t == 4) continue;  // a track of no notes between the others
+        int64_t tick = 0;
+        for (int i = 0; i < 40; ++i) {
+            const uint32_t delta = next(4) * 12;  // often 0: a tie with other tracks
+            const int voices = 1 + static_cast<int>(next(3));
+            const int length = 1 + static_cast<int>(next(30));
+            tick += delta;
+            for (int v = 0; v < voices; ++v) {  // a chord: note-ons on one tick
+                tracks[t].NoteOn(v ? 0 : delta, 40 + v, 90, t);
+                made.push_back({tick, length, 40 + v, t});
+            }
+            for (int v = 0; v < voices; ++v) tracks[t].NoteOff(v ? 0 : length, 40 + v, t);
+            tick += length;
+        }
+        tracks[t].NoteOn(0, 100, 90, t).EndOfTrack();  // never closed: not a note
+    }
+    std::stable_sort(made.begin(), made.end(),
+                     [](const Made& a, const Made& b) { return a.time < b.time; });
+    const std::vector<Note> notes = MustRead(midi_test::File(96, tracks)).GetNotes();
+    ASSERT_EQ(notes.size(), made.size());
+    for (size_t i = 0; i < notes.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(notes[i].time, made[i].time);
+        EXPECT_EQ(notes[i].length, made[i].length);
+        EXPECT_EQ(notes[i].noteNumber, made[i].number);
+        EXPECT_EQ(notes[i].track, made[i].track);
+    }
+}
+
 TEST(MidiFileTest, PairsOverlappingNotesOfOneNumberFirstInFirstOut) {
     TrackBuilder t;
     // Two 60s overlap on channel 0; a 60 on channel 1 is another voice and is not confused with

@@ -36,6 +36,10 @@ TEST(TempoMapTest, ConvertsTicksToExactMicroseconds) {
          200,
          500000 + 800000},
         {"beyond 32 bits of microseconds", 1, {{0, 0xFFFFFF}}, 1'000'000, 16777215LL * 1'000'000},
+        // Ticks × tempo past 64 bits still divide exactly, and a time past 64 bits stays the
+        // largest one.
+        {"a sum beyond 64 bits", 32767, {{0, 0xFFFFFF}}, 1LL << 50, 576478310665568224},
+        {"a time beyond 64 bits", 1, {{0, 0xFFFFFF}}, 1LL << 62, INT64_MAX},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
