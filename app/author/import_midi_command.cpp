@@ -1,4 +1,6 @@
 // import-midi: every chart MIDI file of a folder into the data folder's chart documents.
+#include <malloc.h>
+
 #include <cstdio>
 
 #include "app/author/command_table.h"
@@ -16,6 +18,13 @@ int ImportMidi(const std::vector<std::string>& args) {
         std::fprintf(stderr, "zarvello-author import-midi: %s\n", error.c_str());
         return 2;
     }
+#ifdef M_MMAP_THRESHOLD
+    // The import's big buffers (a file, its events, its notes, the chart and its text) follow one
+    // another and the process ends right after: memory one frees is kept for the next rather than
+    // handed back and faulted in again page by page, a third of the import's time otherwise.
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+#endif
     engine::Paths::SetStreamingAssetsPath(options.Get("streaming-assets"));
     engine::Paths::SetDataPath(options.Get("data"));
     // The import logs each file and, on failure, the reason; the log goes to standard error.

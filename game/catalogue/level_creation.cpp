@@ -52,7 +52,11 @@ Level LevelCreation::MakeLevel(const platform::midi::MidiFile& file, const std::
     Level level;
     level.slug = slug;
     const platform::midi::TempoMap tempoMap = file.GetTempoMap();
-    for (const platform::midi::Note& note : file.GetNotes()) {
+    const std::vector<platform::midi::Note> notes = file.GetNotes();
+    level.noteNumbers.reserve(notes.size());
+    level.timeStamps.reserve(notes.size());
+    level.lengths.reserve(notes.size());
+    for (const platform::midi::Note& note : notes) {
         level.noteNumbers.push_back(note.noteNumber);
         level.timeStamps.push_back(ChartSeconds(tempoMap.ToMetric(note.time)));
         // The length is converted as if it were a time counted from the start of the file.
