@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/author/catalogue_commands.h"
 #include "app/author/command_table.h"
 #include "app/author/options.h"
 #include "engine/storage/atomic_file.h"
@@ -47,8 +48,5 @@ int ApplyHolds(const std::vector<std::string>& args) {
 
 }  // namespace
 
-ZV_AUTHOR_COMMAND(
-    "apply-holds", "--holds FILE --levels DIR [--levels DIR...]",
-    "negates the length of the hold notes listed in FILE ({slug: [[seconds, lane]...]}) "
-    "in the charts <DIR>/<slug>.json",
-    ApplyHolds);
+ZV_AUTHOR_COMMAND(author::catalogue::kApplyHolds.name, author::catalogue::kApplyHolds.usage,
+                  author::catalogue::kApplyHolds.summary, ApplyHolds);

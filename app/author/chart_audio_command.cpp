@@ -2,6 +2,7 @@
 // and charting the game does for a song the player adds.
 #include <cstdio>
 
+#include "app/author/catalogue_commands.h"
 #include "app/author/command_table.h"
 #include "app/author/options.h"
 #include "app/author/song_files.h"
@@ -55,8 +56,5 @@ int ChartAudio(const std::vector<std::string>& args) {
 
 }  // namespace
 
-ZV_AUTHOR_COMMAND("chart-audio", "--audio FILE --difficulty NAME --slug SLUG --data DIR",
-                  "makes <data>/Resources/Levels/<slug>.json and the catalogue entry "
-                  "<data>/Resources/Databases/Songs/<slug>.json from the song's MP3 alone, as the "
-                  "game charts a song the player adds",
-                  ChartAudio);
+ZV_AUTHOR_COMMAND(author::catalogue::kChartAudio.name, author::catalogue::kChartAudio.usage,
+                  author::catalogue::kChartAudio.summary, ChartAudio);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/author/catalogue_commands.h"
 #include "app/author/command_table.h"
 #include "app/author/options.h"
 #include "app/author/song_files.h"
@@ -56,7 +57,5 @@ int ChartMidi(const std::vector<std::string>& args) {
 
 }  // namespace
 
-ZV_AUTHOR_COMMAND("chart-midi", "--midi FILE --audio FILE --difficulty NAME --slug SLUG --data DIR",
-                  "makes <data>/Resources/Levels/<slug>.json from an ordinary arrangement of the "
-                  "song (tune, bass, drums on channel 10) at the difficulty's note rate",
-                  ChartMidi);
+ZV_AUTHOR_COMMAND(author::catalogue::kChartMidi.name, author::catalogue::kChartMidi.usage,
+                  author::catalogue::kChartMidi.summary, ChartMidi);

@@ -1,6 +1,7 @@
 // export-catalogue: the catalogue data asset into the JSON resource "Databases/Games".
 #include <cstdio>
 
+#include "app/author/catalogue_commands.h"
 #include "app/author/command_table.h"
 #include "app/author/options.h"
 #include "engine/storage/paths.h"
@@ -31,6 +32,6 @@ int ExportCatalogue(const std::vector<std::string>& args) {
 
 }  // namespace
 
-ZV_AUTHOR_COMMAND("export-catalogue", "--data DIR",
-                  "writes <data>/Resources/Databases/Games.json from the catalogue data asset",
-                  ExportCatalogue);
+ZV_AUTHOR_COMMAND(author::catalogue::kExportCatalogue.name,
+                  author::catalogue::kExportCatalogue.usage,
+                  author::catalogue::kExportCatalogue.summary, ExportCatalogue);
