@@ -110,6 +110,16 @@ void Blender::Blit(SDL_Texture* texture, SDL_FRect src, SDL_FRect local, const E
     }
 }
 
+bool Blender::PaintGlow(const Element& e, int glowW, int glowH, bool smooth, SDL_Color color) {
+    if (!own_ || !Upright(e)) return false;
+    // Whole pixels as a copy of the glow's picture takes them (see Blit).
+    const SDL_Rect d{static_cast<int>(e.centre.x - e.w / 2), static_cast<int>(e.centre.y - e.h / 2),
+                     static_cast<int>(e.w), static_cast<int>(e.h)};
+    Flush();
+    compositor_.Glow(d, glowW, glowH, smooth, color);
+    return true;
+}
+
 void Blender::CopyExact(SDL_Texture* texture, const SDL_Rect& s, const SDL_Rect& d,
                         SDL_Color color) {
     if (own_ && OwnCopy(texture, s, d, color)) return;

@@ -41,6 +41,10 @@ class Blender {
     // The texture's `src` rectangle onto `local` (pixels from the element's centre, y down).
     void Blit(SDL_Texture* texture, SDL_FRect src, SDL_FRect local, const Element& e,
               SDL_Color color);
+    // The glow shape of glowW x glowH pixels over the upright element, painted straight onto the
+    // target's pixels, stretched as a texture of that `smooth` scale mode would be; false where
+    // it is not blended here (the caller draws it from a picture).
+    bool PaintGlow(const Element& e, int glowW, int glowH, bool smooth, SDL_Color color);
     // The texture's `s` rectangle copied pixel for pixel onto `d`, tinted by an opaque colour.
     void CopyExact(SDL_Texture* texture, const SDL_Rect& s, const SDL_Rect& d, SDL_Color color);
     // The part of the texture's `src` that a polygon (in the element's unit square) covers.

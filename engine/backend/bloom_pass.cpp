@@ -13,60 +13,66 @@ constexpr int kBlurRadius = 3;   // halo pixels, per box pass
 
 void BloomPass::Glow(const uint32_t* pixels, int pitch, int width, int height, float threshold,
                      float intensity) {
+    Begin(width, height, threshold, intensity);
+    AddRows(pixels, pitch, 0, height);
+    Finish();
+}
+
+void BloomPass::Begin(int width, int height, float threshold, float intensity) {
     width_ = width;
     height_ = height;
+    intensity_ = intensity;
     factor_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) / kGlowWidth)));
     gw_ = (width + factor_ - 1) / factor_;
     gh_ = (height + factor_ - 1) / factor_;
-    const size_t cells = static_cast<size_t>(gw_) * gh_;
-    r_.assign(cells, 0);
-    g_.assign(cells, 0);
-    b_.assign(cells, 0);
+    sums_.assign(static_cast<size_t>(gw_) * gh_ * 3, 0);
     any_ = false;
-    if (width <= 0 || height <= 0 || intensity <= 0) return;
-
     // Each pixel gives its colour weighted by how far its brightest channel passes the
     // threshold, so a white note glows fully and a grey stage not at all. The halo is blurred
     // far wider than a cell, so four pixels of each cell stand for all of it.
     const int t = std::clamp(static_cast<int>(std::lround(threshold * 255)), 0, 254);
-    int weight[256];
-    for (int v = 0; v < 256; ++v) weight[v] = v <= t ? 0 : (v - t) * 256 / (255 - t);
-    const int step = std::max(1, factor_ / 2);
-    const int perCell = ((factor_ + step - 1) / step) * ((factor_ + step - 1) / step);
-    std::vector<uint32_t> sums(static_cast<size_t>(gw_) * 3);
-    for (int gy = 0; gy < gh_; ++gy) {
-        std::fill(sums.begin(), sums.end(), 0);
-        bool rowLit = false;
-        for (int y = gy * factor_; y < std::min(height, (gy + 1) * factor_); y += step) {
-            const uint32_t* row = pixels + static_cast<size_t>(y) * pitch;
-            for (int x = 0; x < width; x += step) {
-                const uint32_t p = row[x];
-                const int r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
-                const int w = weight[std::max({r, g, b})];
-                if (w == 0) continue;
-                uint32_t* cell = &sums[static_cast<size_t>(x / factor_) * 3];
-                cell[0] += r * w;
-                cell[1] += g * w;
-                cell[2] += b * w;
-                rowLit = true;
-            }
-        }
-        if (!rowLit) continue;
-        any_ = true;
-        const size_t at = static_cast<size_t>(gy) * gw_;
-        for (int gx = 0; gx < gw_; ++gx) {
-            r_[at + gx] = static_cast<float>(sums[gx * 3]);
-            g_[at + gx] = static_cast<float>(sums[gx * 3 + 1]);
-            b_[at + gx] = static_cast<float>(sums[gx * 3 + 2]);
+    for (int v = 0; v < 256; ++v) weight_[v] = v <= t ? 0 : (v - t) * 256 / (255 - t);
+    step_ = std::max(1, factor_ / 2);
+}
+
+void BloomPass::AddRows(const uint32_t* rows, int pitch, int firstRow, int count) {
+    if (width_ <= 0 || height_ <= 0 || intensity_ <= 0) return;
+    for (int y = std::max(0, firstRow); y < std::min(height_, firstRow + count); ++y) {
+        if (y % factor_ % step_ != 0) continue;  // not one of the cell's rows that are read
+        const uint32_t* row = rows + static_cast<size_t>(y - firstRow) * pitch;
+        uint32_t* cells = &sums_[static_cast<size_t>(y / factor_) * gw_ * 3];
+        for (int x = 0; x < width_; x += step_) {
+            const uint32_t p = row[x];
+            const int r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+            const int w = weight_[std::max({r, g, b})];
+            if (w == 0) continue;
+            uint32_t* cell = &cells[static_cast<size_t>(x / factor_) * 3];
+            cell[0] += r * w;
+            cell[1] += g * w;
+            cell[2] += b * w;
+            any_ = true;
         }
     }
+}
+
+void BloomPass::Finish() {
+    const size_t cells = static_cast<size_t>(gw_) * gh_;
     if (!any_) return;
+    r_.resize(cells);
+    g_.resize(cells);
+    b_.resize(cells);
+    for (size_t i = 0; i < cells; ++i) {
+        r_[i] = static_cast<float>(sums_[i * 3]);
+        g_[i] = static_cast<float>(sums_[i * 3 + 1]);
+        b_[i] = static_cast<float>(sums_[i * 3 + 2]);
+    }
     Blur(r_);
     Blur(g_);
     Blur(b_);
 
     // Averaged over its cell, scaled by the intensity, as bytes.
-    const float scale = intensity / 10.0f / (256.0f * perCell);
+    const int perCell = ((factor_ + step_ - 1) / step_) * ((factor_ + step_ - 1) / step_);
+    const float scale = intensity_ / 10.0f / (256.0f * perCell);
     packed_.resize(cells);
     for (size_t i = 0; i < cells; ++i) {
         auto byte = [&](float v) { return static_cast<uint32_t>(std::min(255.0f, v * scale)); };

@@ -14,6 +14,11 @@ class BloomPass {
     // ARGB8888 of the drawing); `pitch` is in words.
     void Glow(const uint32_t* pixels, int pitch, int width, int height, float threshold,
               float intensity);
+    // The same worked out from the frame's rows a band at a time, top to bottom (a window's frame
+    // read back in bands, not whole): Begin, the bands in order, then Finish.
+    void Begin(int width, int height, float threshold, float intensity);
+    void AddRows(const uint32_t* rows, int pitch, int firstRow, int count);
+    void Finish();
     // Adds the halo worked out last over the frame (of the same size), saturating each channel.
     void AddTo(uint32_t* pixels, int pitch) const;
     // The halo itself, glowWidth() x glowHeight(), in the same format (opaque): for drawing it
@@ -29,7 +34,11 @@ class BloomPass {
   private:
     void Blur(std::vector<float>& channel);
     int width_ = 0, height_ = 0, factor_ = 1, gw_ = 0, gh_ = 0;
+    int step_ = 1;  // frame pixels between the ones read, across and down a cell
+    float intensity_ = 0;
     bool any_ = false;
+    int weight_[256] = {};        // of each channel value over the threshold
+    std::vector<uint32_t> sums_;  // per cell: red, green and blue, weighted
     std::vector<float> r_, g_, b_, scratch_;
     std::vector<uint32_t> packed_;
     mutable std::vector<uint8_t> stretched_;  // halo rows stretched to the frame's width

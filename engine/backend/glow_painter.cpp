@@ -1,5 +1,7 @@
 #include "engine/backend/glow_painter.h"
 
+#include <algorithm>
+
 namespace engine::backend {
 
 GlowPainter::~GlowPainter() {
@@ -22,12 +24,21 @@ void GlowPainter::Draw(SDL_Surface* target, const SDL_Rect& area, const SDL_Rect
         if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
         return;
     }
-    // A window's frame is read back, and its halo drawn added over it, stretched smoothly.
-    readBack_.resize(static_cast<size_t>(area.w) * area.h);
-    if (SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_ARGB8888, readBack_.data(),
-                             area.w * 4) != 0)
-        return;
-    pass_.Glow(readBack_.data(), area.w, area.w, area.h, bloom.threshold, bloom.intensity);
+    // A window's frame is read back, and its halo drawn added over it, stretched smoothly. It is
+    // read a band of rows at a time: the whole frame would be held twice over (here, and by the
+    // renderer while it turns the rows), 16 MB at 1080 x 1920.
+    if (area.w <= 0 || area.h <= 0) return;
+    const int bandRows = std::max(1, static_cast<int>(kReadBackBytes / (area.w * 4u)));
+    readBack_.resize(static_cast<size_t>(area.w) * std::min(bandRows, area.h));
+    pass_.Begin(area.w, area.h, bloom.threshold, bloom.intensity);
+    for (int top = 0; top < area.h; top += bandRows) {
+        const SDL_Rect band{area.x, area.y + top, area.w, std::min(bandRows, area.h - top)};
+        if (SDL_RenderReadPixels(renderer, &band, SDL_PIXELFORMAT_ARGB8888, readBack_.data(),
+                                 area.w * 4) != 0)
+            return;
+        pass_.AddRows(readBack_.data(), area.w, top, band.h);
+    }
+    pass_.Finish();
     if (!pass_.any()) return;
     if (!glowTexture_ || glowW_ != pass_.glowWidth() || glowH_ != pass_.glowHeight()) {
         if (glowTexture_) SDL_DestroyTexture(glowTexture_);

@@ -24,10 +24,13 @@ class GlowPainter {
     void Draw(SDL_Surface* target, const SDL_Rect& area, const SDL_Rect& clip,
               const BloomSettings& bloom);
 
+    // Bytes of a window's frame read back at a time.
+    static constexpr size_t kReadBackBytes = 512u << 10;
+
   private:
     Blender& blender_;
     BloomPass pass_;
-    std::vector<uint32_t> readBack_;  // a window's frame
+    std::vector<uint32_t> readBack_;  // a band of a window's frame
     SDL_Texture* glowTexture_ = nullptr;
     int glowW_ = 0, glowH_ = 0;
 };

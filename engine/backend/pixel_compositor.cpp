@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/backend/sdl_shapes.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -155,6 +157,117 @@ void PixelCompositor::Copy(const ArgbPixels& picture, const SDL_Rect& src, const
         uint32_t* out =
             target_.pixels + static_cast<size_t>(visible.y + y) * target_.pitch + visible.x;
         TintRow(picked.data(), out, visible.w, tint, blend);
+    }
+}
+
+namespace {
+// Where target pixel `at` of `n` falls on a row of `from` source pixels, stepping as
+// SDL_SoftStretchLinear steps (16.16 fixed point from the middle of the first pixel, pixels past
+// either end taken from the end's own): the two source pixels around it and the weight of the
+// second, in 1/128ths.
+struct Tap {
+    int i0, i1, w1;
+};
+Tap StretchTap(int at, int n, int from) {
+    if (from < 2) return {0, 0, 0};
+    const int step =
+        static_cast<int>((static_cast<uint32_t>(from) << 16) / static_cast<uint32_t>(n));
+    const int first =
+        static_cast<int>((static_cast<int64_t>(step) * 0x8000 + 0x8000) >> 16) - 0x8000;
+    const int fp = first + at * step;
+    if (fp < 0) return {0, 1, 0};
+    const int i0 = fp >> 16;
+    if (i0 > from - 2) return {from - 2, from - 1, 128};
+    return {i0, i0 + 1, (fp >> 9) & 127};
+}
+}  // namespace
+
+void PixelCompositor::Glow(const SDL_Rect& dst, int glowW, int glowH, bool smooth, SDL_Color tint) {
+    SDL_Rect visible{};
+    if (!target_.pixels || dst.w <= 0 || dst.h <= 0 || glowW <= 0 || glowH <= 0 ||
+        !SDL_IntersectRect(&dst, &clip_, &visible))
+        return;
+    const int x0 = visible.x - dst.x, y0 = visible.y - dst.y;  // within dst
+    row_.resize(static_cast<size_t>(visible.w));
+    const auto blend = [&](int y) {
+        TintRow(row_.data(),
+                target_.pixels + static_cast<size_t>(visible.y + y) * target_.pitch + visible.x,
+                visible.w, tint, true);
+    };
+    if (glowW == dst.w && glowH == dst.h) {
+        const GlowRows rows(dst.w, dst.h, x0, x0 + visible.w);
+        for (int y = 0; y < visible.h; ++y)
+            if (rows.Row(y0 + y, row_.data())) blend(y);
+        return;
+    }
+    const GlowRows rows(glowW, glowH, 0, glowW);
+    if (!smooth) {
+        // Nearest neighbour, stepping as Copy does.
+        const uint64_t stepX = (static_cast<uint64_t>(glowW) << 16) / static_cast<uint64_t>(dst.w);
+        const uint64_t stepY = (static_cast<uint64_t>(glowH) << 16) / static_cast<uint64_t>(dst.h);
+        above_.resize(static_cast<size_t>(glowW));
+        int lastRow = -1;
+        bool lit = false;
+        for (int y = 0; y < visible.h; ++y) {
+            const int sy =
+                std::min(glowH - 1, static_cast<int>((stepY / 2 + (y0 + y) * stepY) >> 16));
+            if (sy != lastRow) lit = rows.Row(sy, above_.data());
+            lastRow = sy;
+            if (!lit) continue;
+            for (int x = 0; x < visible.w; ++x)
+                row_[x] = above_[std::min(glowW - 1,
+                                          static_cast<int>((stepX / 2 + (x0 + x) * stepX) >> 16))];
+            blend(y);
+        }
+        return;
+    }
+    // Smoothly: each target pixel between the four glow pixels around it, down the rows first
+    // and then across.
+    above_.resize(static_cast<size_t>(glowW));
+    below_.resize(static_cast<size_t>(glowW));
+    std::vector<Tap> across(static_cast<size_t>(visible.w));
+    for (int x = 0; x < visible.w; ++x) across[x] = StretchTap(x0 + x, dst.w, glowW);
+    // The glow's rows are worked out as the stretch comes down to them, each once.
+    int aboveRow = -1, belowRow = -1;
+    bool aboveLit = false, belowLit = false;
+    for (int y = 0; y < visible.h; ++y) {
+        Tap tap = StretchTap(y0 + y, dst.h, glowH);
+        if (tap.w1 == 0 || tap.w1 == 128) tap.i0 = tap.i1 = tap.w1 ? tap.i1 : tap.i0;
+        if (tap.i0 == belowRow && tap.i0 != aboveRow) {
+            std::swap(above_, below_);
+            std::swap(aboveRow, belowRow);
+            std::swap(aboveLit, belowLit);
+        }
+        if (tap.i0 != aboveRow) {
+            aboveLit = rows.Row(tap.i0, above_.data());
+            aboveRow = tap.i0;
+        }
+        if (tap.i1 != aboveRow && tap.i1 != belowRow) {
+            belowLit = rows.Row(tap.i1, below_.data());
+            belowRow = tap.i1;
+        }
+        const bool lowerIsAbove = tap.i1 == aboveRow;
+        const uint32_t* upper = aboveLit ? above_.data() : nullptr;
+        const uint32_t* lower = (lowerIsAbove ? aboveLit : belowLit)
+                                    ? (lowerIsAbove ? above_.data() : below_.data())
+                                    : nullptr;
+        if (!upper && !lower) continue;
+        const auto down = [&](int column) {
+            const int a0 = upper ? static_cast<int>(upper[column] >> 24) : 0;
+            const int a1 = lower ? static_cast<int>(lower[column] >> 24) : 0;
+            return a0 * (128 - tap.w1) + a1 * tap.w1;
+        };
+        for (int x = 0; x < visible.w; ++x) {
+            const Tap t = across[x];
+#if defined(__SSE2__)
+            // SDL's SSE2 stretch rounds once, at the end.
+            const int a = (down(t.i0) * (128 - t.w1) + down(t.i1) * t.w1) >> 14;
+#else
+            const int a = ((down(t.i0) >> 7) * (128 - t.w1) + (down(t.i1) >> 7) * t.w1) >> 7;
+#endif
+            row_[x] = 0x00ffffffu | static_cast<uint32_t>(a) << 24;
+        }
+        blend(y);
     }
 }
 

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace engine::backend {
 
@@ -30,10 +31,16 @@ class PixelCompositor {
     // `tint`; blended over the target, or copied (`blend` false, an opaque picture).
     void Copy(const ArgbPixels& picture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color tint,
               bool blend);
+    // The glow of `glowW` x `glowH` pixels (as MakeShapeSurface paints it), tinted and blended
+    // onto dst, stretched where its size is not dst's (`smooth`: as SDL_SoftStretchLinear
+    // stretches; else as Copy does), worked out row by row as it is drawn: the pixels of a copy
+    // of that picture, without one.
+    void Glow(const SDL_Rect& dst, int glowW, int glowH, bool smooth, SDL_Color tint);
 
   private:
     ArgbPixels target_;
     SDL_Rect clip_{};
+    std::vector<uint32_t> row_, above_, below_;  // a glow's rows being drawn
 };
 
 }  // namespace engine::backend

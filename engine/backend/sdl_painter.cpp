@@ -231,6 +231,10 @@ void SdlPainter::DrawSprite(const SpritePtr& sprite, const Element& e, SDL_Color
                         color);  // plain colour: no picture to scale, much cheaper in software
         return;
     }
+    // A glow is painted as it is drawn: one that swells with the music would need a picture of
+    // each size it passes through.
+    if (sprite->shape == Sprite::Shape::Glow && !fill && software_ && shapes_.DrawGlow(e, color))
+        return;
     SDL_Texture* texture = sprite->shape == Sprite::Shape::Picture ? pictures_.Texture(*sprite)
                            : software_                             ? shapes_.Exact(sprite->shape, e)
                                                                    : shapes_.Shared(sprite->shape);

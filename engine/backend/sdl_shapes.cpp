@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine::backend {
 namespace {
 
@@ -52,11 +56,18 @@ SDL_Surface* MakeShapeSurface(Sprite::Shape shape, int width, int height, float 
             return Paint(width, height, true, [=](float x, float y) {
                 return Edge((reach(x, y) - 1) * std::min(halfW, halfH));
             });
-        case Sprite::Shape::Glow:
-            return Paint(width, height, true, [=](float x, float y) {
-                const float d = std::min(1.0f, reach(x, y));
-                return (1 - d) * (1 - d);
-            });
+        case Sprite::Shape::Glow: {
+            SDL_Surface* s =
+                SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (!s) return nullptr;
+            const GlowRows rows(width, height, 0, width);
+            for (int y = 0; y < height; ++y) {
+                auto* out =
+                    reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+                if (!rows.Row(y, out)) std::fill(out, out + width, 0x00ffffffu);
+            }
+            return s;
+        }
         case Sprite::Shape::Triangle:
             // Pointing up: apex at the top centre, base along the bottom.
             return Paint(width, height, false, [=](float x, float y) {
@@ -71,6 +82,49 @@ SDL_Surface* MakeShapeSurface(Sprite::Shape shape, int width, int height, float 
             });
     }
     return nullptr;
+}
+
+// The glow's alpha at a pixel is (1 - d)^2, d the distance of the pixel's centre from the
+// middle in radii (1 at the edge of the ellipse and past it). Like every shape it is worked out
+// for the left half and the top half only, and mirrored: the same pixels to the bit.
+GlowRows::GlowRows(int width, int height, int from, int to) : width_(width), height_(height) {
+    const float halfW = static_cast<float>(width) / 2;
+    across_.resize(static_cast<size_t>(std::max(0, to - from)));
+    for (int x = from; x < to; ++x) {
+        const int mirrored = x < (width + 1) / 2 ? x : width - 1 - x;
+        const float dx = (static_cast<float>(mirrored) + 0.5f - halfW) / halfW;
+        across_[x - from] = dx * dx;
+    }
+}
+
+bool GlowRows::Row(int y, uint32_t* out) const {
+    const float halfH = static_cast<float>(height_) / 2;
+    const int mirrored = y < (height_ + 1) / 2 ? y : height_ - 1 - y;
+    const float dy = (static_cast<float>(mirrored) + 0.5f - halfH) / halfH;
+    const float down = dy * dy;
+    if (down >= 1) return false;  // at or past the edge all along the row
+    const int n = static_cast<int>(across_.size());
+    int i = 0;
+#if defined(__SSE2__)
+    // The same operations four at a time (IEEE square roots, truncation to an integer).
+    const __m128 one = _mm_set1_ps(1), rows = _mm_set1_ps(down);
+    const __m128 levels = _mm_set1_ps(255), half = _mm_set1_ps(0.5f);
+    const __m128i white = _mm_set1_epi32(0x00ffffff);
+    for (; i + 4 <= n; i += 4) {
+        const __m128 d = _mm_min_ps(_mm_sqrt_ps(_mm_add_ps(_mm_loadu_ps(&across_[i]), rows)), one);
+        const __m128 rest = _mm_sub_ps(one, d);
+        const __m128 a = _mm_mul_ps(rest, rest);
+        const __m128i level = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(a, levels), half));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_or_si128(white, _mm_slli_epi32(level, 24)));
+    }
+#endif
+    for (; i < n; ++i) {
+        const float d = std::min(1.0f, std::sqrt(across_[i] + down));
+        const float a = std::clamp((1 - d) * (1 - d), 0.0f, 1.0f);
+        out[i] = 0x00ffffffu | static_cast<uint32_t>(a * 255 + 0.5f) << 24;
+    }
+    return true;
 }
 
 }  // namespace engine::backend

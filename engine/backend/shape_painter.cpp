@@ -61,6 +61,23 @@ SDL_Texture* ShapePainter::Exact(Sprite::Shape shape, const Element& e) {
     return it->second.texture;
 }
 
+bool ShapePainter::DrawGlow(const Element& e, SDL_Color color) {
+    int w = std::max(1, static_cast<int>(std::lround(e.w)));
+    int h = std::max(1, static_cast<int>(std::lround(e.h)));
+    // Stretched as its picture would be: the shared one smoothly; one made at its size in the
+    // scale mode SDL gives a new texture.
+    bool smooth = true;
+    if (static_cast<long>(w) * h > kMostExactShapePixels) {
+        w = h = kShapeSize;
+    } else {
+        const char* quality = SDL_GetHint(SDL_HINT_RENDER_SCALE_QUALITY);
+        smooth = quality &&
+                 (SDL_strcasecmp(quality, "linear") == 0 || SDL_strcasecmp(quality, "best") == 0 ||
+                  SDL_strcmp(quality, "1") == 0 || SDL_strcmp(quality, "2") == 0);
+    }
+    return blender_.PaintGlow(e, w, h, smooth, color);
+}
+
 size_t ShapePainter::spareBytes() const {
     size_t bytes = 0;
     for (const auto& [key, entry] : exactShapes_)

@@ -42,6 +42,9 @@ class ShapePainter {
     // The shape painted at the element's own size (software renderer).
     SDL_Texture* Exact(Sprite::Shape shape, const Element& e);
     void DrawRoundedRect(const Element& e, SDL_Color color);
+    // A glow in software, painted straight onto the frame as its picture at its size would be
+    // drawn (see Exact), with no picture kept: false where it must be drawn from one (turned).
+    bool DrawGlow(const Element& e, SDL_Color color);
     // Drops the exact shapes that fall outside the cache's budget.
     void ForgetUnused();
     // Bytes of pixels held by the shapes painted at their size, and by those not drawn in the

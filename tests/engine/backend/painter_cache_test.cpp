@@ -74,6 +74,21 @@ TEST_F(PainterCache, AShapeTweenedThroughManySizesLeavesTheCacheWithinItsBudget)
     EXPECT_EQ(painter->cachedShapeBytes(), still + last);
 }
 
+TEST_F(PainterCache, AGlowThatSwellsEveryFrameIsPaintedWithoutAPicture) {
+    // The stage's glow swells with the music: a new size every frame, up to 2100 x 1260 pixels
+    // at 1080 x 1920, each painted and kept for a frame.
+    auto& glow = Panel("Glow", {750, 450});
+    glow.GetComponent<engine::Image>()->sprite =
+        engine::Sprite::Builtin(engine::Sprite::Shape::Glow);
+    engine::Tween::Scale(glow, {2.8f, 2.8f, 1}, 2);
+    for (int frame = 0; frame < 120; ++frame) {
+        StepAndDraw();
+        ASSERT_EQ(painter->cachedShapeBytes(), 0u) << "frame " << frame;
+    }
+    const auto* pixels = static_cast<const uint32_t*>(surface->pixels);
+    EXPECT_NE(pixels[kHeight / 2 * surface->pitch / 4 + kWidth / 2], 0xff000000u) << "drawn";
+}
+
 TEST_F(PainterCache, ACounterThatChangesEveryFrameGivesItsPassingValuesBack) {
     auto& score = hw.world().CreateObject("Score", canvas);
     score.transform.size = {1000, 200};
