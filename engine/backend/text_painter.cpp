@@ -39,8 +39,9 @@ const SDL_FRect* TextPainter::LastLineOf(const Text& text) const {
     return it == lastLineOf_.end() ? nullptr : &it->second;
 }
 
-const TextPainter::CachedTexture* TextPainter::LineTexture(const std::string& line, int pixelSize,
-                                                           bool bold) {
+const TextPainter::CachedTexture* TextPainter::LineTexture(const Text& text,
+                                                           const std::string& line, int pixelSize) {
+    const bool bold = text.bold;
     const std::string key = std::to_string(pixelSize) + (bold ? "b:" : ":") + line;
     auto it = lines_.find(key);
     if (it == lines_.end()) {
@@ -61,26 +62,36 @@ const TextPainter::CachedTexture* TextPainter::LineTexture(const std::string& li
         it = lines_.emplace(key, entry).first;
     }
     it->second.lastUsed = frame_;
+    it->second.shownBy = &text;
     return it->second.texture ? &it->second : nullptr;
 }
 
 void TextPainter::ForgetUnused() {
+    const auto forget = [this](decltype(lines_)::iterator it) {
+        cachedBytes_ -= it->second.bytes();
+        textures_.Destroy(it->second.texture);
+        return lines_.erase(it);
+    };
     std::vector<std::pair<uint64_t, decltype(lines_)::iterator>> spare;
     size_t spareBytes = 0;
-    for (auto it = lines_.begin(); it != lines_.end(); ++it)
-        if (it->second.lastUsed != frame_) {
+    for (auto it = lines_.begin(); it != lines_.end();) {
+        if (it->second.lastUsed == frame_) {
+            ++it;
+        } else if (lastLineOf_.count(it->second.shownBy)) {
+            it = forget(it);  // its text shows something else now: a counter's last value
+        } else {
             spare.emplace_back(it->second.lastUsed, it);
             spareBytes += it->second.bytes();
+            ++it;
         }
+    }
     if (spareBytes > kSpareLineBytes) {
         std::sort(spare.begin(), spare.end(),
                   [](const auto& a, const auto& b) { return a.first < b.first; });
         for (auto& [lastUsed, it] : spare) {
             if (spareBytes <= kSpareLineBytes) break;
             spareBytes -= it->second.bytes();
-            cachedBytes_ -= it->second.bytes();
-            textures_.Destroy(it->second.texture);
-            lines_.erase(it);
+            forget(it);
         }
     }
     if (layouts_.size() > kMaxCachedLayouts)
@@ -131,7 +142,7 @@ void TextPainter::Draw(const Text& text, const Element& e, float alpha) {
         const float left = column == 0 ? -boxW / 2 : column == 1 ? -w / 2 : boxW / 2 - w;
         const SDL_FRect local{left * scale, top * scale, w * scale, metrics.height * scale};
         if (!line.empty()) {
-            if (const CachedTexture* t = LineTexture(line, pixelSize, text.bold)) {
+            if (const CachedTexture* t = LineTexture(text, line, pixelSize)) {
                 const SDL_FRect src{0, 0, static_cast<float>(t->w), static_cast<float>(t->h)};
                 const SDL_FRect dst{local.x, local.y, t->w * scale, t->h * scale};
                 if (text.colorGradientPreset)

@@ -25,8 +25,9 @@ namespace engine::backend {
 class TextPainter {
   public:
     // Pictures of lines not drawn in the last frame kept, in bytes: some of a list's rows that
-    // scroll back, not a counter's passing values. At 1080 x 1920 the intro, the menu and a song
-    // hold 4.2, 5.6 and 9.8 MiB of lines, spare included.
+    // scroll back. A counter's passing values are not kept at all: a line whose text was drawn
+    // in the last frame showing other lines is let go at once. At 1080 x 1920 the intro, the
+    // menu and a song hold 4.2, 5.6 and 9.8 MiB of lines, spare included.
     static constexpr size_t kSpareLineBytes = 4u << 20;
 
     TextPainter(TextureStore& textures, Blender& blender);
@@ -48,7 +49,8 @@ class TextPainter {
     struct CachedTexture {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
-        uint64_t lastUsed = 0;  // frame
+        uint64_t lastUsed = 0;          // frame
+        const Text* shownBy = nullptr;  // the text that drew it last
         size_t bytes() const { return texture ? static_cast<size_t>(w) * h * 4 : 0; }
     };
     // A text's lines and their widths, kept until its text, box or font change: measuring a
@@ -63,7 +65,7 @@ class TextPainter {
 
     const CachedLayout& Layout(const std::string& text, bool wrap, float boxW, int pixelSize,
                                bool bold);
-    const CachedTexture* LineTexture(const std::string& line, int pixelSize, bool bold);
+    const CachedTexture* LineTexture(const Text& text, const std::string& line, int pixelSize);
     // A line of text whose four corners take the gradient's colours (times the text's colour).
     void DrawGradientLine(SDL_Texture* texture, SDL_FRect local, const Element& e,
                           const ColorGradient& gradient, Color color, float alpha);

@@ -104,4 +104,37 @@ TEST_F(PainterCache, ACounterThatChangesEveryFrameGivesItsPassingValuesBack) {
     EXPECT_LE(most, TextPainter::kSpareLineBytes + painter->cachedLineBytes());
 }
 
+TEST_F(PainterCache, AScoreKeepsNoPassingValueWhileAHiddenRowKeepsItsPicture) {
+    auto& row = hw.world().CreateObject("Row", canvas);
+    row.transform.size = {1000, 200};
+    auto* title = row.AddComponent<engine::Text>();
+    title->text = "ليلة الحنة";
+    title->fontSize = 90;
+    StepAndDraw();
+    const size_t rowBytes = painter->cachedLineBytes();
+    ASSERT_GT(rowBytes, 0u);
+    row.SetActive(false);  // scrolled out of the list's window
+
+    // A score that changes on each hit, a third of a second apart: each value shows for longer
+    // than a frame, and every one of them was kept until the spare lines held 4 MiB.
+    auto& score = hw.world().CreateObject("Score", canvas);
+    score.transform.size = {1000, 200};
+    auto* text = score.AddComponent<engine::Text>();
+    text->fontSize = 120;
+    size_t most = 0;
+    for (int value = 0; value < 100; ++value) {
+        text->text = std::to_string(value * 7919);
+        for (int frame = 0; frame < 20; ++frame) {
+            StepAndDraw();
+            most = std::max(most, painter->cachedLineBytes());
+        }
+    }
+    EXPECT_LT(most, rowBytes + 200'000) << "the row and one line of the score, not its history";
+    // The row scrolls back: its picture is there, not rendered again.
+    const size_t before = painter->cachedLineBytes();
+    row.SetActive(true);
+    StepAndDraw();
+    EXPECT_EQ(painter->cachedLineBytes(), before);
+}
+
 }  // namespace
