@@ -1,70 +1,21 @@
-// The song menu for a generated catalogue: building the scene (every row cloned from the template,
-// its texts shaped, its lock, stars and marks set, the all-songs view applied), and one frame of
-// the list while it glides, stepped and drawn in software. The shipped catalogue's eleven songs
-// run beside the thousand for comparison.
+// The song menu for a generated catalogue: building the scene (the rows, their texts shaped, their
+// lock, stars and marks set, the all-songs view applied), one frame of the list while it glides,
+// stepped and drawn in software, and the worst frame of a player's flicks from the top of a
+// thousand rows to their end. The shipped catalogue's eleven songs run beside the thousand.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 
+#include "bench/menu/menu_flick.h"
+#include "bench/menu/menu_world.h"
 #include "engine/backend/display.h"
-#include "engine/testing/headless_world.h"
-#include "engine/ui/scroll_rect.h"
-#include "engine/world.h"
-#include "game/catalogue/levels_database.h"
-#include "game/profile/player.h"
-#include "game/profile/progress_manager.h"
-#include "game/scenes/menu_scene.h"
-#include "game/ui/menu.h"
 
 namespace {
 
-// `count` songs made from the shipped ones in turn, with their titles, covers and locks, a
-// numbered title so no two rows read alike.
-std::shared_ptr<LevelsDatabase> Catalogue(int count) {
-    LevelsDatabase shipped;
-    std::string error;
-    if (!LevelsDatabase::LoadShipped(shipped, &error)) return nullptr;
-    auto out = std::make_shared<LevelsDatabase>();
-    for (int i = 0; i < count; ++i) {
-        Menu::Game g = shipped.levels[static_cast<size_t>(i % shipped.levelsCount())];
-        if (i >= shipped.levelsCount()) g.Name += " " + std::to_string(i);
-        out->levels.push_back(std::move(g));
-    }
-    return out;
-}
-
-// A player who has played every third song (stars 1 to 3) and marked every tenth a favourite.
-void PlayedSome(ProgressManager& store, int count) {
-    ::Progress p;
-    for (int i = 0; i < count; i += 3) {
-        p.id.push_back(i);
-        p.stars.push_back(1 + i % 3);
-        p.favorite.push_back(i % 10 == 0);
-        p.gemPurchased.push_back(false);
-        p.coinPurchased.push_back(false);
-        p.downloaded.push_back(1);
-    }
-    store._progress = std::move(p);
-}
-
-struct MenuWorld {
-    explicit MenuWorld(int count) : catalogue(Catalogue(count)) {
-        engine::World& w = headless.world();
-        w.CreateObject("Player").AddComponent<Player>();
-        PlayedSome(*w.CreateObject("ProgressManager").AddComponent<ProgressManager>(), count);
-        w.scenes.Register("MenuScene", [this](engine::World& world) {
-            scenes::BuildMenuSceneWith(world, catalogue);
-        });
-    }
-    engine::ScrollRect& List() {
-        return *headless.world()
-                    .Find("Canvas/SongList/Viewport")
-                    ->GetComponent<engine::ScrollRect>();
-    }
-    engine::testing::HeadlessWorld headless;
-    std::shared_ptr<LevelsDatabase> catalogue;
-};
+using bench::MenuWorld;
 
 void BM_BuildMenu(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
@@ -110,5 +61,51 @@ BENCHMARK(BM_ScrollingMenuFrame)
     ->Args({1000, 540, 960})
     ->Args({1000, 1080, 1920})
     ->Unit(benchmark::kMillisecond);
+
+// A freshly opened menu of a thousand songs flicked by a finger from its top to its end, again and
+// again as a player hunts for a song far down: each iteration is the whole journey, every frame
+// stepped and drawn; "worst_ms" is the slowest single frame of all of them, "mean_ms" the average
+// frame, "frames" the frames of one journey.
+void BM_FlickThroughMenu(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    double worst = 0, total = 0;
+    int64_t frames = 0, journeyFrames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto menu = std::make_unique<MenuWorld>(static_cast<int>(state.range(0)));
+        std::string error;
+        auto display = engine::backend::Display::OpenOffscreen(540, 960, &error);
+        if (!display) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        display->Attach(menu->headless.world());
+        menu->headless.LoadScene("MenuScene");
+        menu->headless.Step(2);
+        display->Draw();
+        state.ResumeTiming();
+        bench::MenuFlicker flicker(menu->headless, menu->List());
+        journeyFrames = 0;
+        while (!flicker.AtEnd() && journeyFrames < 20000) {
+            const Clock::time_point start = Clock::now();
+            flicker.Frame();
+            display->Draw();
+            const double ms =
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            worst = std::max(worst, ms);
+            total += ms;
+            ++frames;
+            ++journeyFrames;
+        }
+        state.PauseTiming();
+        display.reset();
+        menu.reset();
+        state.ResumeTiming();
+    }
+    state.counters["worst_ms"] = worst;
+    state.counters["mean_ms"] = frames > 0 ? total / static_cast<double>(frames) : 0;
+    state.counters["frames"] = static_cast<double>(journeyFrames);
+}
+BENCHMARK(BM_FlickThroughMenu)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
