@@ -125,6 +125,7 @@ void BuildSongList(MenuSceneParts& parts) {
     GameObject& content = kit::MakeScrollList(viewport, "Content", 1080, 22, 18, 80);
 
     auto* menu = content.AddComponent<ui::Menu>();
+    menu->scrollView = viewport.GetComponent<engine::ScrollRect>();
     menu->levelsDB = parts.catalogue;
     menu->StarOn = Picture("star_on");
     menu->orangeButton = Picture("button_orange");
@@ -138,7 +139,7 @@ void BuildSongList(MenuSceneParts& parts) {
                                       {900, 120}, 52, kLilac);
     hint.SetActive(false);
     auto* empty = viewport.AddComponent<EmptyListHint>();
-    empty->list = &content;
+    empty->menu = menu;
     empty->hint = &hint;
 }
 

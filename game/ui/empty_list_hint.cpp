@@ -1,10 +1,11 @@
 #include "game/ui/empty_list_hint.h"
 
+#include "game/ui/menu.h"
+
 void EmptyListHint::Update() {
-    engine::GameObject* rows = list.get();
+    const ui::Menu* list = menu.get();
     engine::GameObject* line = hint.get();
-    if (!rows || !line) return;
-    bool any = false;
-    for (int i = 0; i < rows->childCount() && !any; ++i) any = rows->GetChild(i)->activeSelf();
+    if (!list || !line) return;
+    const bool any = list->shownCount() > 0;
     if (line->activeSelf() == any) line->SetActive(!any);
 }

@@ -1,14 +1,17 @@
 #include "game/ui/menu.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "engine/json/json_utility.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/scene_manager.h"
 #include "engine/ui/image.h"
+#include "engine/ui/vertical_layout_group.h"
 #include "engine/world.h"
 #include "game/catalogue/levels_database.h"
 #include "game/catalogue/own_songs.h"
@@ -51,6 +54,38 @@ engine::Text* ActionLabel(engine::GameObject& row) {
 
 Progress& Store() { return ProgressManager::instance->_progress; }
 
+// What the progress store holds of each song, read in one pass over its entries (a song may have
+// several): whether it has any, its stars and how far it is stored by the last one, whether any
+// says it was bought with a gem or not downloaded at all.
+struct Entries {
+    std::vector<bool> listed, gemBought, notStored;
+    std::vector<int32_t> stars, downloaded;
+};
+
+Entries ReadEntries(const Progress& p, int count) {
+    const auto n = static_cast<size_t>(std::max(count, 0));
+    Entries e{std::vector<bool>(n), std::vector<bool>(n), std::vector<bool>(n),
+              std::vector<int32_t>(n), std::vector<int32_t>(n)};
+    for (size_t k = 0; k < p.id.size(); ++k) {
+        if (p.id[k] < 0 || static_cast<size_t>(p.id[k]) >= n) continue;
+        const auto i = static_cast<size_t>(p.id[k]);
+        e.listed[i] = true;
+        e.stars[i] = p.stars[k];
+        e.downloaded[i] = p.downloaded[k];
+        if (p.gemPurchased[k]) e.gemBought[i] = true;
+        if (p.downloaded[k] == 0) e.notStored[i] = true;
+    }
+    return e;
+}
+
+Game FlagsOf(const Song& s) {
+    Game flags;
+    flags.isAd = s.isAd;
+    flags.isCoin = s.isCoin;
+    flags.isGem = s.isGem;
+    return flags;
+}
+
 // The first letter of a title, whole (a UTF-8 character of several bytes).
 std::string FirstLetter(std::string_view title) {
     size_t start = 0;
@@ -91,35 +126,57 @@ std::optional<std::string_view> Menu::DifficultyLabel(LevelDifficulty d) {
 
 void Menu::DeclareMethods(engine::MethodTable& methods) { methods.Add("Loading", &Menu::Loading); }
 
-engine::GameObject* Menu::TakeTemplate() {
-    rows_.clear();
-    own_.clear();
-    removed_.clear();
+bool Menu::TakeTemplate() {
+    for (Slot& slot : slots_)
+        if (engine::GameObject* row = slot.row.get()) {
+            row->SetActive(false);
+            engine::Destroy(*row);
+        }
+    slots_.clear();
+    shown_.clear();
+    placeOf_.clear();
+    if (rowTemplate_) return true;  // built again: the copy taken the first time
     if (gameObject().childCount() == 0) {
         engine::LogError("Menu: the list has no template row");
-        return nullptr;
+        return false;
     }
-    return gameObject().GetChild(0);
+    engine::GameObject& sceneTemplate = *gameObject().GetChild(0);
+    // Rows are made from it all the while the list is open, so a copy stays out of the scene;
+    // the template itself goes as the list is finished.
+    engine::World& world = gameObject().world();
+    rowTemplate_ = &world.Instantiate(sceneTemplate, &world.CreateTemplate("SongRowTemplate"));
+    sceneTemplate_ = &sceneTemplate;
+    rowHeight_ = sceneTemplate.transform.size.y;
+    if (auto* layout = GetComponent<engine::VerticalLayoutGroup>()) {
+        spacing_ = layout->spacing;
+        paddingTop_ = layout->paddingTop;
+        paddingBottom_ = layout->paddingBottom;
+        layout->enabled = false;  // the menu stacks the rows, those not made yet too
+    }
+    return true;
 }
 
 void Menu::SetButtons() {
-    engine::GameObject* rowTemplate = TakeTemplate();
-    if (!rowTemplate || !levelsDB) return;
-    for (int i = 0; i < levelsDB->levelsCount(); ++i) {
-        const Game g = levelsDB->GetLevel(i);
-        RowData data{g.Name, g.slug,   g.Icon, DifficultyLabel(g.difficulty),
-                     g.isAd, g.isCoin, g.isGem};
-        engine::GameObject& row = BuildRow(*rowTemplate, i, data);
+    if (!TakeTemplate() || !levelsDB) return;
+    fromResources_ = false;
+    const int count = levelsDB->levelsCount();
+    const Entries entries = ReadEntries(Store(), count);
+    const bool gold = Player::instance->VIP;
+    slots_.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const Game& g = levelsDB->levels[static_cast<size_t>(i)];
+        const auto k = static_cast<size_t>(i);
+        Slot& slot = slots_[k];
+        slot.lock = LockOf(g, gold, entries.gemBought[k]);
+        slot.stars = entries.stars[k];
         // An online song shows its marker until its audio is stored.
-        if (g.online) {
-            bool marker = !ProgressManager::instance->Has(i);
-            const Progress& p = Store();
-            for (size_t k = 0; k < p.id.size(); ++k)
-                marker = marker || (p.id[k] == i && p.downloaded[k] == 0);
-            if (engine::GameObject* download = Child(row, kDownload)) download->SetActive(marker);
-        }
+        slot.marker = g.online && (!entries.listed[k] || entries.notStored[k]);
+        // Past our catalogue come the player's own songs; one taken out has no slug left.
+        slot.own = own_songs::IsOwnSlug(g.slug);
+        slot.removed = g.slug.empty();
+        if (!DifficultyLabel(g.difficulty)) engine::Log("Incorrect Level Difficulty.");
     }
-    FinishList(*rowTemplate);
+    FinishList();
 }
 
 bool Menu::LoadFromResources() {
@@ -131,41 +188,58 @@ bool Menu::LoadFromResources() {
                          (error.empty() ? std::string() : ": " + error));
         return false;
     }
-    engine::GameObject* rowTemplate = TakeTemplate();
-    if (!rowTemplate) return false;
+    if (!TakeTemplate()) return false;
+    fromResources_ = true;
     songs = std::move(list.list);
-    for (int i = 0; i < static_cast<int>(songs.size()); ++i) {
-        const Song& s = songs[static_cast<size_t>(i)];
-        std::optional<std::string_view> label;
-        if (auto d = ::Menu::LevelDifficultyFromName(s.difficulty)) label = DifficultyLabel(*d);
-        engine::GameObject& row =
-            BuildRow(*rowTemplate, i, {s.Name, s.slug, nullptr, label, s.isAd, s.isCoin, s.isGem});
-        if (!s.online || ProgressManager::instance->GetDownloaded(i) == 2) continue;
+    const int count = static_cast<int>(songs.size());
+    const Entries entries = ReadEntries(Store(), count);
+    const bool gold = Player::instance->VIP;
+    slots_.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const auto k = static_cast<size_t>(i);
+        const Song& s = songs[k];
+        Slot& slot = slots_[k];
+        slot.lock = LockOf(FlagsOf(s), gold, entries.gemBought[k]);
+        slot.stars = entries.stars[k];
         // Downloaded first: the label says so, and the download opens the song.
-        if (engine::Text* caption = ActionLabel(row)) caption->text = Shaped("تنزيل");
-        if (auto* actionImage = ChildComponent<engine::Image>(row, kAction))
-            actionImage->color = kAdColor;
-        if (auto* button = row.GetComponent<engine::Button>()) {
-            const engine::Ref<Menu> self(this);
-            ButtonExtension::AddEventListener<int>(*button, i, [self](int level) {
-                if (Menu* m = self.get()) m->Download(level);
-            });
-        }
+        slot.download = s.online && entries.downloaded[k] != 2;
+        slot.own = own_songs::IsOwnSlug(s.slug);
+        slot.removed = s.slug.empty();
+        const auto d = ::Menu::LevelDifficultyFromName(s.difficulty);
+        if (!d || !DifficultyLabel(*d)) engine::Log("Incorrect Level Difficulty.");
     }
-    FinishList(*rowTemplate);
+    FinishList();
     return true;
 }
 
-engine::GameObject& Menu::BuildRow(const engine::GameObject& rowTemplate, int i,
-                                   const RowData& data) {
-    engine::GameObject& row = engine::Instantiate(rowTemplate, &gameObject());
+Menu::RowData Menu::DataOf(int i) const {
+    const auto k = static_cast<size_t>(i);
+    if (fromResources_) {
+        const Song& s = songs[k];
+        std::optional<std::string_view> label;
+        if (auto d = ::Menu::LevelDifficultyFromName(s.difficulty)) label = DifficultyLabel(*d);
+        return {s.Name, s.slug, nullptr, label};  // a Song holds only its picture's name
+    }
+    const Game& g = levelsDB->levels[k];
+    return {g.Name, g.slug, g.Icon, DifficultyLabel(g.difficulty)};
+}
+
+engine::GameObject& Menu::MakeRow(int i) {
+    engine::GameObject& row = gameObject().world().Instantiate(*rowTemplate_, &gameObject());
     row.name = "Song" + std::to_string(i);
-    rows_.push_back(&row);
-    // Past our catalogue come the player's own songs; one taken out has no slug left.
-    const bool own = own_songs::IsOwnSlug(data.slug);
-    own_.push_back(own);
-    removed_.push_back(data.slug.empty());
-    if (own) ShowOwnSong(row, i, data);
+    const auto k = static_cast<size_t>(i);
+    slots_[k].row = &row;
+    BuildRow(row, i, DataOf(i));
+    if (placeOf_[k] >= 0)
+        Place(row, placeOf_[k]);
+    else
+        row.SetActive(false);
+    return row;
+}
+
+void Menu::BuildRow(engine::GameObject& row, int i, const RowData& data) {
+    const Slot& slot = slots_[static_cast<size_t>(i)];
+    if (slot.own) ShowOwnSong(row, i, data);
     if (auto* cover = ChildComponent<engine::Image>(row, kCover); cover && data.Icon)
         cover->sprite = data.Icon;
     const std::string title = Shaped(data.Name);
@@ -177,19 +251,10 @@ engine::GameObject& Menu::BuildRow(const engine::GameObject& rowTemplate, int i,
     }
     if (engine::GameObject* favourite = Child(row, kFavourite))
         if (auto* mark = favourite->GetComponent<FavButton>()) mark->level = i;
-    if (auto* difficulty = ChildComponent<engine::Text>(row, kDifficulty)) {
-        if (data.difficultyLabel)
-            difficulty->text = Shaped(*data.difficultyLabel);
-        else
-            engine::Log("Incorrect Level Difficulty.");
-    }
+    if (auto* difficulty = ChildComponent<engine::Text>(row, kDifficulty);
+        difficulty && data.difficultyLabel)
+        difficulty->text = Shaped(*data.difficultyLabel);
 
-    const bool gold = Player::instance->VIP;
-    const bool gemBought = ProgressManager::instance->IsGemPurchased(i);
-    Game flags;
-    flags.isAd = data.isAd;
-    flags.isCoin = data.isCoin;
-    flags.isGem = data.isGem;
     engine::Text* label = ActionLabel(row);
     auto* actionImage = ChildComponent<engine::Image>(row, kAction);
     std::function<void(int)> handler;
@@ -200,7 +265,7 @@ engine::GameObject& Menu::BuildRow(const engine::GameObject& rowTemplate, int i,
         };
     };
     std::string_view caption = "إلعب";
-    switch (LockOf(flags, gold, gemBought)) {
+    switch (slot.lock) {
         case Lock::Play:
             bind(&Menu::ItemClicked);
             break;
@@ -222,12 +287,22 @@ engine::GameObject& Menu::BuildRow(const engine::GameObject& rowTemplate, int i,
             break;
     }
     if (label) label->text = Shaped(caption);
-    if (auto* button = row.GetComponent<engine::Button>()) {
+    auto* button = row.GetComponent<engine::Button>();
+    if (button) {
         button->onClick.RemoveAllListeners();
         ButtonExtension::AddEventListener<int>(*button, i, handler);
     }
     ShowStars(row, i);
-    return row;
+    if (slot.marker)
+        if (engine::GameObject* download = Child(row, kDownload)) download->SetActive(true);
+    if (slot.download) {
+        if (label) label->text = Shaped("تنزيل");
+        if (actionImage) actionImage->color = kAdColor;
+        if (button)
+            ButtonExtension::AddEventListener<int>(*button, i, [self](int level) {
+                if (Menu* m = self.get()) m->Download(level);
+            });
+    }
 }
 
 // A player's song has a cover drawn from its title (a colour of its own and its first letter) and a
@@ -273,8 +348,7 @@ void Menu::ShowOwnSong(engine::GameObject& row, int i, const RowData& data) {
 }
 
 bool Menu::IsOwn(int levelId) const {
-    return levelId >= 0 && levelId < static_cast<int>(own_.size()) &&
-           own_[static_cast<size_t>(levelId)];
+    return levelId >= 0 && levelId < rowCount() && slots_[static_cast<size_t>(levelId)].own;
 }
 
 void Menu::RemoveOwnSong(int i) {
@@ -286,11 +360,11 @@ void Menu::RemoveOwnSong(int i) {
 
 void Menu::HideRemoved() {
     for (int i = 0; i < rowCount(); ++i)
-        if (removed_[static_cast<size_t>(i)]) HideRow(i);
+        if (slots_[static_cast<size_t>(i)].removed) HideRow(i);
 }
 
 void Menu::ShowStars(engine::GameObject& row, int i) const {
-    const int32_t stars = ProgressManager::instance->GetStars(i);
+    const int32_t stars = slots_[static_cast<size_t>(i)].stars;
     if (stars < 1 || stars > 3) return;
     engine::GameObject* holder = Child(row, kStars);
     if (!holder) return;
@@ -301,37 +375,106 @@ void Menu::ShowStars(engine::GameObject& row, int i) const {
     }
 }
 
-void Menu::FinishList(engine::GameObject& rowTemplate) {
+void Menu::FinishList() {
+    opened_ = false;
     if (openOnOwnSongs) {
         openOnOwnSongs = false;
         FilterOwn();
     } else {
         BackToAll();
     }
+    engine::GameObject* sceneTemplate = std::exchange(sceneTemplate_, nullptr);
+    if (!sceneTemplate) return;
     // It goes at the end of the frame; until then it neither shows nor takes room in the list.
-    rowTemplate.SetActive(false);
-    engine::Destroy(rowTemplate);
+    sceneTemplate->SetActive(false);
+    engine::Destroy(*sceneTemplate);
 }
 
-engine::GameObject* Menu::Row(int levelId) const {
+void Menu::ApplyView() {
+    shown_.clear();
+    placeOf_.assign(slots_.size(), -1);
+    for (size_t k = 0; k < slots_.size(); ++k)
+        if (slots_[k].shown) {
+            placeOf_[k] = static_cast<int>(shown_.size());
+            shown_.push_back(static_cast<int>(k));
+        }
+    // As tall as the stack of every row shown, made or not.
+    const auto n = static_cast<float>(shown_.size());
+    gameObject().transform.size.y =
+        paddingTop_ + n * rowHeight_ + std::max(0.0f, n - 1) * spacing_ + paddingBottom_;
+    for (size_t k = 0; k < slots_.size(); ++k) {
+        engine::GameObject* row = slots_[k].row.get();
+        if (!row) continue;
+        row->SetActive(placeOf_[k] >= 0);
+        if (placeOf_[k] >= 0) Place(*row, placeOf_[k]);
+    }
+    // The list opens at its top (its scroll view starts there too, a frame later), so the rows
+    // made first are the top ones.
+    if (!opened_) {
+        opened_ = true;
+        if (engine::ScrollRect* view = scrollView.get()) view->SetOffset(0);
+    }
+    MakeRowsInView();
+}
+
+void Menu::Place(engine::GameObject& row, int position) const {
+    const float top = gameObject().transform.size.y / 2 - paddingTop_ -
+                      static_cast<float>(position) * (rowHeight_ + spacing_);
+    row.transform.localPosition = {0, top - rowHeight_ / 2, row.transform.localPosition.z};
+}
+
+void Menu::MakeRowsInView() {
+    if (!rowTemplate_ || shown_.empty()) return;
+    int first = 0, last = shownCount() - 1;
+    const float pitch = rowHeight_ + spacing_;
+    if (const engine::ScrollRect* view = scrollView.get(); view && pitch > 0) {
+        const engine::GameObject& window = view->viewport ? *view->viewport : view->gameObject();
+        const float height = window.transform.size.y;
+        // Half a window beyond either edge, so a row is ready before it shows.
+        const float from = view->offset() - height / 2 - paddingTop_;
+        const float to = view->offset() + height * 1.5f - paddingTop_;
+        const auto at = [&](float rows) {
+            return static_cast<int>(std::clamp(rows, -1.0f, static_cast<float>(shownCount())));
+        };
+        first = std::max(first, at(std::floor((from - rowHeight_) / pitch)) + 1);
+        last = std::min(last, at(std::ceil(to / pitch)) - 1);
+    }
+    for (int position = first; position <= last; ++position) {
+        const int i = shown_[static_cast<size_t>(position)];
+        if (!slots_[static_cast<size_t>(i)].row) MakeRow(i);
+    }
+}
+
+engine::GameObject* Menu::Row(int levelId) {
     if (levelId < 0 || levelId >= rowCount()) return nullptr;
-    return rows_[static_cast<size_t>(levelId)].get();
+    if (engine::GameObject* made = MadeRow(levelId)) return made;
+    return rowTemplate_ ? &MakeRow(levelId) : nullptr;
+}
+
+engine::GameObject* Menu::MadeRow(int levelId) const {
+    if (levelId < 0 || levelId >= rowCount()) return nullptr;
+    return slots_[static_cast<size_t>(levelId)].row.get();
 }
 
 void Menu::ShowAllRows() {
-    for (auto& row : rows_)
-        if (row) row->SetActive(true);
+    for (Slot& slot : slots_) slot.shown = true;
 }
 
 void Menu::Awake() {
+    if (engine::ScrollRect* view = scrollView.get())
+        view->onValueChanged.AddListener([menu = engine::Ref<Menu>(this)](float) {
+            if (Menu* m = menu.get()) m->MakeRowsInView();
+        });
     SetButtons();
     if (SongSearchField* search = searchField.get()) {
-        if (levelsDB) search->SetCatalogue(*levelsDB, artistsDB.get());
+        search->SetCatalogue(levelsDB, artistsDB);
         search->onSearch = [menu = engine::Ref<Menu>(this)] {
             if (Menu* m = menu.get()) m->ShowView();
         };
     }
 }
+
+void Menu::Update() { MakeRowsInView(); }
 
 void Menu::ShowView() {
     switch (view_) {
@@ -357,7 +500,7 @@ void Menu::HideUnsearched() {
 }
 
 void Menu::HideRow(int32_t levelId) {
-    if (engine::GameObject* row = Row(levelId)) row->SetActive(false);
+    if (levelId >= 0 && levelId < rowCount()) slots_[static_cast<size_t>(levelId)].shown = false;
 }
 
 void Menu::BackToAll() {
@@ -372,6 +515,7 @@ void Menu::BackToAll() {
         if (IsOwn(i)) HideRow(i);
     HideRemoved();
     HideUnsearched();
+    ApplyView();
 }
 
 void Menu::FilterOwn() {
@@ -381,32 +525,37 @@ void Menu::FilterOwn() {
         if (!IsOwn(i)) HideRow(i);
     HideRemoved();
     HideUnsearched();
+    ApplyView();
 }
 
 void Menu::FilterFavorites() {
     view_ = View::Favorites;
     ShowAllRows();
-    const ProgressManager& store = *ProgressManager::instance;
-    const Progress& p = store._progress;
+    const Progress& p = Store();
     for (size_t k = 0; k < p.id.size(); ++k)
         if (!p.favorite[k]) HideRow(p.id[k]);
-    for (int i = 0; i < rowCount(); ++i)
-        if (!store.Has(i)) HideRow(i);
+    HideUnlisted();
     HideRemoved();
     HideUnsearched();
+    ApplyView();
 }
 
 void Menu::FilterDownloaded() {
     view_ = View::Downloaded;
     ShowAllRows();
-    const ProgressManager& store = *ProgressManager::instance;
-    const Progress& p = store._progress;
+    const Progress& p = Store();
     for (size_t k = 0; k < p.id.size(); ++k)
         if (p.downloaded[k] < 2) HideRow(p.id[k]);
-    for (int i = 0; i < rowCount(); ++i)
-        if (!store.Has(i)) HideRow(i);
+    HideUnlisted();
     HideRemoved();
     HideUnsearched();
+    ApplyView();
+}
+
+void Menu::HideUnlisted() {
+    const Entries entries = ReadEntries(Store(), rowCount());
+    for (int i = 0; i < rowCount(); ++i)
+        if (!entries.listed[static_cast<size_t>(i)]) HideRow(i);
 }
 
 void Menu::BackToIntro() { engine::SceneManager::LoadScene("IntroScene"); }
@@ -502,13 +651,8 @@ void Menu::Download(int i) {
         return;
     }
     if (i >= 0 && i < static_cast<int>(songs.size())) {
-        const Song& s = songs[static_cast<size_t>(i)];
-        Game flags;
-        flags.isAd = s.isAd;
-        flags.isCoin = s.isCoin;
-        flags.isGem = s.isGem;
-        switch (
-            LockOf(flags, Player::instance->VIP, ProgressManager::instance->IsGemPurchased(i))) {
+        switch (LockOf(FlagsOf(songs[static_cast<size_t>(i)]), Player::instance->VIP,
+                       ProgressManager::instance->IsGemPurchased(i))) {
             case Lock::Ad:
                 AdClicked(i);
                 return;

@@ -11,6 +11,7 @@
 #include "engine/game_object.h"
 #include "engine/ref.h"
 #include "engine/sprite.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "game/catalogue/game.h"
@@ -28,13 +29,17 @@ namespace ui {
 // the profile's lastSelectedLevel and, after the loading panel, loads the game scene.
 //
 // The menu's own object is the list: its first child, when the menu wakes, is the template row,
-// which every row copies and which then goes. A row's children, by position: 0 cover image,
-// 1 title text (its first child a second text with the same title), 2 difficulty text, 3 star row
-// (three holders, each with its star image first), 4 action button image (its first child the
-// label), 5 favourite mark (a FavButton), 6 download marker. The row itself carries the button.
+// which every row copies and which then leaves the scene. A row's children, by position: 0 cover
+// image, 1 title text (its first child a second text with the same title), 2 difficulty text,
+// 3 star row (three holders, each with its star image first), 4 action button image (its first
+// child the label), 5 favourite mark (a FavButton), 6 download marker. The row itself carries the
+// button.
 //
-// The rows show the lock states and stars of the moment the menu is built; the filters only
-// change which rows show.
+// A catalogue may hold a thousand songs, so a row is made only when it comes near the list's
+// window (scrolled or dragged there, or asked for by Row); until then it is room in the list. The
+// menu stacks the rows itself, with the spacing of the list's VerticalLayoutGroup, which it
+// switches off. The rows show the lock states and stars of the moment the menu is built, however
+// late they are made; the filters only change which rows show.
 class Menu : public engine::Component {
   public:
     // How a song opens, first match wins: the gold status plays everything, then an
@@ -47,6 +52,8 @@ class Menu : public engine::Component {
     // The artists the search matches by name besides the songs' titles; may be empty.
     std::shared_ptr<const ArtistsDatabase> artistsDB;
     std::shared_ptr<const LevelsDatabase> levelsDB;
+    // The scroll view the list moves in; empty: every row is made at once.
+    engine::Ref<engine::ScrollRect> scrollView;
     // Plays the rewarded advertisement of advertisement-locked songs (the scene's RewardedExample).
     std::function<void()> rewardedExample;
     engine::Ref<engine::GameObject> coinsPopup, healthPopup, gemsPopup, loadingPanel;
@@ -66,6 +73,8 @@ class Menu : public engine::Component {
     engine::Ref<SongSearchField> searchField;
 
     void Awake() override;
+    // Makes the rows that a moved list or a changed window brings near it.
+    void Update() override;
     void DeclareMethods(engine::MethodTable& methods) override;
 
     void BackToIntro();
@@ -92,9 +101,14 @@ class Menu : public engine::Component {
     bool LoadFromResources();
     void Loading();  // loads "GameScene"
 
-    // The row of a song by its level id; null outside the list.
-    engine::GameObject* Row(int levelId) const;
-    int rowCount() const { return static_cast<int>(rows_.size()); }
+    // The row of a song by its level id, made now if it has not come into view yet; null outside
+    // the list.
+    engine::GameObject* Row(int levelId);
+    // The row if it has been made, null otherwise.
+    engine::GameObject* MadeRow(int levelId) const;
+    int rowCount() const { return static_cast<int>(slots_.size()); }
+    // The rows the tab and the search let show, made or not.
+    int shownCount() const { return static_cast<int>(shown_.size()); }
     bool IsOwn(int levelId) const;
     // Which tab the menu opens on next time it is built: the player's songs after one is added.
     static inline bool openOnOwnSongs = false;
@@ -105,22 +119,47 @@ class Menu : public engine::Component {
         std::string slug;
         engine::SpritePtr Icon;  // null: the template's
         std::optional<std::string_view> difficultyLabel;
-        bool isAd = false, isCoin = false, isGem = false;
     };
-    engine::GameObject* TakeTemplate();
-    engine::GameObject& BuildRow(const engine::GameObject& rowTemplate, int i, const RowData& data);
+    // A song of the list, with what its row shows as the menu is built, and the row once made.
+    struct Slot {
+        Lock lock = Lock::Play;
+        int32_t stars = 0;
+        bool marker = false;    // an online song of the catalogue not stored yet
+        bool download = false;  // the JSON form's online song not stored: it reads "تنزيل"
+        bool own = false;       // the player's own song
+        bool removed = false;   // a player's song taken out
+        bool shown = true;      // the tab and the search let it show
+        engine::Ref<engine::GameObject> row;
+    };
+    bool TakeTemplate();
+    RowData DataOf(int i) const;
+    engine::GameObject& MakeRow(int i);
+    void BuildRow(engine::GameObject& row, int i, const RowData& data);
     void ShowStars(engine::GameObject& row, int i) const;
-    void FinishList(engine::GameObject& rowTemplate);
+    // Applies the tab the list opens on and lets the scene's template go.
+    void FinishList();
+    // After a tab or the search changed which rows show: the list's height, the made rows'
+    // places, and the rows that come into view.
+    void ApplyView();
+    void Place(engine::GameObject& row, int position) const;
+    void MakeRowsInView();
     void ShowAllRows();
     void HideRow(int32_t levelId);
     void HideUnsearched();  // the rows the search does not find
+    void HideUnlisted();    // the songs the progress store holds nothing of
     void ShowLoading();
     bool HasNoLife() const;
     engine::Routine WaitForFunction();
 
-    std::vector<engine::Ref<engine::GameObject>> rows_;
+    std::vector<Slot> slots_;   // by level id
+    std::vector<int> shown_;    // the level ids shown, top down
+    std::vector<int> placeOf_;  // by level id: its position in shown_, -1 when hidden
+    engine::Ref<engine::GameObject> rowTemplate_;  // a copy out of the scene
+    engine::GameObject* sceneTemplate_ = nullptr;  // the scene's, until the list is finished
+    bool fromResources_ = false;                   // the rows are of `songs`, not of levelsDB
+    bool opened_ = false;                          // the list has been set at its top
+    float rowHeight_ = 0, spacing_ = 0, paddingTop_ = 0, paddingBottom_ = 0;
     void ShowOwnSong(engine::GameObject& row, int i, const RowData& data);
-    std::vector<bool> own_, removed_;  // by level id: the player's songs, and those taken out
     void HideRemoved();
     enum class View { All, Favorites, Downloaded, Own };
     void ShowView();  // the tab shown, again: the search has changed

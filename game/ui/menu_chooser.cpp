@@ -151,7 +151,9 @@ class Chooser {
         const bool stuck =
             dragging_ && std::fabs(view.offset() - lastOffset_) < 1e-3f && frames_ > 2;
         if (dragging_ && (seen || stuck || frames_ > kMaxScrollFrames)) {
-            stoppedShort_ = !seen;
+            // A long list may need more than one stroke: only a list that has stopped moving
+            // leaves the row where it is.
+            stoppedShort_ = stuck && !seen;
             state_ = State::Hold;
             holdFrames_ = kHoldFrames;
             return;

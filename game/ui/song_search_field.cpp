@@ -1,12 +1,26 @@
 #include "game/ui/song_search_field.h"
 
+#include <utility>
+
+#include "game/catalogue/levels_database.h"
 #include "platform/arabic/shaper.h"
 
 namespace ui {
 
-void SongSearchField::SetCatalogue(const LevelsDatabase& levels, const ArtistsDatabase* artists) {
-    search_ = SongSearch::FromCatalogue(levels, artists);
-    found_ = search_.Match(query_);
+void SongSearchField::SetCatalogue(std::shared_ptr<const LevelsDatabase> levels,
+                                   std::shared_ptr<const ArtistsDatabase> artists) {
+    levels_ = std::move(levels);
+    artists_ = std::move(artists);
+    indexed_ = false;
+    search_ = SongSearch();
+    found_.clear();
+    if (!query_.empty()) found_ = Index().Match(query_);
+}
+
+const SongSearch& SongSearchField::Index() {
+    if (!indexed_ && levels_) search_ = SongSearch::FromCatalogue(*levels_, artists_.get());
+    indexed_ = true;
+    return search_;
 }
 
 bool SongSearchField::Finds(int levelId) const {
@@ -30,7 +44,9 @@ void SongSearchField::Clear() {
 
 void SongSearchField::Search(const std::string& text) {
     query_ = text;
-    found_ = search_.Match(text);
+    // Nothing typed finds every song, without reading them.
+    found_.clear();
+    if (!text.empty()) found_ = Index().Match(text);
     // Digits stay as typed: "7" in a Latin spelling is a letter, not a number.
     if (engine::Text* t = shownText.get()) t->text = platform::arabic::Fix(text, true, false);
     if (engine::GameObject* p = placeholder.get()) p->SetActive(text.empty());

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,10 @@ class SongSearchField : public engine::Component {
     engine::Ref<engine::GameObject> clearButton;  // shown while something is typed
     std::function<void()> onSearch;  // the list applies its tab again, asking Finds of each row
 
-    void SetCatalogue(const LevelsDatabase& levels, const ArtistsDatabase* artists);
+    // The songs to search (the artists may be null). What the search reads of them is worked out
+    // when the player first types, not while the menu opens.
+    void SetCatalogue(std::shared_ptr<const LevelsDatabase> levels,
+                      std::shared_ptr<const ArtistsDatabase> artists);
     // Whether the text typed so far finds the song; every song while the field is empty.
     bool Finds(int levelId) const;
     std::string query() const { return query_; }
@@ -37,7 +41,11 @@ class SongSearchField : public engine::Component {
 
   private:
     void Search(const std::string& text);
+    const SongSearch& Index();
 
+    std::shared_ptr<const LevelsDatabase> levels_;
+    std::shared_ptr<const ArtistsDatabase> artists_;
+    bool indexed_ = false;  // search_ holds the songs of levels_
     SongSearch search_;
     std::vector<bool> found_;
     std::string query_;

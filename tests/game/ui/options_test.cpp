@@ -236,7 +236,7 @@ TEST_F(OptionsTest, DeletingTheSongsLeavesTwoEmptyFoldersAndNoSongStored) {
     ASSERT_TRUE(LevelsDatabase::LoadShipped(catalogue, &error)) << error;
     engine::SceneManager::LoadScene("MenuScene");
     hw.Step(3);
-    const ui::Menu* menu = nullptr;
+    ui::Menu* menu = nullptr;
     hw.world().ForEachObject([&](engine::GameObject& o) {
         if (auto* m = o.GetComponent<ui::Menu>()) menu = m;
     });

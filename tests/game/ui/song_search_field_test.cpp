@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/game_object.h"
 #include "engine/testing/headless_world.h"
 #include "game/catalogue/artists_database.h"
@@ -15,8 +17,8 @@ class SongSearchFieldTest : public ::testing::Test {
   protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(LevelsDatabase::LoadShipped(levels, &error)) << error;
-        ASSERT_TRUE(ArtistsDatabase::LoadShipped(artists, &error)) << error;
+        ASSERT_TRUE(LevelsDatabase::LoadShipped(*levels, &error)) << error;
+        ASSERT_TRUE(ArtistsDatabase::LoadShipped(*artists, &error)) << error;
         engine::GameObject& object = hw.world().CreateObject("Search");
         field = object.AddComponent<engine::InputField>();
         shown = hw.world().CreateObject("Text", &object).AddComponent<engine::Text>();
@@ -26,20 +28,20 @@ class SongSearchFieldTest : public ::testing::Test {
         search->shownText = shown;
         search->placeholder = hint;
         search->onSearch = [this] { ++searches; };
-        search->SetCatalogue(levels, &artists);
+        search->SetCatalogue(levels, artists);
         hw.Step();
     }
 
     std::vector<std::string> Found() const {
         std::vector<std::string> slugs;
-        for (int i = 0; i < levels.levelsCount(); ++i)
-            if (search->Finds(i)) slugs.push_back(levels.levels[static_cast<size_t>(i)].slug);
+        for (int i = 0; i < levels->levelsCount(); ++i)
+            if (search->Finds(i)) slugs.push_back(levels->levels[static_cast<size_t>(i)].slug);
         return slugs;
     }
 
     engine::testing::HeadlessWorld hw;
-    LevelsDatabase levels;
-    ArtistsDatabase artists;
+    std::shared_ptr<LevelsDatabase> levels = std::make_shared<LevelsDatabase>();
+    std::shared_ptr<ArtistsDatabase> artists = std::make_shared<ArtistsDatabase>();
     engine::InputField* field = nullptr;
     engine::Text* shown = nullptr;
     engine::GameObject* hint = nullptr;
@@ -48,7 +50,7 @@ class SongSearchFieldTest : public ::testing::Test {
 };
 
 TEST_F(SongSearchFieldTest, EachKeyNarrowsTheSongsAndClearingShowsThemAll) {
-    EXPECT_EQ(Found().size(), static_cast<size_t>(levels.levelsCount()));
+    EXPECT_EQ(Found().size(), static_cast<size_t>(levels->levelsCount()));
     EXPECT_TRUE(hint->activeSelf());
 
     field->Type("اسكندريه");
@@ -59,7 +61,7 @@ TEST_F(SongSearchFieldTest, EachKeyNarrowsTheSongsAndClearingShowsThemAll) {
     EXPECT_GE(afterTyping, 1);
 
     while (!field->text().empty()) field->Backspace();
-    EXPECT_EQ(Found().size(), static_cast<size_t>(levels.levelsCount()));
+    EXPECT_EQ(Found().size(), static_cast<size_t>(levels->levelsCount()));
     EXPECT_TRUE(hint->activeSelf());
     EXPECT_GT(searches, afterTyping) << "every change filters the list again";
 
@@ -71,7 +73,7 @@ TEST_F(SongSearchFieldTest, EachKeyNarrowsTheSongsAndClearingShowsThemAll) {
     field->SetText("zzz");
     EXPECT_TRUE(Found().empty());
     EXPECT_FALSE(search->Finds(-1));
-    EXPECT_FALSE(search->Finds(levels.levelsCount()));
+    EXPECT_FALSE(search->Finds(levels->levelsCount()));
 }
 
 }  // namespace
