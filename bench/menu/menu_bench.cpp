@@ -12,6 +12,7 @@
 #include "bench/menu/menu_flick.h"
 #include "bench/menu/menu_world.h"
 #include "engine/backend/display.h"
+#include "engine/ui/selectable.h"
 
 namespace {
 
@@ -32,6 +33,27 @@ void BM_BuildMenu(benchmark::State& state) {
     state.counters["rows"] = count;
 }
 BENCHMARK(BM_BuildMenu)->Arg(11)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The first letter typed into the search of a freshly opened menu: the search reads the
+// catalogue then, and the list shows the songs it finds.
+void BM_FirstSearchLetter(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto menu = std::make_unique<MenuWorld>(count);
+        menu->headless.LoadScene("MenuScene");
+        menu->headless.Step(2);
+        auto* field = menu->headless.world()
+                          .Find("Canvas/SearchSlot/Field")
+                          ->GetComponent<engine::InputField>();
+        state.ResumeTiming();
+        field->Type("ح");
+        state.PauseTiming();
+        menu.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstSearchLetter)->Arg(11)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The list glides (as after a flick) through a catalogue's rows: each iteration is one frame of
 // the world and its drawing at the picture's size.
