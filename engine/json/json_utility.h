@@ -21,12 +21,20 @@ void AppendNumber(std::string& out, float v);
 void AppendNumber(std::string& out, double v);
 void AppendString(std::string& out, std::string_view s);
 
+// A number's text written at `at`, which has room for kNumberRoom characters; returns its end.
+// Integers as std::to_string writes them, floats and doubles as AppendNumber.
+inline constexpr size_t kNumberRoom = 32;
+char* WriteNumber(char* at, float v);
+char* WriteNumber(char* at, double v);
+template <class T>
+requires std::is_integral_v<T>
+char* WriteNumber(char* at, T v) { return std::to_chars(at, at + kNumberRoom, v).ptr; }
+
 // An integer in decimal, as std::to_string writes it.
 template <class T>
 void AppendInteger(std::string& out, T v) {
-    char buf[24];
-    const auto result = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, result.ptr);
+    char buf[kNumberRoom];
+    out.append(buf, WriteNumber(buf, v));
 }
 
 template <class T>
@@ -35,9 +43,24 @@ void AppendValue(std::string& out, const T& v);
 template <class T>
 void AppendValue(std::string& out, const std::vector<T>& list) {
     out += '[';
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (i) out += ',';
-        AppendValue(out, static_cast<const T&>(list[i]));
+    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+        // A list of numbers (a chart's thousands of times) is written a piece at a time.
+        char piece[4096];
+        char* at = piece;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (piece + sizeof piece - at < static_cast<long>(kNumberRoom + 1)) {
+                out.append(piece, at);
+                at = piece;
+            }
+            if (i) *at++ = ',';
+            at = WriteNumber(at, list[i]);
+        }
+        out.append(piece, at);
+    } else {
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (i) out += ',';
+            AppendValue(out, static_cast<const T&>(list[i]));
+        }
     }
     out += ']';
 }

@@ -78,13 +78,18 @@ TEST(Json, DoublesAreWrittenAsToCharsWritesThem) {
         const double t = ms / 60'000 % 60 * 60.0 + ms / 1000 % 60 + ms % 1000 / 1000.0;
         values.insert(values.end(), {t, t * 10, -t, ms / 1000.0, ms / 100.0});
     }
+    std::string list = "[";  // what a list of them must read, written a piece at a time
     for (double v : values) {
         std::string text;
         engine::json::AppendNumber(text, v);
         char expected[64];
         const auto end = std::to_chars(expected, expected + sizeof expected, v).ptr;
         ASSERT_EQ(text, std::string(expected, end)) << "for the double nearest " << expected;
+        list += (list.size() > 1 ? "," : "") + text;
     }
+    std::string written;
+    engine::json::AppendValue(written, values);
+    EXPECT_EQ(written, list + "]");
 }
 
 TEST(Json, ReadsPresentKeysAndNamesTheFaultOtherwise) {
