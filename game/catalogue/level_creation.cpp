@@ -56,11 +56,14 @@ Level LevelCreation::MakeLevel(const platform::midi::MidiFile& file, const std::
     level.noteNumbers.reserve(notes.size());
     level.timeStamps.reserve(notes.size());
     level.lengths.reserve(notes.size());
+    // The notes come in order of time, and their lengths are short: each kind of tick is looked
+    // up from where the last one of its kind was found.
+    size_t timeSegment = 0, lengthSegment = 0;
     for (const platform::midi::Note& note : notes) {
         level.noteNumbers.push_back(note.noteNumber);
-        level.timeStamps.push_back(ChartSeconds(tempoMap.ToMetric(note.time)));
+        level.timeStamps.push_back(ChartSeconds(tempoMap.ToMetric(note.time, timeSegment)));
         // The length is converted as if it were a time counted from the start of the file.
-        level.lengths.push_back(ChartSeconds(tempoMap.ToMetric(note.length)) * 10);
+        level.lengths.push_back(ChartSeconds(tempoMap.ToMetric(note.length, lengthSegment)) * 10);
     }
     return level;
 }

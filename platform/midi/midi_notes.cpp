@@ -12,42 +12,27 @@ constexpr size_t kKeys = 16 * 128;  // a channel and a note number
 
 // Puts the runs of `notes` (each in start order, `bounds` holding where each begins, then the end)
 // into one list in start order; of notes that start together the one of the earlier run comes
-// first. The order is found with a heap of the runs' next notes, as indices, and the notes are then
-// moved into it in place: a second list of notes would be as big again, all of it new pages.
-void MergeRuns(std::vector<Note>& notes, const std::vector<size_t>& bounds) {
+// first. The order is found by merging the runs two by two as lists of indices, and the notes are
+// then moved into it in place: a second list of notes would be as big again, all of it new pages.
+void MergeRuns(std::vector<Note>& notes, std::vector<size_t> bounds) {
     if (bounds.size() <= 2) return;
-    struct Head {
-        int64_t time;
-        uint32_t run, at;
-    };
-    auto after = [](const Head& a, const Head& b) {
-        return a.time != b.time ? a.time > b.time : a.run > b.run;
-    };
-    std::vector<Head> heads;
-    for (size_t r = 0; r + 1 < bounds.size(); ++r)
-        heads.push_back(
-            {notes[bounds[r]].time, static_cast<uint32_t>(r), static_cast<uint32_t>(bounds[r])});
-    std::make_heap(heads.begin(), heads.end(), after);
-    std::vector<uint32_t> order;  // position in the merged list -> index in `notes`
-    order.reserve(notes.size());
-    while (!heads.empty()) {
-        std::pop_heap(heads.begin(), heads.end(), after);
-        Head& h = heads.back();
-        const size_t end = bounds[h.run + 1];
-        // The run goes on while its notes come before the next run's head.
-        const bool others = heads.size() > 1;
-        const int64_t limit = others ? heads.front().time : INT64_MAX;
-        const uint32_t other = others ? heads.front().run : UINT32_MAX;
-        do {
-            order.push_back(h.at++);
-        } while (h.at < end &&
-                 (notes[h.at].time < limit || (notes[h.at].time == limit && h.run < other)));
-        if (h.at < end) {
-            h.time = notes[h.at].time;
-            std::push_heap(heads.begin(), heads.end(), after);
-        } else {
-            heads.pop_back();
+    std::vector<uint32_t> order(notes.size()), spare(notes.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    auto startsBefore = [&notes](uint32_t a, uint32_t b) { return notes[a].time < notes[b].time; };
+    while (bounds.size() > 2) {
+        std::vector<size_t> merged{0};
+        for (size_t i = 0; i + 1 < bounds.size(); i += 2) {
+            const size_t from = bounds[i], middle = bounds[i + 1];
+            const size_t to = i + 2 < bounds.size() ? bounds[i + 2] : middle;
+            // std::merge takes the first list's element of two equal ones: the earlier run's.
+            std::merge(
+                order.begin() + static_cast<long>(from), order.begin() + static_cast<long>(middle),
+                order.begin() + static_cast<long>(middle), order.begin() + static_cast<long>(to),
+                spare.begin() + static_cast<long>(from), startsBefore);
+            merged.push_back(to);
         }
+        order.swap(spare);
+        bounds = std::move(merged);
     }
     // Each cycle of the permutation in turn; a position done is marked by pointing at itself.
     for (uint32_t start = 0; start < order.size(); ++start) {
@@ -110,7 +95,7 @@ std::vector<Note> MidiFile::GetNotes() const {
     }
     // A track's events never go back in time, so each track's notes are already in start order:
     // merging the tracks' runs keeps ties in track order, then file order.
-    MergeRuns(notes, bounds);
+    MergeRuns(notes, std::move(bounds));
     return notes;
 }
 

@@ -35,7 +35,25 @@ MetricTime TempoMap::ToMetric(int64_t tick) const {
     if (tick <= 0 || segments_.empty()) return {};
     auto it = std::upper_bound(segments_.begin(), segments_.end(), tick,
                                [](int64_t t, const Segment& s) { return t < s.startTick; });
-    const Segment& s = *std::prev(it);
+    return InSegment(*std::prev(it), tick);
+}
+
+MetricTime TempoMap::ToMetric(int64_t tick, size_t& segment) const {
+    if (tick <= 0 || segments_.empty()) return {};
+    if (segment >= segments_.size() || segments_[segment].startTick > tick) segment = 0;
+    // Forward a few segments at most from where the last tick was; further off, a binary search.
+    for (int step = 0; step < 4; ++step) {
+        if (segment + 1 == segments_.size() || segments_[segment + 1].startTick > tick)
+            return InSegment(segments_[segment], tick);
+        ++segment;
+    }
+    auto it = std::upper_bound(segments_.begin() + static_cast<long>(segment), segments_.end(),
+                               tick, [](int64_t t, const Segment& s) { return t < s.startTick; });
+    segment = static_cast<size_t>(std::prev(it) - segments_.begin());
+    return InSegment(segments_[segment], tick);
+}
+
+MetricTime TempoMap::InSegment(const Segment& s, int64_t tick) const {
     // Any tick of a song of less than a few days fits 64 bits; a 128-bit division takes several
     // times as long.
     int64_t product = 0, sum = 0;

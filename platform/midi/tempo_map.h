@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -29,6 +30,9 @@ class TempoMap {
     const std::vector<TempoChange>& changes() const { return changes_; }
 
     MetricTime ToMetric(int64_t tick) const;
+    // The same for ticks that come mostly in order (a chart's notes): `segment` keeps the tempo
+    // segment the last tick fell in, and the next one is looked for from there. Start it at 0.
+    MetricTime ToMetric(int64_t tick, size_t& segment) const;
 
   private:
     struct Segment {
@@ -36,6 +40,8 @@ class TempoMap {
         int64_t microsecondsPerQuarterNote;
         __int128 startNumerator;  // Σ ticks × µs-per-quarter of all earlier segments
     };
+    MetricTime InSegment(const Segment& s, int64_t tick) const;
+
     int ticksPerQuarterNote_ = 480;
     std::vector<TempoChange> changes_;
     std::vector<Segment> segments_;

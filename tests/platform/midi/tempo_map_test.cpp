@@ -48,6 +48,25 @@ TEST(TempoMapTest, ConvertsTicksToExactMicroseconds) {
     }
 }
 
+// A chart's times come in order and its lengths are short: the lookup that starts from the last
+// tick's segment must give what the plain one gives, in order, backwards and in jumps.
+TEST(TempoMapTest, LookingUpFromTheLastSegmentGivesTheSameTimes) {
+    std::vector<TempoChange> changes;
+    for (int64_t i = 0; i < 40; ++i) changes.push_back({i * i * 50, 300'000 + i * 9'000});
+    const TempoMap map(480, changes);
+    std::vector<int64_t> ticks;
+    for (int64_t t = -10; t < 90'000; t += 97) ticks.push_back(t);    // in order
+    for (int64_t t = 90'000; t > 0; t -= 4'001) ticks.push_back(t);   // backwards
+    for (int64_t t = 0; t < 90'000; t += 30'011) ticks.push_back(t);  // far jumps
+    ticks.insert(ticks.end(), {0, 50, 49, 50, 51, 1LL << 40, 3});     // edges of segments
+    size_t segment = 0;
+    for (int64_t t : ticks) ASSERT_EQ(map.ToMetric(t, segment), map.ToMetric(t)) << "tick " << t;
+    size_t outOfRange = 1000;  // a hint that is no segment is not trusted
+    EXPECT_EQ(map.ToMetric(5'000, outOfRange), map.ToMetric(5'000));
+    size_t none = 0;
+    EXPECT_EQ(TempoMap().ToMetric(100, none), MetricTime{});
+}
+
 TEST(TempoMapTest, MetricComponentsAreThoseOfAClock) {
     const MetricTime t{((1LL * 60 + 2) * 60 + 3) * 1'000'000 + 456'789};
     EXPECT_EQ(t.hours(), 1);
