@@ -215,16 +215,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zarvello_add_song() {
 }
 
 // The smallest text and button on the screen now (canvas units), for the page's test of what a
-// thumb and an eye can use: published as window.zarvelloSmallest.
-extern "C" EMSCRIPTEN_KEEPALIVE void zarvello_measure() {
+// thumb and an eye can use: published as window.zarvelloSmallest, with (as "under") every text
+// smaller than `leastText` and every button narrower than `leastButton`: with large bounds, what
+// the screen shows.
+extern "C" EMSCRIPTEN_KEEPALIVE void zarvello_measure(double leastText, double leastButton) {
     engine::World* world = run ? run->world() : nullptr;
     if (!world) return;
-    const engine::UiSmallest s = engine::MeasureSmallest(*world);
-    const nlohmann::json figures = {{"textSize", s.textSize},
-                                    {"text", s.text},
-                                    {"buttonSide", s.buttonSide},
-                                    {"button", s.button},
-                                    {"shownHeight", world->screen.visibleCanvasSize().y}};
+    const engine::UiSmallest s = engine::MeasureSmallest(*world, static_cast<float>(leastText),
+                                                         static_cast<float>(leastButton));
+    const nlohmann::json figures = {
+        {"textSize", s.textSize},     {"text", s.text},
+        {"buttonSide", s.buttonSide}, {"button", s.button},
+        {"under", s.under},           {"shownHeight", world->screen.visibleCanvasSize().y}};
     PublishSmallest(figures.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
 }
 

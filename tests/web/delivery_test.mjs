@@ -2,7 +2,8 @@
 // network events of the tab and of the page's service worker: a first visit brings the program,
 // its fonts and pictures, compressed, and no song; a second visit comes from what the browser
 // kept; a song is fetched the first time it is played, with its download panel, and once played it
-// plays again with the server stopped; a new build takes over whole at the next start. Run by scripts/test-web.sh, against serve-content and (with
+// plays again with the server stopped, while one never played meets the server gone with its
+// failure and retry, and plays once the server is back; a new build takes over whole at the next start. Run by scripts/test-web.sh, against serve-content and (with
 // ZARVELLO_WEB_SERVER=nginx) against nginx.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -21,7 +22,12 @@ const catalogue = JSON.parse(fs.readFileSync(
 // The shortest free song that comes with the game: fetched from the page's server when first played.
 const kSong = catalogue.reduce((best, l, i) =>
   (!l.online && !l.isAd && !l.isCoin && !l.isGem && (best < 0 || l.duration < catalogue[best].duration) ? i : best), -1);
+// The next shortest: a song the player has never played when the server goes away.
+const kUnplayed = catalogue.reduce((best, l, i) =>
+  (i !== kSong && !l.online && !l.isAd && !l.isCoin && !l.isGem &&
+    (best < 0 || l.duration < catalogue[best].duration) ? i : best), -1);
 const kInertTop = [-380, 860]; // the game scene's top band: a touch there presses nothing
+const kRetry = [0, 30]; // the loading panel's retry, where its slider was
 const MiB = 1024 * 1024;
 const KiB = 1024;
 const serverName = process.env.ZARVELLO_WEB_SERVER === 'nginx' ? 'nginx' : 'serve-content';
@@ -221,6 +227,52 @@ describe(`the page's delivery (${serverName})`, { timeout: 15 * 60 * 1000 }, () 
     assert.deepEqual(problems, []);
     await page.close();
   });
+
+  it('a song never played, with the server stopped, fails in Arabic with a retry that plays it once the server is back', async () => {
+    assert.equal(server, undefined, 'the server was stopped');
+    const song = catalogue[kUnplayed];
+    const { page, problems } = await openPhonePage(chromium.browser, `delivery-unreachable-${serverName}`);
+    await loadGame(page, base, `scene=GameScene&song=${kUnplayed}&autoplay`);
+    await tap(page, ...kInertTop);
+    // The download panel turns to its failure: the Arabic title and line, the retry and the way back.
+    await page.waitForFunction(() => {
+      window.Module._zarvello_measure(1e9, 1e9);
+      return window.zarvelloSmallest.under.some((u) => u.includes('LoadingPanel/RetryButton'));
+    }, { timeout: 30000, polling: 200 });
+    const failed = await shownNow(page);
+    shots(await shot(page, `delivery-05-download-failed-${serverName}`));
+    for (const piece of ['LoadingPanel/Title', 'LoadingPanel/Status', 'LoadingPanel/RetryButton', 'LoadingPanel/BackButton'])
+      assert.ok(failed.some((u) => u.includes(piece)), `the panel shows ${piece}: ${failed.join('; ')}`);
+    // Nothing of the song shows in English or digits: every text on the panel is Arabic letters.
+    const words = failed.filter((u) => u.startsWith('text ') && u.includes('LoadingPanel/'))
+      .map((u) => /"(.*)"$/s.exec(u)?.[1] ?? '');
+    for (const w of words) assert.match(w, /^[\u0600-\u06ff\ufb50-\ufdff\ufe70-\ufeff\u200e\u200f\s]+$/, `an Arabic text: ${w}`);
+    assert.ok(await page.evaluate(() => window.Module._zarvello_song_time()) <= 0, 'no song runs without its audio');
+    assert.equal(await page.evaluate(() => window.zarvelloScene), 'GameScene');
+    // What went wrong is only the song's files, asked of a server that is not there.
+    const expected = (p) => p.includes(`songs/audio/${song.slug}.mp3`) || p.includes(`songs/midi/${song.slug}.json`) ||
+      p === 'console error: Failed to load resource: net::ERR_CONNECTION_REFUSED'; // the browser's word on it
+    assert.ok(problems.length > 0 && problems.every(expected), `only the song's download failed: ${problems.join('; ')}`);
+    problems.length = 0;
+
+    // The server comes back where it was; the retry downloads the song and it plays.
+    server = await startServer(webBuild, { port: Number(new URL(base).port) });
+    assert.equal(server.base, base);
+    await tap(page, ...kRetry);
+    await waitForSongTime(page, 5, 120000);
+    shots(await shot(page, `delivery-06-retried-song-${serverName}`));
+    const played = await page.evaluate(() => { window.Module._zarvello_publish_hits(); return window.zarvelloHits; });
+    assert.ok(played.hits > 0 && played.misses === 0, `the bot plays it: ${JSON.stringify(played)}`);
+    assert.ok(!(await shownNow(page)).some((u) => u.includes('LoadingPanel/')), 'the panel has gone');
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+});
+
+// What the screen shows now: the path (and, for a text, the words) of every text and button on it.
+const shownNow = (page) => page.evaluate(() => {
+  window.Module._zarvello_measure(1e9, 1e9);
+  return window.zarvelloSmallest.under;
 });
 
 describe(`a new build of the page (${serverName})`, { timeout: 5 * 60 * 1000 }, () => {

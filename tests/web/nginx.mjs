@@ -52,10 +52,11 @@ async function freePort() {
 }
 
 // nginx on a free loopback port with a configuration and folders of its own, in the foreground
-// (so it ends with the test); the same shape as startServer in phone.mjs.
-export async function startNginx(web, content) {
+// (so it ends with the test), or on `port` when one is given; the same shape as startServer in
+// phone.mjs.
+export async function startNginx(web, content, port = 0) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zarvello-nginx-'));
-  const port = await freePort();
+  port ||= await freePort();
   const config = path.join(dir, 'nginx.conf');
   fs.writeFileSync(config, `
 ${fs.existsSync(brotliModule) ? `load_module ${brotliModule};` : ''}

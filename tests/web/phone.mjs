@@ -31,11 +31,12 @@ export const kPhone = {
 // `zarvello-author serve-content content/server --web <build>` on a free loopback port: the page
 // and the online songs from one origin, as a developer serves them to a phone. With
 // ZARVELLO_WEB_SERVER=nginx, Debian's nginx serves the same folders, as the README's hosting does.
-// `web` is the page's folder (the build under test by default).
-export async function startServer(web = webBuild) {
-  if (process.env.ZARVELLO_WEB_SERVER === 'nginx') return startNginx(web, path.join(repo, 'content/server'));
+// `web` is the page's folder (the build under test by default); `port` the one a stopped server
+// had, to start it again where the page knows it.
+export async function startServer(web = webBuild, { port = 0 } = {}) {
+  if (process.env.ZARVELLO_WEB_SERVER === 'nginx') return startNginx(web, path.join(repo, 'content/server'), port);
   const child = spawn(authorExe, ['serve-content', path.join(repo, 'content/server'), '--web',
-    web, '--port', '0'], { stdio: ['ignore', 'pipe', 'pipe'] });
+    web, '--port', String(port)], { stdio: ['ignore', 'pipe', 'pipe'] });
   let err = '';
   child.stderr.on('data', (d) => { err += d; });
   // A test stopped half-way leaves no server behind.
