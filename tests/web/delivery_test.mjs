@@ -13,8 +13,8 @@ import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
 import {
-  launchBrowser, loadGame, openPhonePage, repo, shot, sleep, startServer, tap, waitForReport,
-  waitForSongTime, webBuild,
+  launchBrowser, loadGame, openPhonePage, repo, shot, shownNow, sleep, startServer, tap, waitForReport,
+  waitForShown, waitForSongTime, webBuild,
 } from './phone.mjs';
 
 const catalogue = JSON.parse(fs.readFileSync(
@@ -235,10 +235,7 @@ describe(`the page's delivery (${serverName})`, { timeout: 15 * 60 * 1000 }, () 
     await loadGame(page, base, `scene=GameScene&song=${kUnplayed}&autoplay`);
     await tap(page, ...kInertTop);
     // The download panel turns to its failure: the Arabic title and line, the retry and the way back.
-    await page.waitForFunction(() => {
-      window.Module._zarvello_measure(1e9, 1e9);
-      return window.zarvelloSmallest.under.some((u) => u.includes('LoadingPanel/RetryButton'));
-    }, { timeout: 30000, polling: 200 });
+    await waitForShown(page, ['LoadingPanel/RetryButton'], 30000);
     const failed = await shownNow(page);
     shots(await shot(page, `delivery-05-download-failed-${serverName}`));
     for (const piece of ['LoadingPanel/Title', 'LoadingPanel/Status', 'LoadingPanel/RetryButton', 'LoadingPanel/BackButton'])
@@ -267,12 +264,6 @@ describe(`the page's delivery (${serverName})`, { timeout: 15 * 60 * 1000 }, () 
     assert.deepEqual(problems, []);
     await page.close();
   });
-});
-
-// What the screen shows now: the path (and, for a text, the words) of every text and button on it.
-const shownNow = (page) => page.evaluate(() => {
-  window.Module._zarvello_measure(1e9, 1e9);
-  return window.zarvelloSmallest.under;
 });
 
 describe(`a new build of the page (${serverName})`, { timeout: 5 * 60 * 1000 }, () => {

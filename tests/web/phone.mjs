@@ -230,6 +230,21 @@ export async function waitForReport(page, timeoutMs) {
   return typeof report === 'string' ? JSON.parse(report) : report;
 }
 
+// What the screen shows now: the path (and, for a text, the words) of every text and button on it.
+export const shownNow = (page) => page.evaluate(() => {
+  window.Module._zarvello_measure(1e9, 1e9);
+  return window.zarvelloSmallest.under;
+});
+
+// Until the screen shows every one of `pieces` (parts of objects' paths, "LoadingPanel/RetryButton").
+export async function waitForShown(page, pieces, timeoutMs) {
+  await page.waitForFunction((pieces) => {
+    window.Module._zarvello_measure(1e9, 1e9);
+    const shown = window.zarvelloSmallest.under;
+    return pieces.every((p) => shown.some((u) => u.includes(p)));
+  }, { timeout: timeoutMs, polling: 200 }, pieces);
+}
+
 // Where canvas point (x, y) lies in the viewport: the game scales its canvas uniformly into the
 // canvas element, letterboxed, centred.
 export async function toViewport(page, x, y) {

@@ -10,7 +10,7 @@ import { after, before, describe, it } from 'node:test';
 
 import {
   frameFigures, kPhone, launchBrowser, loadGame, openPhonePage, pageNow, repo, shot, sleep, startServer, tap,
-  waitForReport, waitForScene, waitForSongTime,
+  waitForReport, waitForScene, waitForShown, waitForSongTime,
 } from './phone.mjs';
 
 const catalogue = JSON.parse(fs.readFileSync(
@@ -53,6 +53,58 @@ const kInertTop = [-380, 860];
 
 // A thumb's and an eye's least: 12 CSS pixels of text, 44 x 44 of button.
 const kLeastText = 12, kLeastButton = 44;
+
+// What the browser itself allows: a bare WebGL page that draws `layers` full-screen pictures a
+// frame (blended over each other, as the game's stage, lanes and glow are) on a canvas of
+// `width` x `height` pixels; the median frames a second over `seconds`.
+async function bareLayersRate(page, width, height, layers, seconds) {
+  return page.evaluate(async (width, height, layers, seconds) => {
+    const canvas = document.createElement('canvas');
+    canvas.width = width;
+    canvas.height = height;
+    canvas.style.cssText = 'position:fixed;inset:0;width:100%;height:100%';
+    document.body.replaceChildren(canvas);
+    const gl = canvas.getContext('webgl', { alpha: false, depth: false, antialias: false });
+    const shader = (type, source) => {
+      const s = gl.createShader(type);
+      gl.shaderSource(s, source);
+      gl.compileShader(s);
+      return s;
+    };
+    const program = gl.createProgram();
+    gl.attachShader(program, shader(gl.VERTEX_SHADER,
+      'attribute vec2 p; varying vec2 t; void main() { t = p * 0.5 + 0.5; gl_Position = vec4(p, 0, 1); }'));
+    gl.attachShader(program, shader(gl.FRAGMENT_SHADER,
+      'precision mediump float; varying vec2 t; uniform sampler2D s; void main() { gl_FragColor = texture2D(s, t) * 0.6; }'));
+    gl.bindAttribLocation(program, 0, 'p');
+    gl.linkProgram(program);
+    gl.useProgram(program);
+    gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+    gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1, 1, 1]), gl.STATIC_DRAW);
+    gl.enableVertexAttribArray(0);
+    gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
+    // A picture of the canvas's size in canvas units, as the stage's is, stretched over the screen.
+    const picture = new Uint8Array(1080 * 1920 * 4).map((_, i) => (i * 37) & 255);
+    gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 1080, 1920, 0, gl.RGBA, gl.UNSIGNED_BYTE, picture);
+    for (const p of [gl.TEXTURE_MIN_FILTER, gl.TEXTURE_MAG_FILTER]) gl.texParameteri(gl.TEXTURE_2D, p, gl.LINEAR);
+    for (const p of [gl.TEXTURE_WRAP_S, gl.TEXTURE_WRAP_T]) gl.texParameteri(gl.TEXTURE_2D, p, gl.CLAMP_TO_EDGE);
+    gl.enable(gl.BLEND);
+    gl.blendFunc(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA);
+    const starts = [];
+    await new Promise((done) => {
+      const frame = (now) => {
+        starts.push(now);
+        gl.clear(gl.COLOR_BUFFER_BIT);
+        for (let i = 0; i < layers; ++i) gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
+        if (now - starts[0] < seconds * 1000) requestAnimationFrame(frame); else done();
+      };
+      requestAnimationFrame(frame);
+    });
+    const intervals = starts.slice(4).map((t, i) => t - starts[3 + i]).sort((a, b) => a - b);
+    return 1000 / intervals[intervals.length >> 1];
+  }, width, height, layers, seconds);
+}
 
 const figures = [];
 const figure = (line) => { figures.push(line); console.log(`figure: ${line}`); };
@@ -226,7 +278,9 @@ describe('the whole screen of a phone', { timeout: 15 * 60 * 1000 }, () => {
         `${said(slowed)} with the CPU slowed 4x`);
       if (last) {
         const report = await waitForReport(page, (catalogue[id].duration * 3 + 60) * 1000);
-        await sleep(5000); // the end screen's pieces and stars come in one after another
+        // The end screen's pieces come in one after another, the corner buttons last, then the stars.
+        await waitForShown(page, ['EndGamePopup/ButtomBG/MenuButton', 'EndGamePopup/ExitButton'], 60000);
+        await sleep(2000);
         await shot(page, `screen-${p.name}-11-end`);
         measured.push({ screen: `end screen at ${p.name}`, ...await smallest(page) });
         figure(`the densest song at ${size}: ${report.ended ? 'played to its end' : 'lost'}, ` +
@@ -235,5 +289,26 @@ describe('the whole screen of a phone', { timeout: 15 * 60 * 1000 }, () => {
       assert.deepEqual(problems, []);
       await page.close();
     }
+  });
+
+  it('a bare WebGL page of full-screen layers at the same sizes, beside it', async () => {
+    const p = kPhones[0];
+    const page = await chromium.browser.newPage();
+    await page.emulate(p);
+    const cdp = await page.createCDPSession();
+    for (const size of ['1080x2399', '540x1199']) {
+      const [width, height] = size.split('x').map(Number);
+      const rates = [];
+      for (const layers of [1, 2, 4]) {
+        const plain = await bareLayersRate(page, width, height, layers, 2);
+        await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+        const slowed = await bareLayersRate(page, width, height, layers, 2);
+        await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+        rates.push(`${layers}: ${plain.toFixed(1)} / ${slowed.toFixed(1)}`);
+      }
+      figure(`a bare WebGL page at ${size}, full-screen layers a frame: fps unthrottled / with the CPU ` +
+        `slowed 4x: ${rates.join(', ')}`);
+    }
+    await page.close();
   });
 });
