@@ -88,6 +88,36 @@ class FileParser {
         return true;
     }
 
+    // Most of a track is channel messages, read here without a check per byte when all the bytes
+    // one can take are there: true when it read one. Anything else (a meta or system-exclusive
+    // event, a fault, the last few bytes) is left where it is for the full reading below.
+    static bool ReadChannelMessage(std::span<const uint8_t> body, ByteReader& r, int64_t& tick,
+                                   uint8_t& runningStatus, Track& track) {
+        constexpr size_t kLongest = 4 + 1 + 2;  // delta time, status, two data bytes
+        if (r.remaining() < kLongest) return false;
+        const uint8_t* p = body.data() + r.position();
+        uint32_t delta = p[0] & 0x7F;
+        size_t at = 1;
+        if (p[0] & 0x80) {
+            while (at < 4 && (p[at - 1] & 0x80)) delta = delta << 7 | (p[at++] & 0x7F);
+            if (p[at - 1] & 0x80) return false;
+        }
+        uint8_t status = p[at];
+        if (status & 0x80)
+            ++at;
+        else
+            status = runningStatus;
+        if (status < 0x80 || status >= 0xF0) return false;
+        const uint8_t data1 = p[at++];
+        const uint8_t data2 = DataBytesOf(status) == 2 ? p[at++] : 0;
+        if ((data1 | data2) & 0x80) return false;
+        tick += delta;
+        runningStatus = status;
+        track.events.push_back({tick, status, data1, data2});
+        r.Skip(at);
+        return true;
+    }
+
     bool ParseTrack(std::span<const uint8_t> body, size_t offset) {
         ByteReader r(body);
         Track track;
@@ -100,6 +130,7 @@ class FileParser {
             return Fail(where + ", byte " + std::to_string(offset + r.position()) + ": " + what);
         };
         while (!r.atEnd()) {
+            if (ReadChannelMessage(body, r, tick, runningStatus, track)) continue;
             uint32_t delta = 0;
             if (!r.ReadVariableLength(delta)) return fail("bad or truncated delta time");
             tick += delta;

@@ -64,6 +64,7 @@ std::vector<Note> MidiFile::GetNotes() const {
     for (size_t t = 0; t < tracks_.size(); ++t) {
         oldest.fill(kNone);
         const size_t firstOfTrack = notes.size();
+        size_t open = 0;  // notes not closed yet
         next.clear();
         for (const ChannelEvent& e : tracks_[t].events) {
             const int kind = e.kind();
@@ -80,17 +81,22 @@ std::vector<Note> MidiFile::GetNotes() const {
                 else
                     next[newest[key]] = index;
                 newest[key] = index;
+                ++open;
             } else if (oldest[key] != kNone) {
                 const uint32_t index = oldest[key];
                 Note& note = notes[firstOfTrack + index];
                 note.length = e.tick - note.time;
                 oldest[key] = next[index];
+                --open;
             }
         }
         // Keep only the notes that were closed, in their order of note-on.
-        const auto end = std::remove_if(notes.begin() + static_cast<long>(firstOfTrack),
-                                        notes.end(), [](const Note& n) { return n.length < 0; });
-        notes.erase(end, notes.end());
+        if (open > 0) {
+            const auto end =
+                std::remove_if(notes.begin() + static_cast<long>(firstOfTrack), notes.end(),
+                               [](const Note& n) { return n.length < 0; });
+            notes.erase(end, notes.end());
+        }
         if (notes.size() > bounds.back()) bounds.push_back(notes.size());
     }
     // A track's events never go back in time, so each track's notes are already in start order:
