@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/catalogue/chart_time.h"
 #include "tests/game/catalogue/catalogue_fixture.h"
 #include "tests/platform/midi/midi_builder.h"
 
@@ -40,6 +41,16 @@ TEST_F(LevelCreationTest, TimesAreMinutesSecondsAndWholeMilliseconds) {
     EXPECT_EQ(level.noteNumbers, (std::vector<int32_t>{65, 67, 69}));
     EXPECT_EQ(level.timeStamps, (std::vector<double>{0.005, 62.5, 63.5}));
     EXPECT_EQ(level.lengths, (std::vector<double>{2.5, 2.5, 0.005 * 10}));
+}
+
+TEST(ChartSecondsTest, AreTheClockPartsOfTheTime) {
+    // Over more than an hour in an odd stride, and from a time before 0.
+    for (int64_t micros = -3'000'000; micros < 3'700'000'000; micros += 999'983) {
+        const platform::midi::MetricTime t{micros};
+        ASSERT_EQ(ChartSeconds(t), t.minutes() * 60.0 + t.seconds() + t.milliseconds() / 1000.0)
+            << micros;
+    }
+    EXPECT_EQ(ChartSeconds({3'659'999'999}), 59.999);
 }
 
 TEST_F(LevelCreationTest, AnHourIsNotCounted) {
