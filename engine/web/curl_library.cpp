@@ -2,7 +2,12 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "engine/background_work.h"
 
 namespace engine {
 namespace {
@@ -17,13 +22,28 @@ bool Take(void* library, const char* name, Function& into, std::string& error) {
     return into != nullptr;
 }
 
-}  // namespace
+// Everything the loading touches, in one object made before any thread uses it, so that at exit
+// the background thread is joined before any of it goes.
+struct Loading {
+    CurlLibrary curl;
+    std::string failure;
+    std::once_flag once;
+    std::thread thread;  // the background load, when one was started
+    std::atomic<bool> ended{false};
+    bool started = false;
 
-const CurlLibrary* CurlLibrary::Load(std::string* error) {
-    static CurlLibrary curl;
-    static std::string failure;
-    static std::once_flag loaded;
-    std::call_once(loaded, [] {
+    ~Loading() {
+        if (thread.joinable()) thread.join();
+    }
+
+    void LoadOnce() {
+        std::call_once(once, [this] {
+            Load();
+            ended.store(true, std::memory_order_release);
+        });
+    }
+
+    void Load() {
         void* library = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
         if (!library) {
             const char* why = dlerror();
@@ -49,9 +69,40 @@ const CurlLibrary* CurlLibrary::Load(std::string* error) {
             Take(library, "curl_slist_append", curl.slist_append, failure) &&
             Take(library, "curl_slist_free_all", curl.slist_free_all, failure);
         if (!all) curl = CurlLibrary{};  // the library stays loaded: it is never used
-    });
-    if (!curl.easy_init && error) *error = failure;
-    return curl.easy_init ? &curl : nullptr;
+    }
+};
+
+Loading& TheLoading() {
+    static Loading loading;
+    return loading;
+}
+
+}  // namespace
+
+const CurlLibrary* CurlLibrary::Load(std::string* error) {
+    Loading& l = TheLoading();
+    l.LoadOnce();
+    if (!l.curl.easy_init && error) *error = l.failure;
+    return l.curl.easy_init ? &l.curl : nullptr;
+}
+
+bool CurlLibrary::LoadedInBackground() {
+    Loading& l = TheLoading();
+    if (!l.started) {
+        l.started = true;
+        // A headless run keeps to real time meanwhile, as it does for a download.
+        BackgroundWork::Begin();
+        try {
+            l.thread = std::thread([&l] {
+                l.LoadOnce();
+                BackgroundWork::End();
+            });
+        } catch (const std::system_error&) {
+            l.LoadOnce();  // no thread to spare: loaded now
+            BackgroundWork::End();
+        }
+    }
+    return l.ended.load(std::memory_order_acquire);
 }
 
 }  // namespace engine

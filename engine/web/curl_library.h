@@ -30,8 +30,14 @@ struct CurlLibrary {
     decltype(&curl_slist_free_all) slist_free_all = nullptr;
 
     // The library, loaded on the first call and kept to the end; null when it cannot be loaded,
-    // with the reason in `error`.
+    // with the reason in `error`. A call while it is loading in the background waits for it.
     static const CurlLibrary* Load(std::string* error);
+    // Loading takes some milliseconds (mapping and binding a dozen libraries): the first call
+    // starts it on a background thread and returns at once. True once it has ended, loaded or
+    // not; a Load after that returns at once. Only loads: curl's global set-up (and with it
+    // OpenSSL's) stays with the first request, on the main thread, where its clean-up at exit
+    // runs too. Asked from the main thread.
+    static bool LoadedInBackground();
 };
 
 }  // namespace engine

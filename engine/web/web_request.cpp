@@ -88,6 +88,8 @@ void WebRequest::SendWebRequest() {
     StartTransfer(std::move(transfer));
 }
 
+bool WebRequest::NetworkReady() { return TransportReady(); }
+
 bool WebRequest::isDone() const {
     return transfer_ && transfer_->done.load(std::memory_order_acquire);
 }

@@ -57,6 +57,13 @@ class WebRequest {
     // Starts the transfer; a request is sent once, later calls do nothing.
     void SendWebRequest();
 
+    // Whether a request sent now leaves the frame alone. A desktop loads its network library
+    // (curl, with the TLS, compression and name libraries it brings: some milliseconds) on the
+    // first request; asking this first loads it on a background thread instead, and answers true
+    // once that is over. True too when it could not be loaded: a request then fails at once with
+    // the reason. A page has the browser's fetch, always ready. From the main thread.
+    static bool NetworkReady();
+
     bool isDone() const;
     // From 0 to 1: the share of the body received while its length is known, 1 once done.
     float downloadProgress() const;

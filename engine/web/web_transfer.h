@@ -51,6 +51,8 @@ std::string EscapeFileUrl(const std::string& url);
 void StartTransfer(std::shared_ptr<WebTransfer> transfer);
 // Drops a transfer that has not finished; it will never be marked done.
 void CancelTransfer(std::shared_ptr<WebTransfer> transfer);
+// WebRequest::NetworkReady: on a desktop, curl loaded in the background; a page has it at once.
+bool TransportReady();
 
 // Decodes the body of an audio request into `clip`, or fails the transfer as a data processing
 // error with the decoder's message. Runs on the background thread.

@@ -208,4 +208,6 @@ void CancelTransfer(std::shared_ptr<WebTransfer> transfer) {
     }
 }
 
+bool TransportReady() { return true; }  // the browser's own fetch
+
 }  // namespace engine

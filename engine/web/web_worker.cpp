@@ -50,6 +50,8 @@ void CancelTransfer(std::shared_ptr<WebTransfer> transfer) {
     WebWorker::Instance().Cancel(std::move(transfer));
 }
 
+bool TransportReady() { return CurlLibrary::LoadedInBackground(); }
+
 WebWorker& WebWorker::Instance() {
     static WebWorker worker;
     return worker;

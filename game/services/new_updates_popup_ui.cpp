@@ -22,6 +22,11 @@ void NewUpdatesPopupUI::Start() {
 }
 
 engine::Routine NewUpdatesPopupUI::CheckForUpdates() {
+    // Nothing of the network in the scene's first frame, which is what a launch waits for: the
+    // check begins once that frame is on the screen, and the network library loads meanwhile,
+    // off the main thread.
+    co_await engine::NextFrame{};
+    co_await engine::WaitUntil{[] { return engine::WebRequest::NetworkReady(); }};
     auto request = engine::WebRequest::Get(jsonDataURL);
     request->timeout = kTimeoutSeconds;
     request->maxBodyBytes = kMaxDocumentBytes;

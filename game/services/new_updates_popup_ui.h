@@ -11,8 +11,9 @@
 class RightToLeftText;
 
 // Once per run of the game, tells the player that another version exists and offers its page:
-// when it starts, it fetches the update document from `jsonDataURL` and, when the version there
-// differs from the game's own version text in any way, shows the popup.
+// when it starts, it fetches the update document from `jsonDataURL` (once its scene's first frame
+// is shown and the network is ready) and, when the version there differs from the game's own
+// version text in any way, shows the popup.
 class NewUpdatesPopupUI : public engine::Component {
   public:
     engine::Ref<engine::GameObject> uiCanvas;  // the popup

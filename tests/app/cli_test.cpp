@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <sstream>
 
 #include "engine/testing/child_process.h"
+#include "tests/engine/web/test_server.h"
 
 namespace fs = std::filesystem;
 
@@ -156,6 +158,24 @@ TEST_F(CliTest, WindowRunsInRealTimeUntilItsSeconds) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_GE(took, 0.3);
     EXPECT_TRUE(fs::exists(png));
+}
+
+// A window closed while the update check still waits for its answer: the game ends as usual,
+// the network stopped and cleaned up on its way out.
+TEST_F(CliTest, WindowQuitsWhileTheUpdateCheckWaitsForItsAnswer) {
+    engine::testing::TestServer server;
+    std::atomic<bool> asked{false};
+    server.routes().Get("/version.json", [&](const httplib::Request&, httplib::Response& res) {
+        asked = true;
+        server.Hold();
+        res.set_content(R"({"Version":"9.9.9"})", "application/json");
+    });
+    ASSERT_TRUE(server.Start());
+    const ProcessResult run =
+        Zarvello({"--seconds", "1", "--set", "update.jsonDataURL=" + server.Url("/version.json")},
+                 {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(asked) << "the check had not begun when the window closed";
 }
 
 TEST_F(CliTest, WindowLogsWhenEachSceneFirstShowsWhenAsked) {

@@ -5,9 +5,12 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/settings.h"
 #include "engine/testing/headless_world.h"
 #include "engine/time.h"
 #include "engine/ui/selectable.h"
+#include "engine/world.h"
+#include "game/scenes/scenes.h"
 #include "game/services/new_updates_popup_ui.h"
 #include "game/ui/right_to_left_text.h"
 #include "platform/device/address_opener.h"
@@ -84,6 +87,24 @@ TEST(UpdateCheck, PopupOnlyForAnotherVersion) {
         EXPECT_TRUE(NewUpdatesPopupUI::isAlreadyCheckedForUpdates);
         EXPECT_EQ(rig.Shown(), r.popup);
     }
+}
+
+// In the intro, as a player launches the game: the scene's first frame goes by with nothing asked
+// of the network, and the check that follows still announces the new version.
+TEST(UpdateCheck, IntroAsksAfterItsFirstFrameAndStillShowsTheUpdate) {
+    UpdateRig rig;
+    rig.document = R"({"Version":"9.9.9","Url":"https://play.example.com/x"})";
+    ASSERT_TRUE(
+        engine::Settings::Set("update.jsonDataURL", rig.server.Url("/version.json"), nullptr));
+    scenes::RegisterScenes(rig.hw.world().scenes);
+    rig.hw.LoadScene("IntroScene");
+    rig.hw.Step();
+    // Time enough for a request sent in that frame to reach the server.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(rig.requests.load(), 0);
+    rig.Settle();
+    EXPECT_EQ(rig.requests.load(), 1);
+    EXPECT_TRUE(rig.hw.world().Find("Canvas/UpdatePopup")->activeSelf());
 }
 
 // The comparison is exact, code unit by code unit.
