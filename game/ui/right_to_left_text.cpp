@@ -20,7 +20,14 @@ constexpr float kEstimatedAdvancePerFontSize = 0.5f;
 
 void RightToLeftText::SetText(std::string logical) {
     logical_ = std::move(logical);
-    Layout();
+    if (isActiveAndEnabled())
+        Layout();
+    else
+        layoutPending_ = true;
+}
+
+void RightToLeftText::OnEnable() {
+    if (layoutPending_) Layout();
 }
 
 void RightToLeftText::Update() {
@@ -32,6 +39,7 @@ void RightToLeftText::Update() {
 }
 
 void RightToLeftText::Layout() {
+    layoutPending_ = false;
     laidOutWidth_ = std::fabs(transform().size.x);
     laidOutFontSize_ = fontSize;
     laidOutBold_ = bold;

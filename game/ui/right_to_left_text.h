@@ -18,11 +18,16 @@ class RightToLeftText : public engine::Text {
     // Paragraphs of Arabic line up on the right, where reading starts.
     RightToLeftText() { alignment = engine::TextAnchor::MiddleRight; }
 
-    // Shapes at once, so the next drawn frame shows it whichever component set it.
+    // Shapes at once when the text is showing, so the next drawn frame shows it whichever
+    // component set it. A text that is not (its object inactive, or its scene still being built)
+    // is shaped when it is next enabled: a screen builds many texts it shows only later or never
+    // (a popup's, the tutorial's), and breaking a paragraph into lines measures it word by word.
+    // Until then `text` still holds what was shown before.
     void SetText(std::string logical);
     // The text as it was set, in reading order.
     const std::string& GetText() const { return logical_; }
 
+    void OnEnable() override;
     // Lays the text out again when its width, font or wrapping changed.
     void Update() override;
 
@@ -31,6 +36,7 @@ class RightToLeftText : public engine::Text {
     float LineWidth(std::string_view shapedLine) const;
 
     std::string logical_;
+    bool layoutPending_ = false;  // set while not showing, laid out when enabled
     // What the shown lines were laid out for.
     float laidOutWidth_ = 0, laidOutFontSize_ = 0;
     bool laidOutBold_ = false, laidOutWrap_ = false;

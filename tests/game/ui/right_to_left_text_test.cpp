@@ -46,7 +46,10 @@ TEST_F(RightToLeftTextTest, CopyFromATemplateShowsTheSameTextAndChangesAlone) {
 
     copied->SetText("ب");
     EXPECT_EQ(copied->text, "\uFE8F");
-    EXPECT_EQ(original->text, "\uFE90\uFE91");
+    // The template is as it was: another copy shows its text.
+    auto* another = headless.world().Instantiate(entry).GetComponent<RightToLeftText>();
+    EXPECT_EQ(another->text, "\uFE90\uFE91");
+    EXPECT_EQ(original->GetText(), "بب");
 }
 
 std::string Shaped(const std::string& logical) {
@@ -82,6 +85,27 @@ TEST_F(WrappedRightToLeftTextTest, LatinWordsStayWithTheirPlaceInTheSentence) {
     RightToLeftText& widget = MakeBox(130);
     widget.SetText("العب Zarvello Game دلوقتي");
     EXPECT_EQ(widget.text, Shaped("العب Zarvello") + "\n" + Shaped("Game دلوقتي"));
+}
+
+// A hidden text is measured and shaped only once it shows; a showing one at once.
+TEST_F(WrappedRightToLeftTextTest, AHiddenTextIsLaidOutWhenItShows) {
+    int measured = 0;
+    engine::TextMetrics::lineWidth = [&measured](std::string_view shaped, float, bool) {
+        ++measured;
+        return 10.0f * static_cast<float>(platform::arabic::DecodeUtf8(shaped).size());
+    };
+    RightToLeftText& widget = MakeBox(100);
+    widget.gameObject().SetActive(false);
+    widget.SetText("كسبت 50 عملة ذهبية");
+    headless.Step();
+    EXPECT_EQ(measured, 0);
+    EXPECT_EQ(widget.text, "");
+
+    widget.gameObject().SetActive(true);
+    EXPECT_EQ(widget.text, Shaped("كسبت 50") + "\n" + Shaped("عملة ذهبية"));
+    EXPECT_GT(measured, 0);
+    widget.SetText("عملة");
+    EXPECT_EQ(widget.text, Shaped("عملة"));
 }
 
 TEST_F(WrappedRightToLeftTextTest, LaysOutAgainWhenTheBoxOrWrappingChanges) {
