@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "engine/audio/audio_source.h"
+#include "engine/audio/clip_cache.h"
 #include "engine/game_object.h"
 #include "engine/sprite.h"
 #include "engine/ui/image.h"
@@ -19,19 +20,21 @@ namespace {
 constexpr int kRate = 44100;
 constexpr double kPi = std::numbers::pi;
 
-// A mono clip from a function of time in seconds; the shaper keeps its values within -1..1.
+// A mono clip from a function of time in seconds; the shaper keeps its values within -1..1. Made
+// once and kept in the cache folder: computing them took a third of the intro's build. Count up
+// `version` when a sound's function changes.
 template <class Wave>
-engine::AudioClipPtr Synthesize(const char* name, double seconds, Wave wave) {
-    auto clip = std::make_shared<engine::AudioClip>();
-    clip->name = name;
-    clip->frequency = kRate;
-    clip->channels = 1;
-    clip->samples = static_cast<int64_t>(seconds * kRate);
-    clip->data.resize(static_cast<size_t>(clip->samples));
-    for (int64_t i = 0; i < clip->samples; ++i)
-        clip->data[static_cast<size_t>(i)] =
-            static_cast<float>(wave(static_cast<double>(i) / kRate));
-    return clip;
+engine::AudioClipPtr Synthesize(const char* name, uint32_t version, double seconds, Wave wave) {
+    engine::ClipRecipe recipe;
+    recipe.name = name;
+    recipe.version = version;
+    recipe.frequency = kRate;
+    recipe.channels = 1;
+    recipe.samples = static_cast<int64_t>(seconds * kRate);
+    recipe.sample = [wave](int64_t i) {
+        return static_cast<float>(wave(static_cast<double>(i) / kRate));
+    };
+    return engine::CachedClip(recipe);
 }
 
 }  // namespace
@@ -56,7 +59,7 @@ engine::Text& MakeText(engine::GameObject& parent, const std::string& name, engi
 }
 
 engine::AudioClipPtr SwishSound() {
-    static const engine::AudioClipPtr clip = Synthesize("swish", 0.18, [](double t) {
+    static const engine::AudioClipPtr clip = Synthesize("swish", 1, 0.18, [](double t) {
         // A chirp from 300 to 900 Hz under a quick rise and a slower fall.
         const double f = 300 + 600 * t / 0.18;
         const double envelope = std::min(1.0, t / 0.02) * std::exp(-t * 18);
@@ -66,7 +69,7 @@ engine::AudioClipPtr SwishSound() {
 }
 
 engine::AudioClipPtr BellSound() {
-    static const engine::AudioClipPtr clip = Synthesize("bell", 0.35, [](double t) {
+    static const engine::AudioClipPtr clip = Synthesize("bell", 1, 0.35, [](double t) {
         const double envelope = std::exp(-t * 12);
         return 0.4 * envelope *
                (0.7 * std::sin(2 * kPi * 880 * t) + 0.3 * std::sin(2 * kPi * 1760 * t));
@@ -75,14 +78,14 @@ engine::AudioClipPtr BellSound() {
 }
 
 engine::AudioClipPtr TickSound() {
-    static const engine::AudioClipPtr clip = Synthesize("tick", 0.03, [](double t) {
+    static const engine::AudioClipPtr clip = Synthesize("tick", 1, 0.03, [](double t) {
         return 0.3 * std::exp(-t * 150) * std::sin(2 * kPi * 1500 * t);
     });
     return clip;
 }
 
 engine::AudioClipPtr DrumSound() {
-    static const engine::AudioClipPtr clip = Synthesize("drum", 0.5, [](double t) {
+    static const engine::AudioClipPtr clip = Synthesize("drum", 1, 0.5, [](double t) {
         // The dum: a skin tone falling from 140 to 70 Hz; the tak, 0.18 s later: a short ring
         // of the rim with a little noise-like inharmonic partial.
         const double dumPitch = 70 + 70 * std::exp(-t * 30);

@@ -160,6 +160,25 @@ TEST_F(CliTest, WindowRunsInRealTimeUntilItsSeconds) {
     EXPECT_TRUE(fs::exists(png));
 }
 
+// The panels' sounds are made at the first launch and kept in the cache folder: a later launch
+// reads them as they are, and one found damaged is made again.
+TEST_F(CliTest, SoundEffectsAreMadeOnceAndKeptInTheCache) {
+    ASSERT_EQ(Zarvello({"--headless", "--seconds", "0.1"}).exitCode, 0);
+    for (const char* name : {"bell", "drum", "swish", "tick"})
+        EXPECT_TRUE(fs::exists(dir + "/cache/Sounds/" + name + ".clip")) << name;
+    const std::string bell = dir + "/cache/Sounds/bell.clip";
+    const std::string made = ReadAll(bell);
+    const auto madeAt = fs::last_write_time(bell);
+
+    ASSERT_EQ(Zarvello({"--headless", "--seconds", "0.1"}).exitCode, 0);
+    EXPECT_EQ(fs::last_write_time(bell), madeAt) << "read, not made again";
+
+    fs::resize_file(bell, made.size() / 2);
+    const ProcessResult again = Zarvello({"--headless", "--seconds", "0.1"});
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(ReadAll(bell), made);
+}
+
 // A window closed while the update check still waits for its answer: the game ends as usual,
 // the network stopped and cleaned up on its way out.
 TEST_F(CliTest, WindowQuitsWhileTheUpdateCheckWaitsForItsAnswer) {

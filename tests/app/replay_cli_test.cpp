@@ -63,7 +63,8 @@ TEST_F(ReplayCli, TheBotsRunsPlayBackToTheirReports) {
             << "watching a replay leaves the profile as it was";
         EXPECT_EQ(std::distance(fs::directory_iterator(data + "/Replays"), {}), 1)
             << "playing a replay records none";
-        EXPECT_TRUE(fs::is_empty("cache dir")) << "its copy of the data folder is gone";
+        for (const auto& left : fs::directory_iterator("cache dir"))  // the sounds stay
+            EXPECT_EQ(left.path().filename(), "Sounds") << "its copy of the data folder is gone";
         const Json a = Read("played.json"), b = Read("replayed.json"), r = Read(replay);
         EXPECT_EQ(b["song"], a["song"]);
         EXPECT_EQ(b["score"], a["score"]);
