@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 
 #include "engine/json/json_utility.h"
@@ -74,9 +75,25 @@ TEST(Json, DoublesAreWrittenAsToCharsWritesThem) {
         10000,  1e21,      0.1 + 0.2,  1.0 / 3, 62.5,       3599.999, 4503599627370497.0};
     // Chart times as the import makes them (minutes × 60 + seconds + milliseconds / 1000), lengths
     // ten times such a time, and plain thousandths, over more than an hour.
-    for (int ms = 0; ms < 3'700'000; ms += 7) {
+    for (int ms = 0; ms < 3'700'000; ms += 13) {
         const double t = ms / 60'000 % 60 * 60.0 + ms / 1000 % 60 + ms % 1000 / 1000.0;
         values.insert(values.end(), {t, t * 10, -t, ms / 1000.0, ms / 100.0});
+    }
+    // Doubles a step or two beside thousandths, powers of two (whose step below is half the one
+    // above), and doubles of every kind from the quick way's range and around it.
+    for (int n = 1; n < 200'000; n += 13) {
+        double v = n / 1000.0;
+        for (int i = 0; i < 3; ++i) values.push_back(v = std::nextafter(v, 1e9));
+        v = n / 1000.0;
+        for (int i = 0; i < 3; ++i) values.push_back(v = std::nextafter(v, 0.0));
+    }
+    for (double p = 1.0 / 2048; p < 2e5; p *= 2)
+        values.insert(values.end(), {p, std::nextafter(p, 0.0), std::nextafter(p, 1e9), -p});
+    uint64_t seed = 12345;
+    for (int i = 0; i < 100'000; ++i) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double unit = static_cast<double>(seed >> 11) / 9007199254740992.0;  // [0, 1)
+        values.push_back(std::pow(10.0, -4 + 10 * unit) * (i % 2 ? 1 : -1));
     }
     std::string list = "[";  // what a list of them must read, written a piece at a time
     for (double v : values) {
