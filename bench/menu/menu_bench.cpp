@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/menu/menu_flick.h"
 #include "bench/menu/menu_world.h"
@@ -86,12 +87,13 @@ BENCHMARK(BM_ScrollingMenuFrame)
 
 // A freshly opened menu of a thousand songs flicked by a finger from its top to its end, again and
 // again as a player hunts for a song far down: each iteration is the whole journey, every frame
-// stepped and drawn; "worst_ms" is the slowest single frame of all of them, "mean_ms" the average
-// frame, "frames" the frames of one journey.
+// stepped and drawn; "worst_ms" is the slowest single frame of all of them, "p99_ms" the frame
+// that only one in a hundred is slower than, "mean_ms" the average frame, "frames" the frames of
+// one journey.
 void BM_FlickThroughMenu(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
-    double worst = 0, total = 0;
-    int64_t frames = 0, journeyFrames = 0;
+    std::vector<double> times;
+    int64_t journeyFrames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto menu = std::make_unique<MenuWorld>(static_cast<int>(state.range(0)));
@@ -112,11 +114,8 @@ void BM_FlickThroughMenu(benchmark::State& state) {
             const Clock::time_point start = Clock::now();
             flicker.Frame();
             display->Draw();
-            const double ms =
-                std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            worst = std::max(worst, ms);
-            total += ms;
-            ++frames;
+            times.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
             ++journeyFrames;
         }
         state.PauseTiming();
@@ -124,8 +123,13 @@ void BM_FlickThroughMenu(benchmark::State& state) {
         menu.reset();
         state.ResumeTiming();
     }
-    state.counters["worst_ms"] = worst;
-    state.counters["mean_ms"] = frames > 0 ? total / static_cast<double>(frames) : 0;
+    if (times.empty()) return;
+    std::sort(times.begin(), times.end());
+    double total = 0;
+    for (double t : times) total += t;
+    state.counters["worst_ms"] = times.back();
+    state.counters["p99_ms"] = times[times.size() * 99 / 100];
+    state.counters["mean_ms"] = total / static_cast<double>(times.size());
     state.counters["frames"] = static_cast<double>(journeyFrames);
 }
 BENCHMARK(BM_FlickThroughMenu)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);

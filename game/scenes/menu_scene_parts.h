@@ -34,7 +34,8 @@ class Menu;
 // "Canvas/Header/Buttons" (more header buttons go here: rewards, quests, statistics),
 // "Canvas/Header/BackButton", "Canvas/Tabs/{AllTab,StoredTab,FavoritesTab}",
 // "Canvas/SearchSlot/Field" (the search above the list),
-// "Canvas/SongList/Viewport/Content/Song<i>", "Canvas/LivesPopup", "Canvas/CoinsPopup",
+// "Canvas/SongList/Viewport/Content/Song<i>" (once the row has come into view: Menu::Row makes
+// it), "Canvas/LivesPopup", "Canvas/CoinsPopup",
 // "Canvas/GemsPopup", "Canvas/GemWinPanel", "Canvas/MenuLoadingPanel", "Canvas/CoinsOut",
 // "Canvas/CoinsSpawner".
 namespace ui {
