@@ -242,7 +242,10 @@ describe('the whole screen of a phone', { timeout: 15 * 60 * 1000 }, () => {
       const last = k === sizes.length - 1;
       const { page, problems } = await openPhonePage(chromium.browser, `screen-densest-${size}`,
         { phone: p });
-      await loadGame(page, server.base, `scene=GameScene&song=${id}&autoplay&size=${size}`);
+      // The last run goes on a while after the song, which a bot's run otherwise ends with at once,
+      // so that the end screen comes in whole.
+      const lasting = last ? `&seconds=${Math.ceil(catalogue[id].duration + 45)}` : '';
+      await loadGame(page, server.base, `scene=GameScene&song=${id}&autoplay&size=${size}${lasting}`);
       await tap(page, ...kInertTop); // a browser sounds only after a touch
       const c = await canvasFigures(page);
       assert.equal(`${c.pixels.width}x${c.pixels.height}`, size);
@@ -277,12 +280,13 @@ describe('the whole screen of a phone', { timeout: 15 * 60 * 1000 }, () => {
       figure(`densest song (${catalogue[id].slug}) drawn at ${size}: median ${said(plain)} unthrottled, ` +
         `${said(slowed)} with the CPU slowed 4x`);
       if (last) {
-        const report = await waitForReport(page, (catalogue[id].duration * 3 + 60) * 1000);
         // The end screen's pieces come in one after another, the corner buttons last, then the stars.
-        await waitForShown(page, ['EndGamePopup/ButtomBG/MenuButton', 'EndGamePopup/ExitButton'], 60000);
+        await waitForShown(page, ['EndGamePopup/ButtomBG/MenuButton', 'EndGamePopup/ExitButton'],
+          (catalogue[id].duration * 3 + 60) * 1000);
         await sleep(2000);
         await shot(page, `screen-${p.name}-11-end`);
         measured.push({ screen: `end screen at ${p.name}`, ...await smallest(page) });
+        const report = await waitForReport(page, 120000);
         figure(`the densest song at ${size}: ${report.ended ? 'played to its end' : 'lost'}, ` +
           `${report.score.totalHits} of ${report.song.count} notes hit`);
       }
