@@ -1,11 +1,13 @@
-// The intro scene's build, split by part, as a launch of the game meets it: each iteration runs
-// in a fresh process (forked), so the sound effects, the fonts and the measured text widths are
-// made there for the first time, as in a game just started; the cache folder is kept from one
-// iteration to the next, as it is from one launch to the next. The display is the offscreen
-// picture the game draws headless, with the fonts' measure the window uses.
+// The intro scene's build, split by part, as a launch of the game meets it for a player who has
+// been through the tutorial: each iteration runs in a fresh process (forked), so the sound
+// effects, the fonts and the measured text widths are made there for the first time, as in a
+// game just started; the player's data and the cache folder are kept from one iteration to the
+// next, as they are from one launch to the next. The display is the offscreen picture the game
+// draws headless, with the fonts' measure the window uses.
 // Counters, in ms: `sounds_ms` (the panels' sound effects made or read), `measure_ms` (texts'
-// widths measured to break their lines), `build_ms` (the whole scene build, the two above
-// included, the sounds made before it), `frame_ms` (the first frame: its update and drawing).
+// widths measured to break their lines during the build), `build_ms` (the whole scene build, the
+// two above included, the sounds made before it), `frame_ms` (the first frame: its update and
+// drawing, and `frame_measure_ms` of measuring in it).
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +21,7 @@
 #include "engine/testing/headless_world.h"
 #include "engine/ui/text_metrics.h"
 #include "engine/world.h"
+#include "game/profile/player.h"
 #include "game/scenes/panel_pieces.h"
 #include "game/scenes/scenes.h"
 
@@ -27,15 +30,46 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct Split {
-    double sounds = 0, measure = 0, build = 0, frame = 0;  // ms
+    double sounds = 0, measure = 0, build = 0, frame = 0, frameMeasure = 0;  // ms
     bool ok = false;
 };
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-Split BuildIntro(const std::string& cacheDir) {
+// Runs `body` in a child process and hands its result back.
+template <class Body>
+Split InChild(Body body) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const Split s = body();
+        (void)!write(fds[1], &s, sizeof s);
+        _exit(0);
+    }
+    close(fds[1]);
+    Split s;
+    if (read(fds[0], &s, sizeof s) != static_cast<ssize_t>(sizeof s)) s = {};
+    close(fds[0]);
+    waitpid(pid, nullptr, 0);
+    return s;
+}
+
+Split SaveReturningPlayer(const std::string& dataDir) {
+    engine::testing::HeadlessWorld hw;
+    engine::Paths::SetPersistentDataPath(dataDir);
+    auto* player = hw.world().CreateObject("Player").AddComponent<Player>();
+    player->firstTime = false;
+    Split s;
+    s.ok = player->SavePlayerData();
+    return s;
+}
+
+Split BuildIntro(const std::string& dataDir, const std::string& cacheDir) {
     Split s;
     engine::testing::HeadlessWorld hw;
+    engine::Paths::SetPersistentDataPath(dataDir);
     engine::Paths::SetTemporaryCachePath(cacheDir);
     std::string error;
     auto display = engine::backend::Display::OpenOffscreen(540, 960, &error);
@@ -60,53 +94,47 @@ Split BuildIntro(const std::string& cacheDir) {
     const auto soundsMade = Clock::now();
     hw.LoadScene("IntroScene");
     const auto built = Clock::now();
+    s.measure = measured;
     display->Prefetch();
     hw.Step();
     display->Draw();
     s.sounds = Ms(soundsMade - start);
     s.build = Ms(built - start);
-    s.measure = measured;
     s.frame = Ms(Clock::now() - built);
+    s.frameMeasure = measured - s.measure;
     s.ok = true;
     display->Detach();
     return s;
 }
 
 void BM_IntroSceneBuild(benchmark::State& state) {
-    const std::string cacheDir = (std::filesystem::temp_directory_path() /
-                                  ("zarvello-intro-build-" + std::to_string(getpid())))
-                                     .string();
+    const std::string dir = (std::filesystem::temp_directory_path() /
+                             ("zarvello-intro-build-" + std::to_string(getpid())))
+                                .string();
+    const std::string dataDir = dir + "/data", cacheDir = dir + "/cache";
+    std::filesystem::create_directories(dataDir);
     std::filesystem::create_directories(cacheDir);
+    if (!InChild([&] { return SaveReturningPlayer(dataDir); }).ok)
+        return state.SkipWithError("the player could not be saved");
     Split sum;
     for (auto _ : state) {
-        int fds[2];
-        if (pipe(fds) != 0) return state.SkipWithError("no pipe");
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            const Split s = BuildIntro(cacheDir);
-            (void)!write(fds[1], &s, sizeof s);
-            _exit(0);
-        }
-        close(fds[1]);
-        Split s;
-        if (read(fds[0], &s, sizeof s) != static_cast<ssize_t>(sizeof s)) s = {};
-        close(fds[0]);
-        waitpid(pid, nullptr, 0);
+        const Split s = InChild([&] { return BuildIntro(dataDir, cacheDir); });
         if (!s.ok) return state.SkipWithError("the intro scene could not be built");
         state.SetIterationTime(s.build / 1000);
         sum.sounds += s.sounds;
         sum.measure += s.measure;
         sum.build += s.build;
         sum.frame += s.frame;
+        sum.frameMeasure += s.frameMeasure;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["sounds_ms"] = sum.sounds / n;
     state.counters["measure_ms"] = sum.measure / n;
     state.counters["build_ms"] = sum.build / n;
     state.counters["frame_ms"] = sum.frame / n;
+    state.counters["frame_measure_ms"] = sum.frameMeasure / n;
     std::error_code ec;
-    std::filesystem::remove_all(cacheDir, ec);
+    std::filesystem::remove_all(dir, ec);
 }
 
 }  // namespace

@@ -8,8 +8,9 @@
 // Run it under a display:
 //   xvfb-run -a build-release/bench/launch/bench_first_frame_launch
 // Counters: `game_ms`, `bare_ms` (medians over the iterations) and `ratio` (game over bare).
-// ZV_LAUNCH_GAME names another build of the game to time in place of this one (a build of main
-// before a change, say), beside the same bare program.
+// ZV_LAUNCH_GAME names another build of the game to time in place of this one; ZV_LAUNCH_BEFORE
+// names one to time as well, in the same iterations (a build of main before a change, say):
+// `before_ms` and `before_ratio`.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -137,7 +138,10 @@ void FirstFrameAfterLaunch(benchmark::State& state, const char* renderer) {
                                            "5"};
     const std::vector<std::string> bare = {BARE_WINDOW, "540", "960"};
 
-    std::vector<double> games, bares;
+    std::vector<std::string> before = game;
+    const char* other = std::getenv("ZV_LAUNCH_BEFORE");
+    if (other && *other) before[0] = other;
+    std::vector<double> games, bares, befores;
     for (auto _ : state) {
         std::string output;
         const auto b = LaunchToFirstFrame(bare, renderer, &output);
@@ -150,6 +154,14 @@ void FirstFrameAfterLaunch(benchmark::State& state, const char* renderer) {
             state.SkipWithError(("the game showed no frame: " + output).c_str());
             break;
         }
+        if (other && *other) {
+            const auto o = LaunchToFirstFrame(before, renderer, &output);
+            if (!o) {
+                state.SkipWithError(("the build before showed no frame: " + output).c_str());
+                break;
+            }
+            befores.push_back(*o);
+        }
         bares.push_back(*b);
         games.push_back(*g);
         state.SetIterationTime(*g / 1000);
@@ -159,6 +171,10 @@ void FirstFrameAfterLaunch(benchmark::State& state, const char* renderer) {
     state.counters["game_ms"] = Median(games);
     state.counters["bare_ms"] = Median(bares);
     state.counters["ratio"] = Median(games) / Median(bares);
+    if (!befores.empty()) {
+        state.counters["before_ms"] = Median(befores);
+        state.counters["before_ratio"] = Median(befores) / Median(bares);
+    }
     state.SetLabel(Game() == ZARVELLO_GAME ? "this build" : Game());
 }
 
