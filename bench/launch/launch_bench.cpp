@@ -7,7 +7,9 @@
 // server of ours on 127.0.0.1 that answers with the game's own version, as a player online meets.
 // Run it under a display:
 //   xvfb-run -a build-release/bench/launch/bench_first_frame_launch
-// Counters: `game_ms`, `bare_ms` (medians over the iterations) and `ratio` (game over bare).
+// Counters: `game_ms`, `bare_ms` (medians over the iterations) and `ratio` (game over bare);
+// `textured_ms`, the bare program drawing one small texture in its frame as well: the floor of
+// any frame with pictures on that renderer.
 // ZV_LAUNCH_GAME names another build of the game to time in place of this one; ZV_LAUNCH_BEFORE
 // names one to time as well, in the same iterations (a build of main before a change, say):
 // `before_ms` and `before_ratio`.
@@ -137,11 +139,12 @@ void FirstFrameAfterLaunch(benchmark::State& state, const char* renderer) {
                                            "--seconds",
                                            "5"};
     const std::vector<std::string> bare = {BARE_WINDOW, "540", "960"};
+    const std::vector<std::string> textured = {BARE_WINDOW, "540", "960", "--textured"};
 
     std::vector<std::string> before = game;
     const char* other = std::getenv("ZV_LAUNCH_BEFORE");
     if (other && *other) before[0] = other;
-    std::vector<double> games, bares, befores;
+    std::vector<double> games, bares, befores, textureds;
     for (auto _ : state) {
         std::string output;
         const auto b = LaunchToFirstFrame(bare, renderer, &output);
@@ -149,6 +152,12 @@ void FirstFrameAfterLaunch(benchmark::State& state, const char* renderer) {
             state.SkipWithError(("the bare window showed no frame: " + output).c_str());
             break;
         }
+        const auto t = LaunchToFirstFrame(textured, renderer, &output);
+        if (!t) {
+            state.SkipWithError(("the textured window showed no frame: " + output).c_str());
+            break;
+        }
+        textureds.push_back(*t);
         const auto g = LaunchToFirstFrame(game, renderer, &output);
         if (!g) {
             state.SkipWithError(("the game showed no frame: " + output).c_str());
@@ -171,6 +180,7 @@ void FirstFrameAfterLaunch(benchmark::State& state, const char* renderer) {
     state.counters["game_ms"] = Median(games);
     state.counters["bare_ms"] = Median(bares);
     state.counters["ratio"] = Median(games) / Median(bares);
+    state.counters["textured_ms"] = Median(textureds);
     if (!befores.empty()) {
         state.counters["before_ms"] = Median(befores);
         state.counters["before_ratio"] = Median(befores) / Median(bares);
