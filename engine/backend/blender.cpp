@@ -179,7 +179,11 @@ bool Blender::OwnCopy(SDL_Texture* texture, const SDL_Rect& s, const SDL_Rect& d
     const SDL_Rect whole{0, 0, surface->w, surface->h};
     if (!SDL_IntersectRect(&s, &whole, &from) || from.w != s.w || from.h != s.h) return false;
     if ((from.w != d.w || from.h != d.h) && scale != SDL_ScaleModeNearest) {
-        if (!textures_.Stretched(texture, from, d.w, d.h, frame, picture)) return false;
+        if (!textures_.Stretched(texture, from, d.w, d.h, frame, picture)) {
+            Flush();
+            compositor_.CopySmooth(picture, from, d, color, mode == SDL_BLENDMODE_BLEND);
+            return true;
+        }
         from = {0, 0, d.w, d.h};
     }
     Flush();

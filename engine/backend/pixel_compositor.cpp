@@ -180,7 +180,58 @@ Tap StretchTap(int at, int n, int from) {
     if (i0 > from - 2) return {from - 2, from - 1, 128};
     return {i0, i0 + 1, (fp >> 9) & 127};
 }
+
+// One row of SDL_SoftStretchLinear's picture: each channel between the two source rows (`w1`,
+// in 1/128ths, the weight of `lower`), then across by `across`, rounded once at the end as SDL's
+// SSE2 stretch rounds (its plain C one truncates after each step).
+void StretchedRow(const uint32_t* upper, const uint32_t* lower, int w1, const Tap* across, int n,
+                  uint32_t* out) {
+    const uint32_t w0 = 128 - static_cast<uint32_t>(w1);
+    for (int x = 0; x < n; ++x) {
+        const Tap t = across[x];
+        const uint32_t a = upper[t.i0], b = lower[t.i0], c = upper[t.i1], d = lower[t.i1];
+        const uint32_t r0 = 128 - static_cast<uint32_t>(t.w1), r1 = static_cast<uint32_t>(t.w1);
+        uint32_t pixel = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const uint32_t left = ((a >> shift) & 0xff) * w0 + ((b >> shift) & 0xff) * w1;
+            const uint32_t right = ((c >> shift) & 0xff) * w0 + ((d >> shift) & 0xff) * w1;
+#if defined(__SSE2__)
+            pixel |= ((left * r0 + right * r1) >> 14) << shift;
+#else
+            pixel |= (((left >> 7) * r0 + (right >> 7) * r1) >> 7) << shift;
+#endif
+        }
+        out[x] = pixel;
+    }
+}
 }  // namespace
+
+void PixelCompositor::CopySmooth(const ArgbPixels& picture, const SDL_Rect& src,
+                                 const SDL_Rect& dst, SDL_Color tint, bool blend) {
+    SDL_Rect visible{};
+    if (!target_.pixels || !picture.pixels || src.w <= 0 || src.h <= 0 || dst.w <= 0 ||
+        dst.h <= 0 || !SDL_IntersectRect(&dst, &clip_, &visible))
+        return;
+    const int x0 = visible.x - dst.x, y0 = visible.y - dst.y;  // within dst
+    std::vector<Tap> across(static_cast<size_t>(visible.w));
+    for (int x = 0; x < visible.w; ++x) {
+        across[x] = StretchTap(x0 + x, dst.w, src.w);
+        across[x].i0 += src.x;
+        across[x].i1 += src.x;
+    }
+    row_.resize(static_cast<size_t>(visible.w));
+    for (int y = 0; y < visible.h; ++y) {
+        const Tap down = StretchTap(y0 + y, dst.h, src.h);
+        const uint32_t* upper =
+            picture.pixels + static_cast<size_t>(src.y + down.i0) * picture.pitch;
+        const uint32_t* lower =
+            picture.pixels + static_cast<size_t>(src.y + down.i1) * picture.pitch;
+        StretchedRow(upper, lower, down.w1, across.data(), visible.w, row_.data());
+        TintRow(row_.data(),
+                target_.pixels + static_cast<size_t>(visible.y + y) * target_.pitch + visible.x,
+                visible.w, tint, blend);
+    }
+}
 
 void PixelCompositor::Glow(const SDL_Rect& dst, int glowW, int glowH, bool smooth, SDL_Color tint) {
     SDL_Rect visible{};
@@ -221,52 +272,36 @@ void PixelCompositor::Glow(const SDL_Rect& dst, int glowW, int glowH, bool smoot
         }
         return;
     }
-    // Smoothly: each target pixel between the four glow pixels around it, down the rows first
-    // and then across.
+    // Smoothly, as SDL stretches a picture: the glow's rows are worked out as the stretch comes
+    // down to them, each once (a transparent one as its picture holds it, transparent white).
     above_.resize(static_cast<size_t>(glowW));
     below_.resize(static_cast<size_t>(glowW));
     std::vector<Tap> across(static_cast<size_t>(visible.w));
     for (int x = 0; x < visible.w; ++x) across[x] = StretchTap(x0 + x, dst.w, glowW);
-    // The glow's rows are worked out as the stretch comes down to them, each once.
+    const auto rowOf = [&](int index, std::vector<uint32_t>& out) {
+        const bool lit = rows.Row(index, out.data());
+        if (!lit) std::fill(out.begin(), out.end(), 0x00ffffffu);
+        return lit;
+    };
     int aboveRow = -1, belowRow = -1;
     bool aboveLit = false, belowLit = false;
     for (int y = 0; y < visible.h; ++y) {
-        Tap tap = StretchTap(y0 + y, dst.h, glowH);
-        if (tap.w1 == 0 || tap.w1 == 128) tap.i0 = tap.i1 = tap.w1 ? tap.i1 : tap.i0;
-        if (tap.i0 == belowRow && tap.i0 != aboveRow) {
+        const Tap tap = StretchTap(y0 + y, dst.h, glowH);
+        if (tap.i0 == belowRow) {
             std::swap(above_, below_);
             std::swap(aboveRow, belowRow);
             std::swap(aboveLit, belowLit);
         }
         if (tap.i0 != aboveRow) {
-            aboveLit = rows.Row(tap.i0, above_.data());
+            aboveLit = rowOf(tap.i0, above_);
             aboveRow = tap.i0;
         }
-        if (tap.i1 != aboveRow && tap.i1 != belowRow) {
-            belowLit = rows.Row(tap.i1, below_.data());
+        if (tap.i1 != belowRow) {
+            belowLit = tap.i1 == aboveRow ? (below_ = above_, aboveLit) : rowOf(tap.i1, below_);
             belowRow = tap.i1;
         }
-        const bool lowerIsAbove = tap.i1 == aboveRow;
-        const uint32_t* upper = aboveLit ? above_.data() : nullptr;
-        const uint32_t* lower = (lowerIsAbove ? aboveLit : belowLit)
-                                    ? (lowerIsAbove ? above_.data() : below_.data())
-                                    : nullptr;
-        if (!upper && !lower) continue;
-        const auto down = [&](int column) {
-            const int a0 = upper ? static_cast<int>(upper[column] >> 24) : 0;
-            const int a1 = lower ? static_cast<int>(lower[column] >> 24) : 0;
-            return a0 * (128 - tap.w1) + a1 * tap.w1;
-        };
-        for (int x = 0; x < visible.w; ++x) {
-            const Tap t = across[x];
-#if defined(__SSE2__)
-            // SDL's SSE2 stretch rounds once, at the end.
-            const int a = (down(t.i0) * (128 - t.w1) + down(t.i1) * t.w1) >> 14;
-#else
-            const int a = ((down(t.i0) >> 7) * (128 - t.w1) + (down(t.i1) >> 7) * t.w1) >> 7;
-#endif
-            row_[x] = 0x00ffffffu | static_cast<uint32_t>(a) << 24;
-        }
+        if (!aboveLit && !belowLit) continue;
+        StretchedRow(above_.data(), below_.data(), tap.w1, across.data(), visible.w, row_.data());
         blend(y);
     }
 }

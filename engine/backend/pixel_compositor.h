@@ -31,6 +31,10 @@ class PixelCompositor {
     // `tint`; blended over the target, or copied (`blend` false, an opaque picture).
     void Copy(const ArgbPixels& picture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color tint,
               bool blend);
+    // The `src` rectangle of `picture` smoothly stretched onto dst, as SDL_SoftStretchLinear
+    // stretches it, tinted and blended (or copied), a row at a time: no stretched copy is made.
+    void CopySmooth(const ArgbPixels& picture, const SDL_Rect& src, const SDL_Rect& dst,
+                    SDL_Color tint, bool blend);
     // The glow of `glowW` x `glowH` pixels (as MakeShapeSurface paints it), tinted and blended
     // onto dst, stretched where its size is not dst's (`smooth`: as SDL_SoftStretchLinear
     // stretches; else as Copy does), worked out row by row as it is drawn: the pixels of a copy

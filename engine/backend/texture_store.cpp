@@ -97,7 +97,13 @@ bool TextureStore::Stretched(SDL_Texture* texture, const SDL_Rect& s, int w, int
                              ArgbPixels& picture) {
     const auto key = std::make_tuple(texture, s.x, s.y, s.w, s.h, w, h);
     auto it = stretched_.find(key);
-    if (it == stretched_.end()) {
+    if (it == stretched_.end()) it = stretched_.emplace(key, CachedStretch{}).first;
+    if (it->second.lastUsed != frame) {
+        it->second.frames = it->second.lastUsed + 1 == frame ? it->second.frames + 1 : 1;
+        it->second.lastUsed = frame;
+    }
+    if (!it->second.surface) {
+        if (it->second.frames < kSettledStretchFrames) return false;
         SDL_Surface* from =
             SDL_CreateRGBSurfaceWithFormatFrom(picture.pixels, picture.width, picture.height, 32,
                                                picture.pitch * 4, SDL_PIXELFORMAT_ARGB8888);
@@ -108,9 +114,8 @@ bool TextureStore::Stretched(SDL_Texture* texture, const SDL_Rect& s, int w, int
             if (to) SDL_FreeSurface(to);
             return false;
         }
-        it = stretched_.emplace(key, CachedStretch{to, 0}).first;
+        it->second.surface = to;
     }
-    it->second.lastUsed = frame;
     SDL_Surface* surface = it->second.surface;
     picture = {static_cast<uint32_t*>(surface->pixels), surface->pitch / 4, surface->w, surface->h};
     return true;

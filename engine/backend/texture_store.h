@@ -36,11 +36,17 @@ class TextureStore {
     void MarkOpaque(SDL_Texture* texture) { opaque_.insert(texture); }
     bool IsOpaque(SDL_Texture* texture) const { return opaque_.count(texture) != 0; }
 
+    // Frames in a row a picture is drawn stretched to one size before a copy of it at that size
+    // is kept: a text or a lane's mark that swells in a tween passes through a new size every
+    // frame or two, and is stretched as it is drawn instead.
+    static constexpr int kSettledStretchFrames = 3;
+
     // `picture` (the texture's pixels): its `s` rectangle smoothly stretched to w x h pixels, as
-    // SDL's renderer stretches it, kept while it is drawn every frame.
+    // SDL's renderer stretches it, kept while it is drawn every frame. False until it has been
+    // drawn so for kSettledStretchFrames frames in a row (or when it cannot be made).
     bool Stretched(SDL_Texture* texture, const SDL_Rect& s, int w, int h, uint64_t frame,
                    ArgbPixels& picture);
-    // Drops the stretched copies not drawn in `frame`.
+    // Drops the stretched copies, and the sizes counted towards one, not drawn in `frame`.
     void ForgetStretched(uint64_t frame);
 
   private:
@@ -50,8 +56,9 @@ class TextureStore {
     std::unordered_map<SDL_Texture*, SDL_Texture*> made_;  // stand-ins, and what SDL draws for them
     std::set<SDL_Texture*> opaque_;                        // pictures without a transparent pixel
     struct CachedStretch {
-        SDL_Surface* surface = nullptr;
-        uint64_t lastUsed = 0;  // frame
+        SDL_Surface* surface = nullptr;  // null while the size is not settled
+        uint64_t lastUsed = 0;           // frame
+        int frames = 0;                  // in a row, drawn at this size
     };
     std::map<std::tuple<SDL_Texture*, int, int, int, int, int, int>, CachedStretch>
         stretched_;  // texture, source rectangle, size

@@ -1,7 +1,8 @@
-// Glows are painted straight onto the frame, without a picture of their size, and must give the
-// very pixels a copy of that picture gave: at its size, stretched smoothly (as SDL stretches) or
-// to the nearest pixel, clipped. The bloom of a window's frame, read back a band of rows at a
-// time, must come out as the bloom of the whole frame.
+// Glows are painted straight onto the frame, without a picture of their size, and pictures whose
+// size changes are stretched as they are drawn, without a stretched copy: both must give the
+// very pixels a copy gave (at its size, stretched smoothly as SDL stretches, or to the nearest
+// pixel; clipped). The bloom of a window's frame, read back a band of rows at a time, must come
+// out as the bloom of the whole frame.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -79,6 +80,52 @@ TEST(GlowDrawing, APaintedGlowGivesThePixelsOfACopyOfItsPicture) {
         EXPECT_EQ(differing, 0);
         EXPECT_NE(painted, Background()) << "the glow was drawn";
     }
+}
+
+TEST(GlowDrawing, APictureStretchedAsItIsDrawnGivesThePixelsOfSdlsStretch) {
+    // A picture of every colour and alpha, as a text line or a lane's mark is.
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 37, 23, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(picture);
+    auto* pixels = static_cast<uint32_t*>(picture->pixels);
+    for (int y = 0; y < picture->h; ++y)
+        for (int x = 0; x < picture->w; ++x)
+            pixels[y * picture->pitch / 4 + x] = static_cast<uint32_t>(x * 7 + y * 11) % 256 << 24 |
+                                                 (x * 40 % 256) << 16 | (y * 23 % 256) << 8 |
+                                                 ((x + y) * 13 % 256);
+    const ArgbPixels argb{pixels, picture->pitch / 4, picture->w, picture->h};
+    const struct {
+        const char* name;
+        SDL_Rect src, dst, clip;
+        bool blend;
+    } cases[] = {
+        {"grown", {0, 0, 37, 23}, {10, 12, 101, 60}, {0, 0, kW, kH}, true},
+        {"shrunk a pixel", {0, 0, 37, 23}, {3, 4, 36, 22}, {0, 0, kW, kH}, true},
+        {"a part of it, copied", {5, 2, 20, 19}, {30, 20, 70, 41}, {0, 0, kW, kH}, false},
+        {"clipped", {0, 0, 37, 23}, {-20, 50, 150, 80}, {15, 60, 90, 40}, true},
+    };
+    const SDL_Color tint{200, 255, 120, 230};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> drawn = Background(), copied = Background();
+        PixelCompositor draw, copy;
+        draw.SetTarget({drawn.data(), kW, kW, kH});
+        copy.SetTarget({copied.data(), kW, kW, kH});
+        draw.SetClip(c.clip);
+        copy.SetClip(c.clip);
+        draw.CopySmooth(argb, c.src, c.dst, tint, c.blend);
+        SDL_Surface* stretched =
+            SDL_CreateRGBSurfaceWithFormat(0, c.dst.w, c.dst.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_TRUE(stretched);
+        ASSERT_EQ(SDL_SoftStretchLinear(picture, &c.src, stretched, nullptr), 0) << SDL_GetError();
+        copy.Copy({static_cast<uint32_t*>(stretched->pixels), stretched->pitch / 4, stretched->w,
+                   stretched->h},
+                  {0, 0, c.dst.w, c.dst.h}, c.dst, tint, c.blend);
+        SDL_FreeSurface(stretched);
+        int differing = 0;
+        for (size_t i = 0; i < drawn.size(); ++i) differing += drawn[i] != copied[i];
+        EXPECT_EQ(differing, 0);
+    }
+    SDL_FreeSurface(picture);
 }
 
 TEST(GlowDrawing, TheBloomOfAFrameReadInBandsIsTheBloomOfTheWholeFrame) {
