@@ -107,13 +107,14 @@ class Mp3Stream final : public SampleStream, public std::enable_shared_from_this
             }
             Piece* slot = Claim(index);
             lock.unlock();
-            std::vector<float> samples = DecodeOnReader(index);
-            lock.lock();
             if (!slot) {  // every piece held is needed: this one is read and dropped
-                const Piece passing{index, true, std::move(samples)};
+                Piece passing{index, true, {}};
+                DecodeOnReader(index, passing.samples);
                 return Copy(passing, from, to, out);
             }
-            Fill(*slot, std::move(samples));
+            DecodeOnReader(index, slot->samples);
+            lock.lock();
+            Fill(*slot);
             return Copy(*slot, from, to, out);
         }
     }
@@ -126,14 +127,16 @@ class Mp3Stream final : public SampleStream, public std::enable_shared_from_this
                     std::min(count, p.samples.size() - start), out);
     }
 
-    std::vector<float> DecodeOnReader(int64_t index) {
+    void DecodeOnReader(int64_t index, std::vector<float>& samples) {
         std::lock_guard lock(readerMutex_);
-        return DecodePiece(reader_, index);
+        DecodePiece(reader_, index, samples);
     }
 
-    std::vector<float> DecodePiece(PieceDecoder& decoder, int64_t index) const {
+    // Into the samples of a piece claimed and not yet ready, which no other thread touches: the
+    // pieces' buffers are made once and used again all song long.
+    void DecodePiece(PieceDecoder& decoder, int64_t index, std::vector<float>& samples) const {
         const int64_t start = index * kPieceFrames;
-        return decoder.Decode(start, std::clamp<int64_t>(frames_ - start, 0, kPieceFrames));
+        decoder.DecodeInto(start, std::clamp<int64_t>(frames_ - start, 0, kPieceFrames), samples);
     }
 
     // With mutex_ held.
@@ -166,13 +169,11 @@ class Mp3Stream final : public SampleStream, public std::enable_shared_from_this
         if (!best) return nullptr;
         best->index = index;
         best->ready = false;
-        best->samples.clear();
         return best;
     }
 
-    // With mutex_ held.
-    void Fill(Piece& p, std::vector<float> samples) {
-        p.samples = std::move(samples);
+    // With mutex_ held: its samples were decoded.
+    void Fill(Piece& p) {
         p.ready = true;
         decoded_.notify_all();
     }
@@ -211,9 +212,9 @@ class Mp3Stream final : public SampleStream, public std::enable_shared_from_this
             index = reading_ + 1;
             if (index >= pieceCount_ || Find(index) || !(slot = Claim(index))) return;
         }
-        std::vector<float> samples = DecodeOnReader(index);
+        DecodeOnReader(index, slot->samples);
         std::lock_guard lock(mutex_);
-        Fill(*slot, std::move(samples));
+        Fill(*slot);
     }
 
     // With mutex_ held: the first run ahead of the reader that has pieces to decode and that no
@@ -249,9 +250,9 @@ class Mp3Stream final : public SampleStream, public std::enable_shared_from_this
                 Piece* slot = Claim(i);
                 if ((full = !slot)) break;
                 lock.unlock();
-                std::vector<float> samples = DecodePiece(decoder, i);
+                DecodePiece(decoder, i, slot->samples);
                 lock.lock();
-                Fill(*slot, std::move(samples));
+                Fill(*slot);
             }
             std::erase(runsTaken_, run);
             // Every place held is needed or being filled (readers decoding far apart): the run is

@@ -73,11 +73,17 @@ bool PieceDecoder::Open(std::shared_ptr<const std::string> bytes, const std::str
 }
 
 std::vector<float> PieceDecoder::Decode(int64_t first, int64_t count) {
-    std::vector<float> samples(static_cast<size_t>(std::max<int64_t>(count, 0) * channels_), 0.0f);
-    if (count <= 0) return samples;
+    std::vector<float> samples;
+    DecodeInto(first, count, samples);
+    return samples;
+}
+
+void PieceDecoder::DecodeInto(int64_t first, int64_t count, std::vector<float>& samples) {
+    samples.assign(static_cast<size_t>(std::max<int64_t>(count, 0) * channels_), 0.0f);
+    if (count <= 0) return;
     mpg123_handle* mh = handle_.get();
     if (next_ != first) {
-        if (mpg123_seek(mh, static_cast<off_t>(first), SEEK_SET) < 0) return samples;
+        if (mpg123_seek(mh, static_cast<off_t>(first), SEEK_SET) < 0) return;
         next_ = first;
     }
     size_t filled = 0;
@@ -90,7 +96,6 @@ std::vector<float> PieceDecoder::Decode(int64_t first, int64_t count) {
         if (status != MPG123_OK && status != MPG123_NEW_FORMAT) break;
     }
     next_ = filled == wanted ? first + count : -1;
-    return samples;
 }
 
 }  // namespace engine

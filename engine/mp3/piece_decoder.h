@@ -35,6 +35,9 @@ class PieceDecoder {
     // Decodes `count` frames from `first` (interleaved); what the file cannot give (a broken
     // frame) is left silent. Decoding on from where the last call ended needs no seek.
     std::vector<float> Decode(int64_t first, int64_t count);
+    // The same into `samples`, whose memory is used again: a song's pieces are decoded into the
+    // same few buffers all song long.
+    void DecodeInto(int64_t first, int64_t count, std::vector<float>& samples);
 
   private:
     std::unique_ptr<MemoryFile> file_;  // before the handle, which reads it until it closes
