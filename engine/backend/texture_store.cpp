@@ -103,7 +103,9 @@ bool TextureStore::Stretched(SDL_Texture* texture, const SDL_Rect& s, int w, int
         it->second.lastUsed = frame;
     }
     if (!it->second.surface) {
-        if (it->second.frames < kSettledStretchFrames) return false;
+        if (it->second.frames < kSettledStretchFrames &&
+            static_cast<long>(w) * h <= kMostStretchedAsDrawnPixels)
+            return false;
         SDL_Surface* from =
             SDL_CreateRGBSurfaceWithFormatFrom(picture.pixels, picture.width, picture.height, 32,
                                                picture.pitch * 4, SDL_PIXELFORMAT_ARGB8888);

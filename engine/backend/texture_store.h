@@ -40,10 +40,15 @@ class TextureStore {
     // is kept: a text or a lane's mark that swells in a tween passes through a new size every
     // frame or two, and is stretched as it is drawn instead.
     static constexpr int kSettledStretchFrames = 3;
+    // Stretched sizes from which a copy is kept at once: stretching as it is drawn costs about
+    // five times SDL's own stretch (12 ms against 2.5 for a 540 x 960 stage at 1080 x 1920), too
+    // much for a picture that big; the ones that change size every frame are small.
+    static constexpr long kMostStretchedAsDrawnPixels = 1 << 18;
 
     // `picture` (the texture's pixels): its `s` rectangle smoothly stretched to w x h pixels, as
-    // SDL's renderer stretches it, kept while it is drawn every frame. False until it has been
-    // drawn so for kSettledStretchFrames frames in a row (or when it cannot be made).
+    // SDL's renderer stretches it, kept while it is drawn every frame. False, for a copy of up to
+    // kMostStretchedAsDrawnPixels, until it has been drawn so for kSettledStretchFrames frames in
+    // a row (or when it cannot be made).
     bool Stretched(SDL_Texture* texture, const SDL_Rect& s, int w, int h, uint64_t frame,
                    ArgbPixels& picture);
     // Drops the stretched copies, and the sizes counted towards one, not drawn in `frame`.
