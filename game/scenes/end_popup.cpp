@@ -46,7 +46,7 @@ constexpr float kRingY = 100;     // the hit-percentage ring, in the results car
 constexpr float kRingSize = 340;  // its outer diameter
 constexpr float kResultsHeight = 800;
 constexpr float kStarRadius = 62;
-constexpr float kCornerButton = 104;
+constexpr float kCornerButton = 116;  // 44 CSS pixels on a 412 pixel wide phone: a thumb's least
 constexpr float kPunchSeconds = 0.6f;
 
 // A punch that waits, switched off, until the popup's count or star lands on its object.

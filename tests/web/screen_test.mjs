@@ -106,6 +106,14 @@ async function bareLayersRate(page, width, height, layers, seconds) {
   }, width, height, layers, seconds);
 }
 
+// Measured and held to a thumb's and an eye's least (the screens of the song on the 412 px phone).
+const measured = [];
+function madeForAThumb(screen, s) {
+  measured.push({ screen, ...s });
+  assert.ok(s.text >= kLeastText, `${screen}: a text of ${s.text.toFixed(1)} px (${s.textAt})`);
+  assert.ok(s.button >= kLeastButton, `${screen}: a button of ${s.button.toFixed(1)} px (${s.buttonAt})`);
+}
+
 const figures = [];
 const figure = (line) => { figures.push(line); console.log(`figure: ${line}`); };
 
@@ -138,7 +146,6 @@ async function smallest(page) {
 describe('the whole screen of a phone', { timeout: 15 * 60 * 1000 }, () => {
   let server;
   let chromium;
-  const measured = [];
 
   before(async () => {
     server = await startServer();
@@ -252,7 +259,7 @@ describe('the whole screen of a phone', { timeout: 15 * 60 * 1000 }, () => {
       await waitForSongTime(page, 4, 120000);
       if (last) {
         await shot(page, `screen-${p.name}-9-song`);
-        measured.push({ screen: `song at ${p.name}`, ...await smallest(page) });
+        madeForAThumb(`song at ${p.name}`, await smallest(page));
       }
       // Null when the run ended first: a bot that misses notes at a few frames a second loses
       // the song, and a lost song ends a scripted run.
@@ -269,7 +276,7 @@ describe('the whole screen of a phone', { timeout: 15 * 60 * 1000 }, () => {
         await tap(page, ...kPause);
         await sleep(1200);
         await shot(page, `screen-${p.name}-10-pause`);
-        measured.push({ screen: `pause at ${p.name}`, ...await smallest(page) });
+        madeForAThumb(`pause at ${p.name}`, await smallest(page));
         await tap(page, ...kResume);
         await sleep(4000); // the countdown back into the song
       }
@@ -285,7 +292,7 @@ describe('the whole screen of a phone', { timeout: 15 * 60 * 1000 }, () => {
           (catalogue[id].duration * 3 + 60) * 1000);
         await sleep(2000);
         await shot(page, `screen-${p.name}-11-end`);
-        measured.push({ screen: `end screen at ${p.name}`, ...await smallest(page) });
+        madeForAThumb(`end screen at ${p.name}`, await smallest(page));
         const report = await waitForReport(page, 120000);
         figure(`the densest song at ${size}: ${report.ended ? 'played to its end' : 'lost'}, ` +
           `${report.score.totalHits} of ${report.song.count} notes hit`);

@@ -12,6 +12,7 @@
 #include "game/ui/fav_button.h"
 #include "game_rig.h"
 #include "platform/arabic/shaper.h"
+#include "tests/game/scenes/thumb_sizes.h"
 
 namespace {
 
@@ -232,6 +233,15 @@ TEST(EndScreen, ButtonsStarsFavouriteAndExitArriveInTurn) {
     EXPECT_GT(rested[6], rested[5]) << "the exit button arrives last";
     for (int k = 0; k < 3; ++k)
         EXPECT_NEAR(starShown[k], 2.5 + 0.2 * k + kFrame, 1.5 * kFrame) << "star " << k;
+}
+
+// Once everything has come in, its texts and buttons, the corner ones too, are large enough for
+// an eye and a thumb on a phone.
+TEST(EndScreen, MadeForAThumbOnceItHasComeIn) {
+    EndOfSong end({.notes = 10, .seconds = 0.5}, 10);
+    end.rig.hw.StepSeconds(4.5);
+    ASSERT_TRUE(end.popup().exitButton->transform.localPosition == Vec3(300, 700, 0));
+    ExpectMadeForAThumb(end.rig.hw.world(), "end screen");
 }
 
 // Once the percentage has counted up it punches: it swells while reading its final figure and
