@@ -349,9 +349,16 @@ void BM_Import(benchmark::State& state, Tool tool, std::string slug, Bytes bytes
         return;
     }
     if (tool.name == "ours") ourCharts[slug] = *chart;
+    if (!ourCharts.count(slug)) {
+        // A filter left ours out: its chart is made once here to compare with.
+        const Tool ours = Tools().front();
+        const Case reference = Prepare(slug, bytes, ours.name);
+        if (RunProcess(CommandOf(ours, reference)).ok)
+            if (const auto made = ChartOf(reference)) ourCharts[slug] = *made;
+    }
     const auto ours = ourCharts.find(slug);
     if (ours == ourCharts.end()) {
-        state.SkipWithError("ours did not run first, so there is nothing to compare with");
+        state.SkipWithError("ours wrote no chart, so there is nothing to compare with");
         return;
     }
     if (*chart != ours->second) {
