@@ -1,8 +1,9 @@
 // The chart import as a whole process, beside the same work done with python3-mido and with
 // @tonejs/midi (mido_import.py, tonejs_import.cjs): each run reads a folder holding one MIDI file,
 // turns its notes into the chart document and writes it, start-up included. Two files, made here:
-// a 10,000-note file with 200 tempo changes, and a 27,000-note arrangement of sixteen tracks shaped
-// like a real one (running status, chords, drums, controllers, pitch bends, lyrics and markers).
+// a 10,000-note file with 200 tempo changes, and a 27,240-note arrangement of sixteen instruments
+// shaped like a real one (running status, chords, drums, controllers, pitch bends, lyrics and
+// markers).
 //
 // Before timing, each tool's chart is compared with ours byte for byte: a tool that writes other
 // bytes is reported as an error, not timed. The time is the wall clock from spawning to reaping the
@@ -157,7 +158,7 @@ Bytes TempoHeavyFile() {
     return FileOf(kTicks, tracks);
 }
 
-// A four-and-a-half-minute arrangement: a conductor track and fifteen instruments, 27,000 notes.
+// A five-minute arrangement: a conductor track, fifteen instruments and the drums, 27,240 notes.
 Bytes ArrangementFile() {
     constexpr int kTicks = 480, kBars = 160, kBar = 4 * kTicks;
     std::vector<Track> tracks;
