@@ -144,37 +144,39 @@ void FirstFrameAfterLaunch(benchmark::State& state, const char* renderer) {
     std::vector<std::string> before = game;
     const char* other = std::getenv("ZV_LAUNCH_BEFORE");
     if (other && *other) before[0] = other;
-    std::vector<double> games, bares, befores, textureds;
+    // The programs take turns in an order that moves on by one each iteration: a launch right
+    // after another meets the display still closing the last one's window, and no program should
+    // always be the one that does.
+    struct Program {
+        const char* what;
+        const std::vector<std::string>* command;
+        std::vector<double> ms;
+    };
+    std::vector<Program> programs = {{"the bare window", &bare, {}},
+                                     {"the textured window", &textured, {}},
+                                     {"the game", &game, {}}};
+    if (other && *other) programs.push_back({"the build before", &before, {}});
+    size_t turn = 0;
     for (auto _ : state) {
-        std::string output;
-        const auto b = LaunchToFirstFrame(bare, renderer, &output);
-        if (!b) {
-            state.SkipWithError(("the bare window showed no frame: " + output).c_str());
-            break;
-        }
-        const auto t = LaunchToFirstFrame(textured, renderer, &output);
-        if (!t) {
-            state.SkipWithError(("the textured window showed no frame: " + output).c_str());
-            break;
-        }
-        textureds.push_back(*t);
-        const auto g = LaunchToFirstFrame(game, renderer, &output);
-        if (!g) {
-            state.SkipWithError(("the game showed no frame: " + output).c_str());
-            break;
-        }
-        if (other && *other) {
-            const auto o = LaunchToFirstFrame(before, renderer, &output);
-            if (!o) {
-                state.SkipWithError(("the build before showed no frame: " + output).c_str());
+        double gameMs = 0;
+        for (size_t k = 0; k < programs.size(); ++k) {
+            Program& p = programs[(turn + k) % programs.size()];
+            std::string output;
+            const auto ms = LaunchToFirstFrame(*p.command, renderer, &output);
+            if (!ms) {
+                state.SkipWithError((std::string(p.what) + " showed no frame: " + output).c_str());
                 break;
             }
-            befores.push_back(*o);
+            p.ms.push_back(*ms);
+            if (p.command == &game) gameMs = *ms;
         }
-        bares.push_back(*b);
-        games.push_back(*g);
-        state.SetIterationTime(*g / 1000);
+        ++turn;
+        state.SetIterationTime(gameMs / 1000);
     }
+    const std::vector<double>&bares = programs[0].ms, &textureds = programs[1].ms,
+          &games = programs[2].ms;
+    const std::vector<double> befores =
+        programs.size() > 3 ? programs[3].ms : std::vector<double>{};
     fs::remove_all(dir);
     if (games.empty()) return;
     state.counters["game_ms"] = Median(games);
