@@ -94,8 +94,6 @@ std::unique_ptr<Display> Display::OpenWindow(const std::string& title, int width
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    // While SDL reaches the display and the window's renderer starts.
-    FontLibrary::WarmUpInBackground();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (error) {
             *error = std::string("cannot open a window: ") + SDL_GetError();

@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <system_error>
-#include <thread>
-#include <utility>
 #include <vector>
 
 #include "engine/log.h"
@@ -13,46 +10,12 @@
 
 namespace engine::backend {
 namespace {
-
 constexpr std::uintmax_t kMostFontBytes = 64 << 20;  // Amiri's files are under 1 MiB
-
-// Letters of both scripts, shaped by the fonts as every text is.
-constexpr const char* kWarmUpLine = "Zarvello \u0632\u0627\u0631\u0641\u064a\u0644\u0648 123";
-
-// The warming up's thread, joined by the first Get, or at exit by the end of the library (or of
-// this object, when the library was never made).
-struct WarmingUp {
-    std::thread thread;
-    ~WarmingUp() { Wait(); }
-    void Wait() {
-        if (thread.joinable()) thread.join();
-    }
-};
-WarmingUp warming;
-
 }  // namespace
 
-FontLibrary& FontLibrary::Instance() {
+FontLibrary& FontLibrary::Get() {
     static FontLibrary library;
     return library;
-}
-
-FontLibrary& FontLibrary::Get() {
-    warming.Wait();
-    return Instance();
-}
-
-void FontLibrary::WarmUpInBackground() {
-    static bool once = false;
-    if (std::exchange(once, true)) return;
-    try {
-        warming.thread = std::thread([] {
-            FontLibrary& library = FontLibrary::Instance();
-            for (const bool bold : {false, true}) library.LineWidth(kWarmUpLine, 48, bold);
-        });
-    } catch (const std::system_error&) {
-        // no thread to spare: the fonts open when first used
-    }
 }
 
 FontLibrary::FontLibrary() {
@@ -61,7 +24,6 @@ FontLibrary::FontLibrary() {
 }
 
 FontLibrary::~FontLibrary() {
-    warming.Wait();
     for (Weight& w : weights_)
         if (w.font) TTF_CloseFont(w.font);
     TTF_Quit();

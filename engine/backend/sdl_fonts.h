@@ -24,12 +24,7 @@ class FontLibrary {
         int lineSkip = 0;  // from one line to the next
     };
 
-    // The library, once any warming up has ended. From the main thread.
     static FontLibrary& Get();
-    // Opens both weights and shapes a line with each on a background thread: reading the font
-    // files and preparing their shaping tables and Arabic's shaping plan take a millisecond or
-    // two that a window spends waiting for its display anyway. The first Get waits for it to end.
-    static void WarmUpInBackground();
     // The weight's font set to that size, until the next call; null (logged once) when no font
     // file is found.
     TTF_Font* Font(int pixelSize, bool bold);
@@ -44,7 +39,6 @@ class FontLibrary {
 
   private:
     FontLibrary();
-    static FontLibrary& Instance();
     // The bytes of a font file, read once: the fonts open from memory, and glyphs are loaded
     // without a seek and a read of the file each.
     const std::string* FileBytes(const std::string& path);
