@@ -35,9 +35,10 @@ void BM_BuildMenu(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildMenu)->Arg(11)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// The first letter typed into the search of a freshly opened menu: the search reads the
-// catalogue then, and the list shows the songs it finds.
-void BM_FirstSearchLetter(benchmark::State& state) {
+// The search of a freshly opened menu: the frame in which the player's tap has put the field in
+// focus (the search reads the catalogue then), and the first letter typed after it, with the
+// list showing the songs found.
+void SearchTheMenu(benchmark::State& state, bool timeTheTap) {
     const int count = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
@@ -47,14 +48,28 @@ void BM_FirstSearchLetter(benchmark::State& state) {
         auto* field = menu->headless.world()
                           .Find("Canvas/SearchSlot/Field")
                           ->GetComponent<engine::InputField>();
-        state.ResumeTiming();
-        field->Type("ح");
+        const auto tap = [&] {
+            field->OnPointerClick();
+            menu->headless.Step();
+        };
+        if (timeTheTap) {
+            state.ResumeTiming();
+            tap();
+        } else {
+            tap();
+            state.ResumeTiming();
+            field->Type("ح");
+        }
         state.PauseTiming();
         menu.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_FirstSearchLetter)->Arg(11)->Arg(1000)->Unit(benchmark::kMillisecond);
+void BM_SearchFieldTapped(benchmark::State& state) { SearchTheMenu(state, true); }
+void BM_FirstSearchLetter(benchmark::State& state) { SearchTheMenu(state, false); }
+// Each opens a menu first, untimed.
+BENCHMARK(BM_SearchFieldTapped)->Arg(11)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_FirstSearchLetter)->Arg(11)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // The list glides (as after a flick) through a catalogue's rows: each iteration is one frame of
 // the world and its drawing at the picture's size.

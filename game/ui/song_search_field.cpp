@@ -38,6 +38,12 @@ void SongSearchField::Start() {
     Search(inputField->text());
 }
 
+// A tap on the field comes before the first letter: the songs are read then, so that letter finds
+// them as quickly as the next.
+void SongSearchField::Update() {
+    if (!indexed_ && inputField && inputField->isFocused()) Index();
+}
+
 void SongSearchField::Clear() {
     if (engine::InputField* field = inputField.get()) field->SetText("");
 }

@@ -28,7 +28,7 @@ class SongSearchField : public engine::Component {
     std::function<void()> onSearch;  // the list applies its tab again, asking Finds of each row
 
     // The songs to search (the artists may be null). What the search reads of them is worked out
-    // when the player first types, not while the menu opens.
+    // when the player comes to the field (or first types), not while the menu opens.
     void SetCatalogue(std::shared_ptr<const LevelsDatabase> levels,
                       std::shared_ptr<const ArtistsDatabase> artists);
     // Whether the text typed so far finds the song; every song while the field is empty.
@@ -38,6 +38,7 @@ class SongSearchField : public engine::Component {
     void Clear();
 
     void Start() override;
+    void Update() override;
 
   private:
     void Search(const std::string& text);
