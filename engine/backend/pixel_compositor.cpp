@@ -187,7 +187,29 @@ Tap StretchTap(int at, int n, int from) {
 void StretchedRow(const uint32_t* upper, const uint32_t* lower, int w1, const Tap* across, int n,
                   uint32_t* out) {
     const uint32_t w0 = 128 - static_cast<uint32_t>(w1);
-    for (int x = 0; x < n; ++x) {
+    int x = 0;
+#if defined(__SSE2__)
+    // A pixel at a time as SDL's SSE2 stretch takes it: its two source pixels side by side from
+    // each row, down first, then across in one multiply-add. The source pixels of a tap are
+    // neighbours (i1 = i0 + 1) wherever a row has two pixels.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i down0 = _mm_set1_epi16(static_cast<short>(w0));
+    const __m128i down1 = _mm_set1_epi16(static_cast<short>(w1));
+    for (; x < n && across[x].i1 == across[x].i0 + 1; ++x) {
+        const Tap t = across[x];
+        const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + t.i0));
+        const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(lower + t.i0));
+        const __m128i k = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), down0),
+                                        _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), down1));
+        const __m128i pairs = _mm_unpacklo_epi16(k, _mm_srli_si128(k, 8));
+        const short r1 = static_cast<short>(t.w1), r0 = static_cast<short>(128 - t.w1);
+        const __m128i across01 = _mm_set_epi16(r1, r0, r1, r0, r1, r0, r1, r0);
+        const __m128i sum = _mm_srli_epi32(_mm_madd_epi16(pairs, across01), 14);
+        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(sum, sum), zero);
+        out[x] = static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
+    }
+#endif
+    for (; x < n; ++x) {
         const Tap t = across[x];
         const uint32_t a = upper[t.i0], b = lower[t.i0], c = upper[t.i1], d = lower[t.i1];
         const uint32_t r0 = 128 - static_cast<uint32_t>(t.w1), r1 = static_cast<uint32_t>(t.w1);

@@ -48,13 +48,13 @@ SDL_Texture* ShapePainter::Exact(Sprite::Shape shape, const Element& e) {
         shape == Sprite::Shape::RoundedRect ? static_cast<int>(std::lround(CornerRadius(e))) : 0;
     const auto key = std::make_tuple(static_cast<int>(shape), w, h, corner);
     auto it = exactShapes_.find(key);
-    if (it == exactShapes_.end()) {
-        CachedTexture entry;
+    if (it == exactShapes_.end()) it = exactShapes_.emplace(key, CachedTexture{}).first;
+    if (!it->second.texture) {  // new, or a glow's size painted straight until now
+        CachedTexture& entry = it->second;
         entry.texture = textures_.Make(MakeShapeSurface(shape, w, h, static_cast<float>(corner)));
         if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
         entry.bytes = entry.texture ? static_cast<size_t>(w) * h * 4 : 0;
         cachedBytes_ += entry.bytes;
-        it = exactShapes_.emplace(key, entry).first;
     }
     if (it->second.lastUsed != frame_) ++it->second.framesDrawn;
     it->second.lastUsed = frame_;
@@ -62,6 +62,7 @@ SDL_Texture* ShapePainter::Exact(Sprite::Shape shape, const Element& e) {
 }
 
 bool ShapePainter::DrawGlow(const Element& e, SDL_Color color) {
+    if (!blender_.own() || !Upright(e)) return false;
     int w = std::max(1, static_cast<int>(std::lround(e.w)));
     int h = std::max(1, static_cast<int>(std::lround(e.h)));
     // Stretched as its picture would be: the shared one smoothly; one made at its size in the
@@ -70,6 +71,16 @@ bool ShapePainter::DrawGlow(const Element& e, SDL_Color color) {
     if (static_cast<long>(w) * h > kMostExactShapePixels) {
         w = h = kShapeSize;
     } else {
+        // A glow that keeps its size (a note's, a still panel's) is drawn from its picture once
+        // it has settled, which blends faster than working it out again every frame; until then,
+        // and all along for one that swells, it is painted straight, with no picture.
+        const auto key = std::make_tuple(static_cast<int>(Sprite::Shape::Glow), w, h, 0);
+        auto it = exactShapes_.find(key);
+        if (it != exactShapes_.end() && it->second.texture) return false;
+        if (it == exactShapes_.end()) it = exactShapes_.emplace(key, CachedTexture{}).first;
+        if (it->second.lastUsed != frame_) ++it->second.framesDrawn;
+        it->second.lastUsed = frame_;
+        if (it->second.framesDrawn >= kSettledFrames) return false;
         const char* quality = SDL_GetHint(SDL_HINT_RENDER_SCALE_QUALITY);
         smooth = quality &&
                  (SDL_strcasecmp(quality, "linear") == 0 || SDL_strcasecmp(quality, "best") == 0 ||

@@ -43,7 +43,8 @@ class ShapePainter {
     SDL_Texture* Exact(Sprite::Shape shape, const Element& e);
     void DrawRoundedRect(const Element& e, SDL_Color color);
     // A glow in software, painted straight onto the frame as its picture at its size would be
-    // drawn (see Exact), with no picture kept: false where it must be drawn from one (turned).
+    // drawn (see Exact), with no picture kept, until its size has been drawn for kSettledFrames:
+    // false where it is drawn from its picture (settled, or turned).
     bool DrawGlow(const Element& e, SDL_Color color);
     // Drops the exact shapes that fall outside the cache's budget.
     void ForgetUnused();

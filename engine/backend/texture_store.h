@@ -40,9 +40,10 @@ class TextureStore {
     // is kept: a text or a lane's mark that swells in a tween passes through a new size every
     // frame or two, and is stretched as it is drawn instead.
     static constexpr int kSettledStretchFrames = 3;
-    // Stretched sizes from which a copy is kept at once: stretching as it is drawn costs about
-    // five times SDL's own stretch (12 ms against 2.5 for a 540 x 960 stage at 1080 x 1920), too
-    // much for a picture that big; the ones that change size every frame are small.
+    // Stretched sizes from which a copy is kept at once: stretching as it is drawn costs what
+    // SDL's own stretch does (2.6 ms against 2.3 for a 540 x 960 stage at 1080 x 1920), every
+    // frame, where a kept copy is only copied; the pictures that change size every frame are
+    // small.
     static constexpr long kMostStretchedAsDrawnPixels = 1 << 18;
 
     // `picture` (the texture's pixels): its `s` rectangle smoothly stretched to w x h pixels, as

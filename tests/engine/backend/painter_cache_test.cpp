@@ -87,6 +87,9 @@ TEST_F(PainterCache, AGlowThatSwellsEveryFrameIsPaintedWithoutAPicture) {
     }
     const auto* pixels = static_cast<const uint32_t*>(surface->pixels);
     EXPECT_NE(pixels[kHeight / 2 * surface->pitch / 4 + kWidth / 2], 0xff000000u) << "drawn";
+    // Grown, it keeps its size: from then on it is drawn from a picture of that size.
+    for (int frame = 0; frame < ShapePainter::kSettledFrames + 2; ++frame) StepAndDraw();
+    EXPECT_GT(painter->cachedShapeBytes(), 0u);
 }
 
 TEST_F(PainterCache, ACounterThatChangesEveryFrameGivesItsPassingValuesBack) {
