@@ -1,6 +1,7 @@
 // The chart import as a whole process, beside the same work done with python3-mido and with
 // @tonejs/midi (mido_import.py, tonejs_import.cjs): each run reads a folder holding one MIDI file,
-// turns its notes into the chart document and writes it, start-up included. Two files, made here:
+// turns its notes into the chart document and writes it as ours does (a temporary file renamed
+// into place), start-up included. Two files, made here:
 // a 10,000-note file with 200 tempo changes, and a 27,240-note arrangement of sixteen instruments
 // shaped like a real one (running status, chords, drums, controllers, pitch bends, lyrics and
 // markers).

@@ -95,16 +95,12 @@ def convert(path, slug):
             % (json.dumps(slug, ensure_ascii=False), numbers, times, lengths))
 
 
-def write_durably(path, text):
+def write_in_place(path, text):
+    """As ours writes a chart: a temporary file beside it, renamed over it (not flushed to disk)."""
     temp = path + ".tmp-mido"
     with open(temp, "w", encoding="utf-8") as out:
         out.write(text)
-        out.flush()
-        os.fsync(out.fileno())
     os.rename(temp, path)
-    folder = os.open(os.path.dirname(path), os.O_RDONLY)
-    os.fsync(folder)
-    os.close(folder)
 
 
 def main():
@@ -119,7 +115,7 @@ def main():
         if not slug:
             print("mido_import: %s gives no slug" % name, file=sys.stderr)
             return 1
-        write_durably(os.path.join(levels, slug + ".json"),
+        write_in_place(os.path.join(levels, slug + ".json"),
                       convert(os.path.join(streaming, name), slug))
     return 0
 

@@ -73,16 +73,11 @@ function convert(file, slug) {
   return `{"slug":${JSON.stringify(slug)},"noteNumbers":[${numbers}],"timeStamps":[${times}],"lengths":[${lengths}]}`;
 }
 
-function writeDurably(file, text) {
+// As ours writes a chart: a temporary file beside it, renamed over it (not flushed to disk).
+function writeInPlace(file, text) {
   const temp = file + ".tmp-tonejs";
-  const fd = fs.openSync(temp, "w");
-  fs.writeSync(fd, text);
-  fs.fsyncSync(fd);
-  fs.closeSync(fd);
+  fs.writeFileSync(temp, text);
   fs.renameSync(temp, file);
-  const folder = fs.openSync(path.dirname(file), "r");
-  fs.fsyncSync(folder);
-  fs.closeSync(folder);
 }
 
 console.error(`Streaming Assets Path: ${streaming}`);
@@ -97,5 +92,5 @@ for (const name of names) {
     console.error(`tonejs_import: ${name} gives no slug`);
     process.exit(1);
   }
-  writeDurably(path.join(levels, `${slug}.json`), convert(path.join(streaming, name), slug));
+  writeInPlace(path.join(levels, `${slug}.json`), convert(path.join(streaming, name), slug));
 }

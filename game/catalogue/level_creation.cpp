@@ -76,7 +76,10 @@ bool LevelCreation::GetDataFromMidi(const std::string& slug, std::string* error)
         return Fail("MIDI import: the chart folder " + folder + " does not exist", error);
     const std::string path = folder + "/" + slug + ".json";
     std::string message;
-    if (!engine::WriteFileAtomic(path, WriteLevelJson(MakeLevel(*midiFile, slug)), &message))
+    // A chart made from a MIDI file of the content is whole or absent, like any file a run leaves
+    // behind, and made again by running the import again: it is not waited for to reach the disk.
+    if (!engine::WriteFileAtomic(path, WriteLevelJson(MakeLevel(*midiFile, slug)), &message,
+                                 engine::FileFlush::IntoPlace))
         return Fail("MIDI import: " + message, error);
     return true;
 }
