@@ -4,9 +4,11 @@
 #   scripts/install-deps.sh --browser-test   only what the browser test needs (scripts/test-web.sh): Chromium,
 #                                            Node.js and nginx with its brotli module (the hosting test)
 set -euo pipefail
+# The game reads its PNG pictures with libpng itself; SDL_image only serves the tests, as the
+# reference that reader is compared with and to read the screenshots back.
 packages=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfribidi-dev libharfbuzz-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libpng-dev libfribidi-dev libharfbuzz-dev
   nlohmann-json3-dev libsimdjson-dev libmpg123-dev zlib1g-dev libcurl4-openssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev libebur128-dev fonts-hosny-amiri
   xvfb xauth xdotool clang-format

@@ -1,11 +1,10 @@
 #include "engine/backend/picture_loader.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <system_error>
 #include <vector>
 
+#include "engine/backend/png_decoder.h"
 #include "engine/component_visitor.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -63,16 +62,11 @@ PictureLoader::DecodedPicture PictureLoader::Decode(const std::string& path) {
     // Kept as 32-bit ARGB: one conversion serves the opacity check, the texture and the pixels
     // this painter blends itself.
     DecodedPicture picture;
-    picture.surface = path.empty() ? nullptr : IMG_Load(path.c_str());
-    if (picture.surface && picture.surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(picture.surface, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(picture.surface);
-        picture.surface = argb;
-    }
-    if (picture.surface)
-        picture.opaque = Opaque(picture.surface);
+    if (path.empty())
+        picture.error = "no file";
     else
-        picture.error = IMG_GetError();  // SDL's errors belong to the thread that had them
+        picture.surface = DecodePng(path, picture.error);
+    if (picture.surface) picture.opaque = Opaque(picture.surface);
     return picture;
 }
 

@@ -1,5 +1,4 @@
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
@@ -57,11 +56,10 @@ struct Display::Impl {
 };
 
 namespace {
-// Pictures can be read, and widgets that break their own lines measure them with the fonts the
+// Widgets that break their own lines measure them with the fonts the
 // texts are drawn with. The measure does not depend on any display, so it stays once installed.
 void StartDrawing() {
     static const bool started = [] {
-        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
         if (FontLibrary::Get().Font(48, false)) {
             // Measured at one pixel per canvas unit, the canvas's own resolution.
             TextMetrics::lineWidth = [](std::string_view line, float fontSize, bool bold) {
