@@ -23,7 +23,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <numeric>
 #include <optional>
+#include <random>
 #include <regex>
 #include <string>
 #include <vector>
@@ -144,9 +146,11 @@ void FirstFrameAfterLaunch(benchmark::State& state, const char* renderer) {
     std::vector<std::string> before = game;
     const char* other = std::getenv("ZV_LAUNCH_BEFORE");
     if (other && *other) before[0] = other;
-    // The programs take turns in an order that moves on by one each iteration: a launch right
-    // after another meets the display still closing the last one's window, and no program should
-    // always be the one that does.
+    // The programs take turns in an order shuffled each iteration: a launch right after another
+    // meets the display still closing the last one's window (some 6 ms later under Xvfb after the
+    // textured window), so no program may always follow the same one. An order that only moved on
+    // by one kept each program's predecessor and gave whichever came after the textured window
+    // those milliseconds.
     struct Program {
         const char* what;
         const std::vector<std::string>* command;
@@ -156,11 +160,14 @@ void FirstFrameAfterLaunch(benchmark::State& state, const char* renderer) {
                                      {"the textured window", &textured, {}},
                                      {"the game", &game, {}}};
     if (other && *other) programs.push_back({"the build before", &before, {}});
-    size_t turn = 0;
+    std::vector<size_t> order(programs.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::mt19937 shuffle(31);  // the same orders every run
     for (auto _ : state) {
         double gameMs = 0;
-        for (size_t k = 0; k < programs.size(); ++k) {
-            Program& p = programs[(turn + k) % programs.size()];
+        std::shuffle(order.begin(), order.end(), shuffle);
+        for (size_t k : order) {
+            Program& p = programs[k];
             std::string output;
             const auto ms = LaunchToFirstFrame(*p.command, renderer, &output);
             if (!ms) {
@@ -170,7 +177,6 @@ void FirstFrameAfterLaunch(benchmark::State& state, const char* renderer) {
             p.ms.push_back(*ms);
             if (p.command == &game) gameMs = *ms;
         }
-        ++turn;
         state.SetIterationTime(gameMs / 1000);
     }
     const std::vector<double>&bares = programs[0].ms, &textureds = programs[1].ms,
