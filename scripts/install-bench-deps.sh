@@ -10,20 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 cache=${ZARVELLO_BENCH_NPM_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zarvello/bench-midi-import}
 
-packages=(python3-mido)
-command -v node >/dev/null || packages+=(nodejs)
-command -v npm >/dev/null || packages+=(npm)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo_cmd=""
-  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
-  $sudo_cmd apt-get -o DPkg::Lock::Timeout=600 update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
-fi
+scripts/install-deps.sh --bench
 
 # Again only when the lock file changed.
 mkdir -p "$cache"

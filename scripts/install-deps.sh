@@ -3,6 +3,8 @@
 #   scripts/install-deps.sh --web            also what the browser build's libraries need (scripts/build-web-deps.sh)
 #   scripts/install-deps.sh --browser-test   only what the browser test needs (scripts/test-web.sh): Chromium,
 #                                            Node.js and nginx with its brotli module (the hosting test)
+#   scripts/install-deps.sh --bench          only what the MIDI import benchmark runs beside ours:
+#                                            python3-mido and Node.js (scripts/install-bench-deps.sh)
 set -euo pipefail
 # The game reads its PNG pictures with libpng itself; SDL_image only serves the tests, as the
 # reference that reader is compared with and to read the screenshots back.
@@ -21,6 +23,11 @@ web_packages=(emscripten dpkg-dev make brotli gzip)
 # The browser test drives Debian's Chromium from Node.js; a Node.js installed some other way will do.
 if [ "${1:-}" = --browser-test ]; then
   packages=(chromium nginx libnginx-mod-http-brotli-static)
+  command -v node >/dev/null || packages+=(nodejs)
+  command -v npm >/dev/null || packages+=(npm)
+fi
+if [ "${1:-}" = --bench ]; then
+  packages=(python3-mido)
   command -v node >/dev/null || packages+=(nodejs)
   command -v npm >/dev/null || packages+=(npm)
 fi
