@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/common/in_child.h"
 #include "engine/backend/display.h"
 #include "engine/storage/paths.h"
 #include "engine/testing/headless_world.h"
@@ -35,26 +36,6 @@ struct Split {
 };
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-// Runs `body` in a child process and hands its result back.
-template <class Body>
-Split InChild(Body body) {
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        const Split s = body();
-        (void)!write(fds[1], &s, sizeof s);
-        _exit(0);
-    }
-    close(fds[1]);
-    Split s;
-    if (read(fds[0], &s, sizeof s) != static_cast<ssize_t>(sizeof s)) s = {};
-    close(fds[0]);
-    waitpid(pid, nullptr, 0);
-    return s;
-}
 
 Split SaveReturningPlayer(const std::string& dataDir) {
     engine::testing::HeadlessWorld hw;
@@ -114,11 +95,11 @@ void BM_IntroSceneBuild(benchmark::State& state) {
     const std::string dataDir = dir + "/data", cacheDir = dir + "/cache";
     std::filesystem::create_directories(dataDir);
     std::filesystem::create_directories(cacheDir);
-    if (!InChild([&] { return SaveReturningPlayer(dataDir); }).ok)
+    if (!bench::InChild([&] { return SaveReturningPlayer(dataDir); }).result.ok)
         return state.SkipWithError("the player could not be saved");
     Split sum;
     for (auto _ : state) {
-        const Split s = InChild([&] { return BuildIntro(dataDir, cacheDir); });
+        const Split s = bench::InChild([&] { return BuildIntro(dataDir, cacheDir); }).result;
         if (!s.ok) return state.SkipWithError("the intro scene could not be built");
         state.SetIterationTime(s.build / 1000);
         sum.sounds += s.sounds;

@@ -19,8 +19,6 @@
 //   ZARVELLO_BENCH_NPM_CACHE  where install-bench-deps.sh put @tonejs/midi
 //   ZARVELLO_MIDI_BASELINE    another zarvello-author to time beside ours (an older build)
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,9 +36,8 @@
 #include <tuple>
 #include <vector>
 
+#include "bench/common/quiet_process.h"
 #include "tests/platform/midi/midi_builder.h"
-
-extern char** environ;
 
 namespace {
 
@@ -251,28 +248,15 @@ struct Outcome {
 };
 
 Outcome RunProcess(const std::vector<std::string>& args) {
-    std::vector<std::string> copy = args;
-    std::vector<char*> argv;
-    for (std::string& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
     Outcome outcome;
     const auto start = std::chrono::steady_clock::now();
-    pid_t pid = -1;
-    const int started = posix_spawnp(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&quiet);
-    if (started != 0) return outcome;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid) return outcome;
+    const bench::ProcessEnd end = bench::RunQuietly(args);
+    if (!end.started) return outcome;
     outcome.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    outcome.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.cpuSeconds = seconds(end.usage.ru_utime) + seconds(end.usage.ru_stime);
+    outcome.exitCode = end.exitCode;
     outcome.ok = outcome.exitCode == 0;
     return outcome;
 }

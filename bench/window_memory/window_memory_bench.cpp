@@ -22,6 +22,7 @@
 #include <string>
 #include <utility>
 
+#include "bench/common/in_child.h"
 #include "bench/common/playing_scene.h"
 #include "engine/backend/display.h"
 #include "engine/mp3/mp3_decoder.h"
@@ -44,28 +45,6 @@ double ResidentMiB() {
         std::fclose(f);
     }
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
-}
-
-// Runs `body` in a child process; its result, and its peak resident memory in MiB.
-template <class Body>
-std::pair<Result, double> InChild(Body body) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(pipeFds[0]);
-        const Result r = body();
-        (void)!write(pipeFds[1], &r, sizeof r);
-        _exit(0);
-    }
-    close(pipeFds[1]);
-    Result r;
-    if (read(pipeFds[0], &r, sizeof r) != static_cast<ssize_t>(sizeof r)) r = {};
-    close(pipeFds[0]);
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    return {r, usage.ru_maxrss / 1024.0};
 }
 
 Result Fail(const std::string& what) {
@@ -175,7 +154,7 @@ const char* Driver(benchmark::State& state) { return state.range(1) ? "opengl" :
 void BM_BareWindow(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = w * 16 / 9;
     for (auto _ : state) {
-        auto [r, peak] = InChild([&] { return BareWindow(w, h, Driver(state)); });
+        auto [r, peak] = bench::InChild([&] { return BareWindow(w, h, Driver(state)); });
         if (!r.ok) {
             state.SkipWithError(r.error[0] ? r.error : "the child failed");
             return;
@@ -189,7 +168,7 @@ void BM_BareWindow(benchmark::State& state) {
 void BM_DensestSongWindow(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = w * 16 / 9;
     for (auto _ : state) {
-        auto [r, peak] = InChild([&] { return SongWindow(state, w, h, Driver(state)); });
+        auto [r, peak] = bench::InChild([&] { return SongWindow(state, w, h, Driver(state)); });
         if (!r.ok) {
             state.SkipWithError(r.error[0] ? r.error : "the child failed");
             return;
